@@ -1,0 +1,25 @@
+// Datas como números de dia desde 30/12/1899 (hora na fração), como a suíte as guarda.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tavix {
+
+struct PartesData {
+    int Ano = 1899, Mes = 12, Dia = 30;
+    int Hora = 0, Minuto = 0, Segundo = 0;
+};
+
+// Número de dia de uma data (válida) e hora.
+double fSerialData(int vAno, int vMes, int vDia, int vHora = 0, int vMinuto = 0, int vSegundo = 0);
+// Partes de um número de dia (segundos arredondados como o run time).
+PartesData fPartesData(double vSerial);
+bool fDataValida(int vAno, int vMes, int vDia);
+// Lê "dd/mm/yyyy" ou "dd/mm/yyyy hh:mm[:ss]" (também "-" como separador); nulo se inválido.
+std::optional<double> fLerData(const std::string& vTexto);
+// Parte inteira (a data sem a hora).
+double fSoData(double vSerial);
+// Dia da semana 1 = domingo ... 7 = sábado.
+int fDiaSemana(double vSerial);
+
+} // namespace tavix

@@ -1,0 +1,44 @@
+// Valor monetário exato: contagem de 64 bits de décimos de milésimo.
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace tavix {
+
+class Moeda {
+public:
+    static constexpr std::int64_t Escala = 10000;
+
+    constexpr Moeda() = default;
+    // Número inteiro de unidades (não de décimos de milésimo).
+    static Moeda fDeInteiro(std::int64_t vUnidades);
+    // Contagem bruta de décimos de milésimo.
+    static constexpr Moeda fDeBruto(std::int64_t vBruto) { Moeda m; m.v_ = vBruto; return m; }
+    // Conversão para moeda: arredonda a 4 casas, metade para o par; estouro = erro 6.
+    static Moeda fDeDouble(double vValor);
+    // Texto com "," ou "." decimal (e "." de milhar quando há ","), sinal opcional; erro 13 se inválido.
+    static Moeda fDeTexto(const std::string& vTexto);
+
+    constexpr std::int64_t Bruto() const { return v_; }
+    double fParaDouble() const;
+    // Texto como o run time converte moeda em texto: sem zeros à direita, "," decimal.
+    std::string fTexto() const;
+    // Texto com "." decimal para SQL (sem separador de milhar).
+    std::string fTextoSQL() const;
+
+    Moeda operator+(Moeda o) const;
+    Moeda operator-(Moeda o) const;
+    Moeda operator-() const;
+    // Moeda × quantidade: resultado arredondado metade para o par.
+    Moeda operator*(double vFator) const;
+    Moeda operator*(Moeda o) const;
+    Moeda& operator+=(Moeda o);
+    Moeda& operator-=(Moeda o);
+    constexpr auto operator<=>(const Moeda&) const = default;
+
+private:
+    std::int64_t v_ = 0;
+};
+
+} // namespace tavix

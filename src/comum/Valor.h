@@ -1,0 +1,62 @@
+// Valor que pode ser Null ou Empty além de texto, booleano, inteiro, double, moeda e data.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "comum/Moeda.h"
+
+namespace tavix {
+
+struct Vazio {};   // Empty
+struct Nulo {};    // Null
+struct DataHora {  // data como número de dia
+    double Serial = 0;
+    bool operator==(const DataHora&) const = default;
+};
+
+class Valor {
+public:
+    enum class Tipo { Empty, Null, Booleano, Inteiro, Double, Moeda, Data, Texto };
+
+    Valor() : v_(Vazio{}) {}
+    Valor(Nulo) : v_(Nulo{}) {}
+    Valor(bool b) : v_(b) {}
+    Valor(int i) : v_(static_cast<std::int64_t>(i)) {}
+    Valor(long i) : v_(static_cast<std::int64_t>(i)) {}
+    Valor(long long i) : v_(static_cast<std::int64_t>(i)) {}
+    Valor(double d) : v_(d) {}
+    Valor(tavix::Moeda m) : v_(m) {}
+    Valor(DataHora d) : v_(d) {}
+    Valor(std::string s) : v_(std::move(s)) {}
+    Valor(const char* s) : v_(std::string(s)) {}
+
+    static Valor fNull() { return Valor(Nulo{}); }
+    static Valor fData(double vSerial) { return Valor(DataHora{vSerial}); }
+
+    Tipo fTipo() const { return static_cast<Tipo>(v_.index()); }
+    bool IsNull() const { return fTipo() == Tipo::Null; }
+    bool IsEmpty() const { return fTipo() == Tipo::Empty; }
+    bool fNumerico() const; // IsNumeric do run time
+
+    // Conversões do run time; Null dá erro 94, texto não convertível dá erro 13.
+    std::string fTexto() const;        // CStr (Empty = ""); datas "dd/mm/yyyy[ hh:mm:ss]"
+    double fDouble() const;            // CDbl (Empty = 0)
+    std::int64_t fLong() const;        // CLng: arredonda metade para o par; estouro = erro 6
+    tavix::Moeda fMoeda() const;       // CCur
+    double fDataSerial() const;        // CDate
+    bool fBooleano() const;            // CBool: número não zero = verdadeiro; "True"/"False"/"Verdadeiro"/"Falso"
+    // Texto sem erro: Null vira "" (como `campo & ""`).
+    std::string fTextoOuVazio() const;
+
+    // Acesso direto ao conteúdo (para os motores e os formatadores).
+    const std::variant<Vazio, Nulo, bool, std::int64_t, double, tavix::Moeda, DataHora, std::string>& fBruto() const { return v_; }
+
+    // Igualdade estrita de tipo e conteúdo (para testes e tabelas em memória).
+    bool operator==(const Valor& o) const;
+
+private:
+    std::variant<Vazio, Nulo, bool, std::int64_t, double, tavix::Moeda, DataHora, std::string> v_;
+};
+
+} // namespace tavix
