@@ -12,6 +12,8 @@
 //     MSysTavixVinculos(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT)
 //     MSysTavixConsultas(Nome TEXT PRIMARY KEY, SQL TEXT, Connect TEXT, ReturnsRecords INTEGER, ODBCTimeout INTEGER)
 //     MSysTavixIndices(Nome TEXT, Tabela TEXT, Primario INTEGER, IgnorarNulos INTEGER)  -- atributos do Jet que o SQLite não guarda
+// - Índices: nome no SQLite = Tabela + "_" + nome do Jet (o do Jet é por tabela; MSysTavixIndices.Nome guarda o do Jet).
+// - Tabelas e colunas do esquema da suíte: src/data/EsquemaTavix.h.
 #pragma once
 #include <string>
 

@@ -1,0 +1,79 @@
+// Base de teste construída em código numa pasta temporária.
+#include "apoio/BaseTeste.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "data/EsquemaTavix.h"
+#include "data/motor/ArmazenamentoJet.h"
+
+namespace tavix::teste {
+
+PastaTemporaria::PastaTemporaria() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "tavix-teste-XXXXXX").string();
+    if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp falhou");
+    caminho_ = modelo;
+}
+
+PastaTemporaria::~PastaTemporaria() {
+    std::error_code ec;
+    std::filesystem::remove_all(caminho_, ec);
+}
+
+BaseTeste::BaseTeste(const std::string& vSenha, long vMinhaUN, const std::string& vVersao) : pasta_(temp_.Texto()) {
+    Conexao();
+    pCriarEsquema(db_);
+    pGravarSenhaJet(db_, vSenha);
+    Sql("INSERT INTO TABELA_CONFIG (MINHA_UN, Versao, UF) VALUES (" + std::to_string(vMinhaUN) + ", '" + vVersao +
+        "', 'RS')");
+}
+
+BaseTeste::~BaseTeste() { Fechar(); }
+
+sqlite3* BaseTeste::Conexao() {
+    if (!db_) {
+        if (sqlite3_open((pasta_ + "/Tavix.mdb").c_str(), &db_) != SQLITE_OK)
+            throw std::runtime_error("não abriu a base de teste");
+        pRegistrarColacaoJet(db_);
+    }
+    return db_;
+}
+
+void BaseTeste::Sql(const std::string& vSql) {
+    char* erro = nullptr;
+    if (sqlite3_exec(Conexao(), vSql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        std::string texto = erro ? erro : "?";
+        sqlite3_free(erro);
+        throw std::runtime_error("SQL de teste falhou: " + texto + " em " + vSql);
+    }
+}
+
+std::string BaseTeste::Dia(const std::string& vData) {
+    int d = 0, m = 0, a = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(vData.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &a, &h, &mi, &s) < 3)
+        throw std::runtime_error("data de teste inválida: " + vData);
+    // Dias desde 30/12/1899 pelo calendário civil (algoritmo de dias desde a época).
+    auto diasCivis = [](int y, unsigned mm, unsigned dd) {
+        y -= mm <= 2;
+        const int era = (y >= 0 ? y : y - 399) / 400;
+        const unsigned yoe = static_cast<unsigned>(y - era * 400);
+        const unsigned doy = (153 * (mm + (mm > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
+        const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + static_cast<int>(doe) - 719468;
+    };
+    long dias = diasCivis(a, m, d) - diasCivis(1899, 12, 30);
+    double serial = dias + (h * 3600 + mi * 60 + s) / 86400.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10f", serial);
+    return buf;
+}
+
+void BaseTeste::Fechar() {
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+} // namespace tavix::teste

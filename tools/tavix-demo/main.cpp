@@ -1,0 +1,2 @@
+// tavix-demo: gera a base de demonstração.
+int main() { return 0; }
