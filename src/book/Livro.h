@@ -1,0 +1,49 @@
+// Posição de estoque numa data: quantidade e custo de cada produto no fim do dia, PDO em aberto, reparo único.
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "comum/Moeda.h"
+
+namespace tavix {
+
+class Camada_BaseDados;
+
+// Tabela em memória das quantidades de PDO em aberto, por código de produto.
+class EstoquePDO {
+public:
+    void pSomar(const std::string& vCodigo, double vQuantidade) { mapa_[vCodigo] += vQuantidade; }
+    double fEstoque(const std::string& vCodigo) const {
+        auto it = mapa_.find(vCodigo);
+        return it == mapa_.end() ? 0.0 : it->second;
+    }
+    size_t fQuantidade() const { return mapa_.size(); }
+    const std::unordered_map<std::string, double>& fMapa() const { return mapa_; }
+
+private:
+    std::unordered_map<std::string, double> mapa_;
+};
+
+// Quantidade e custo de um produto na data.
+struct PosicaoProduto {
+    double Quantidade = 0;
+    Moeda Custo;
+    bool fConta() const { return Quantidade > 0.01; }
+};
+
+// vData: "dd/mm/yyyy hh:mm:ss". vUnidade -1 = todas. Quantidade e custo entram com os valores atuais.
+void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
+                              double& vQuantidade, Moeda& vCusto);
+// vUnidade vazia = todas.
+EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade);
+void pArrumarSaldoQuantidadeErrados();
+std::string fApenasDigitos(const std::string& vTexto);
+std::string fFormatarNumero(double vValor);
+
+// A regra de posição de um produto que o livro e os totais por grupo aplicam.
+// vDataApuracao: "dd/mm/yyyy"; vUnidadeMov: unidade da busca de movimentos (combo, ou MinhaUN sem unidades);
+// vQuantidadeAtual/vCustoAtual: estoque atual (UN_ESTOQUE da unidade ou QT_ESTOQUE) e CUSTO_MEDIO atual.
+PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vDataApuracao, long vUnidadeMov,
+                               double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO);
+
+} // namespace tavix
