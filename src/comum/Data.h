@@ -17,6 +17,8 @@ PartesData fPartesData(double vSerial);
 bool fDataValida(int vAno, int vMes, int vDia);
 // Lê "dd/mm/yyyy" ou "dd/mm/yyyy hh:mm[:ss]" (também "-" como separador); nulo se inválido.
 std::optional<double> fLerData(const std::string& vTexto);
+// Como fLerData e também só a hora ("hh:mm[:ss]", dia 0) e "yyyy-mm-dd[ hh:mm:ss]" / "yyyy/mm/dd".
+std::optional<double> fLerDataHora(const std::string& vTexto);
 // Parte inteira (a data sem a hora).
 double fSoData(double vSerial);
 // Dia da semana 1 = domingo ... 7 = sábado.

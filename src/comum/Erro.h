@@ -41,6 +41,11 @@ inline constexpr long PermissaoNegada = 70;
 inline constexpr long CaminhoNaoEncontrado = 76;
 inline constexpr long CaminhoArquivoInvalido = 75;
 inline constexpr long UsoInvalidoNull = 94;
+inline constexpr long DivisaoPorZero = 11;
+inline constexpr long NomeOuNumeroArquivoInvalido = 52; // Bad file name or number
+inline constexpr long ErroES = 57;                      // Device I/O error
+inline constexpr long ArquivoJaExiste = 58;
+inline constexpr long FimDeArquivo = 62;                // Input past end of file
 } // namespace erros
 
 // Lança o erro do run time com a descrição padrão do número.

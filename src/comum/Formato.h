@@ -11,5 +11,7 @@ namespace tavix {
 // Null dá "", Empty formata como 0 nos padrões numéricos.
 std::string Format(const Valor& vValor, const std::string& vPadrao);
 std::string Format(double vValor, const std::string& vPadrao);
+// Moeda formata sem passar por double.
+std::string Format(const Moeda& vValor, const std::string& vPadrao);
 
 } // namespace tavix

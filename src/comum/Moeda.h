@@ -6,6 +6,8 @@
 
 namespace tavix {
 
+struct Decimal;
+
 class Moeda {
 public:
     static constexpr std::int64_t Escala = 10000;
@@ -19,6 +21,10 @@ public:
     static Moeda fDeDouble(double vValor);
     // Texto com "," ou "." decimal (e "." de milhar quando há ","), sinal opcional; erro 13 se inválido.
     static Moeda fDeTexto(const std::string& vTexto);
+    // Número decimal exato: arredonda a 4 casas, metade para o par; estouro = erro 6.
+    static Moeda fDeDecimal(const Decimal& vNumero);
+    static constexpr Moeda fMaximo() { return fDeBruto(INT64_MAX); }  // 922337203685477,5807
+    static constexpr Moeda fMinimo() { return fDeBruto(INT64_MIN); }  // -922337203685477,5808
 
     constexpr std::int64_t Bruto() const { return v_; }
     double fParaDouble() const;
@@ -33,6 +39,8 @@ public:
     // Moeda × quantidade: resultado arredondado metade para o par.
     Moeda operator*(double vFator) const;
     Moeda operator*(Moeda o) const;
+    // Moeda ÷ número: metade para o par; divisor zero = erro 11.
+    Moeda operator/(double vDivisor) const;
     Moeda& operator+=(Moeda o);
     Moeda& operator-=(Moeda o);
     constexpr auto operator<=>(const Moeda&) const = default;

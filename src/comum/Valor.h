@@ -10,6 +10,8 @@ namespace tavix {
 
 struct Vazio {};   // Empty
 struct Nulo {};    // Null
+inline bool operator==(Vazio, Vazio) { return true; }
+inline bool operator==(Nulo, Nulo) { return true; }
 struct DataHora {  // data como número de dia
     double Serial = 0;
     bool operator==(const DataHora&) const = default;
@@ -58,5 +60,21 @@ public:
 private:
     std::variant<Vazio, Nulo, bool, std::int64_t, double, tavix::Moeda, DataHora, std::string> v_;
 };
+
+// CStr de um Double: 15 algarismos significativos, "," decimal ("1E+15", "1E-05" como o run time).
+std::string fTextoDouble(double vValor);
+// CStr de uma data: "dd/mm/yyyy", "dd/mm/yyyy hh:mm:ss", ou só "hh:mm:ss" quando o dia é 0.
+std::string fTextoData(double vSerial);
+
+// Operações do run time com propagação de Null (Null op x = Null). Double domina, depois moeda,
+// depois data; inteiros ficam inteiros (estouro = erro 6). "+" entre textos concatena.
+Valor fSomar(const Valor& a, const Valor& b);
+Valor fSubtrair(const Valor& a, const Valor& b);
+Valor fMultiplicar(const Valor& a, const Valor& b);
+Valor fDividir(const Valor& a, const Valor& b);   // sempre Double; divisor 0 = erro 11
+// Operador "&": Null vira "", só Null & Null dá Null.
+Valor fConcatenar(const Valor& a, const Valor& b);
+// Nz: o valor, ou vSeNulo quando é Null.
+Valor fNz(const Valor& v, const Valor& vSeNulo);
 
 } // namespace tavix
