@@ -1,5 +1,7 @@
 // Posição de estoque numa data: quantidade e custo de cada produto no fim do dia, PDO em aberto, reparo único.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -10,17 +12,19 @@ namespace tavix {
 class Camada_BaseDados;
 
 // Tabela em memória das quantidades de PDO em aberto, por código de produto.
+// A chave ignora maiúsculas/minúsculas, como o filtro por código e o agrupamento do Jet.
 class EstoquePDO {
 public:
-    void pSomar(const std::string& vCodigo, double vQuantidade) { mapa_[vCodigo] += vQuantidade; }
+    void pSomar(const std::string& vCodigo, double vQuantidade) { mapa_[fChave(vCodigo)] += vQuantidade; }
     double fEstoque(const std::string& vCodigo) const {
-        auto it = mapa_.find(vCodigo);
+        auto it = mapa_.find(fChave(vCodigo));
         return it == mapa_.end() ? 0.0 : it->second;
     }
     size_t fQuantidade() const { return mapa_.size(); }
     const std::unordered_map<std::string, double>& fMapa() const { return mapa_; }
 
 private:
+    static std::string fChave(const std::string& vCodigo);
     std::unordered_map<std::string, double> mapa_;
 };
 
@@ -45,5 +49,27 @@ std::string fFormatarNumero(double vValor);
 // vQuantidadeAtual/vCustoAtual: estoque atual (UN_ESTOQUE da unidade ou QT_ESTOQUE) e CUSTO_MEDIO atual.
 PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vDataApuracao, long vUnidadeMov,
                                double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO);
+
+// Fim do dia de apuração: "DD/MM/YYYY 23:59:59" (erro 13 quando a data não é válida).
+std::string fFimDoDia(const std::string& vDataApuracao);
+// Unidade da busca de movimentos: o código do combo; sem valor (instalação sem unidades), MinhaUN da base.
+long fUnidadeMovimentos(std::optional<long> vCodigoCombo);
+
+// Barra de progresso da janela de impressão, vista pelo código do livro.
+class BarraProgresso {
+public:
+    virtual ~BarraProgresso() = default;
+    virtual long fMaximo() const = 0;
+    virtual void pValor(long vValor) = 0;
+};
+// Avança ContadorProgresso e a barra enquanto o contador está abaixo do máximo.
+void pAvancarProgresso(BarraProgresso& vBarra);
+
+// Painel "Status da Operação" da janela principal. A janela instala as funções; sem elas nada aparece.
+struct PainelStatus {
+    std::function<void(const std::string& vTexto)> pMostrarStatus;
+    std::function<void()> pEsconderStatus;
+};
+void pDefinirPainelStatus(PainelStatus vPainel);
 
 } // namespace tavix

@@ -1,0 +1,273 @@
+// Posição de estoque numa data: última movimentação, PDO em aberto, reparo único dos saldos de inventário.
+#include "book/Livro.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "comum/Data.h"
+#include "comum/Erro.h"
+#include "comum/Formato.h"
+#include "comum/Globais.h"
+#include "comum/Texto.h"
+#include "comum/Valor.h"
+#include "config/ClassPermissoes.h"
+#include "data/Camada_BaseDados.h"
+// fArquivoExiste (fileops/Global.h).
+namespace tavix { bool fArquivoExiste(const std::string& vCaminho); }
+#include "plataforma/Plataforma.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr int TempoLimite = 270;
+// Marca de "reparo já feito" na TABELA_HABILITA (funcionário 0).
+constexpr long MarcaReparoSaldo = 9137;
+const char* const DataInicioReparo = "20/10/2012";
+
+PainelStatus& fPainel() {
+    static PainelStatus painel;
+    return painel;
+}
+
+// Texto da consulta de movimentos: até a data (mais recente primeiro) ou depois dela (mais antigo primeiro).
+// Montado por partes para que o código do produto nunca seja alcançado pela troca de "<=" e "DESC".
+std::string fSQLMovimento(Camada_BaseDados& vBase, const std::string& vCodigo, long vUnidade,
+                          const std::string& vData, bool vDepois) {
+    std::string sSQL = "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE, TABELA_MOV.CUSTO_MEDIO, "
+                       "TABELA_MOV.TIPO, TABELA_MOV.MOVIMENTACAO, TABELA_MOV.QUANTIDADE, TABELA_MOV.Codigo_Contador ";
+    sSQL += "FROM TABELA_MOV ";
+    // O código vai citado pelo construtor de dialeto: um apóstrofo no código não quebra nem altera a consulta.
+    sSQL += "WHERE CODIGO = " + vBase.Con_Texto(vCodigo);
+    if (vUnidade != -1) sSQL += "AND UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
+    sSQL += std::string(vDepois ? "AND DIA >= " : "AND DIA <= ") + vBase.Con_DataHora(Valor(vData), true, true, true);
+    sSQL += vDepois ? "ORDER BY TABELA_MOV.DIA , TABELA_MOV.CONTADOR "
+                    : "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
+    return sSQL;
+}
+
+// Custo do movimento: o gravado, ou (nulo) grava nele o custo que o chamador trouxe, que fica.
+void pCustoDoMovimento(Camada_BaseDados& vBase, Recordset& vRs, Moeda& vCusto, std::string& vSQL) {
+    const Valor& custo = vRs.fValor("CUSTO_MEDIO");
+    if (custo.IsNull()) {
+        vSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + vCusto.fTextoSQL() +
+               " WHERE Codigo_Contador = " + std::to_string(vRs.fValor("Codigo_Contador").fLong());
+        vBase.COMANDO_Executar(vSQL, true, false, true, TempoLimite);
+    } else {
+        vCusto = custo.fMoeda();
+    }
+}
+
+void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
+    std::string texto = "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" +
+                        vLocal + "\r\n";
+    // 3146: falha numa chamada ao servidor; o comando ajuda a achar a causa.
+    if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;
+    plataforma().fMensagem(texto, Botoes::OK, Icone::Nenhum);
+}
+
+// Unidade vinda de fora (combo) entra no SQL só como número inteiro.
+std::string fUnidadeSQL(const std::string& vUnidade) {
+    std::string u = Trim(vUnidade);
+    char* fim = nullptr;
+    long n = std::strtol(u.c_str(), &fim, 10);
+    if (u.empty() || fim == nullptr || *fim != '\0') pErroRunTime(erros::TipoIncompativel, "Livro.fEstoquePDO");
+    return std::to_string(n);
+}
+
+} // namespace
+
+std::string EstoquePDO::fChave(const std::string& vCodigo) { return UCase(vCodigo); }
+
+void pDefinirPainelStatus(PainelStatus vPainel) { fPainel() = std::move(vPainel); }
+
+void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
+                              double& vQuantidade, Moeda& vCusto) {
+    std::string sSQL;
+    try {
+        // Na data de hoje ou depois, os valores atuais já são a resposta.
+        if (Valor(vData).fDataSerial() >= plataforma().fHoje()) return;
+
+        Camada_BaseDados& base = BaseDados();
+        sSQL = fSQLMovimento(base, vCodigo, vUnidade, vData, false);
+        std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+        if (rs && !rs->EOF_()) {
+            pCustoDoMovimento(base, *rs, vCusto, sSQL);
+            const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
+            if (!saldo.IsNull()) vQuantidade = saldo.fDouble();
+            rs->Close();
+            return;
+        }
+        if (rs) rs->Close();
+
+        // Nada até a data: o primeiro movimento depois dela diz o saldo de antes.
+        sSQL = fSQLMovimento(base, vCodigo, vUnidade, vData, true);
+        rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
+        if (!rs) return;
+        if (!rs->EOF_()) {
+            const Valor& tipo = rs->fValor("TIPO");
+            const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
+            const long nTipo = tipo.IsNull() ? -1 : static_cast<long>(tipo.fLong());
+            if (nTipo == 10) {
+                // O saldo do tipo 10 também é o de antes dele; nulo não informa nada.
+                if (!saldo.IsNull()) vQuantidade = saldo.fDouble();
+            } else if (nTipo == 9) {
+                // Inventário depois da data: antes dele não havia estoque conhecido.
+                vQuantidade = 0;
+            } else {
+                pCustoDoMovimento(base, *rs, vCusto, sSQL);
+                if (!saldo.IsNull()) {
+                    const Valor& mov = rs->fValor("MOVIMENTACAO");
+                    const bool saida = !mov.IsNull() && mov.fDouble() == 0;
+                    const double qtd = rs->fValor("QUANTIDADE").fDouble();
+                    vQuantidade = saida ? saldo.fDouble() + qtd : saldo.fDouble() - qtd;
+                }
+            }
+        }
+        rs->Close();
+    } catch (const ErroTavix& e) {
+        pMostrarErro(e, "Livro.pBuscaUltimaMovimentacao", sSQL);
+    }
+}
+
+EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
+    Camada_BaseDados& principal = BaseDados();
+    std::unique_ptr<Camada_BaseDados> basePDO;
+    Camada_BaseDados* base = &principal;
+
+    std::string arquivo = plataforma().fPastaAtual() + "/PDO.MDB";
+    if (fArquivoExiste(arquivo)) {
+        basePDO = std::make_unique<Camada_BaseDados>();
+        // Mesma senha e mesmas opções da base principal.
+        basePDO->BASE_Definir(arquivo, principal.BancoDados_Senha, false, true, false, false, false, false);
+        base = basePDO.get();
+    }
+
+    std::string sSQL = "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 ";
+    sSQL += "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link ";
+    sSQL += "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= " +
+            principal.Con_DataHora(Valor(vData), true, true, true);
+    if (!vUnidade.empty()) {
+        const std::string un = fUnidadeSQL(vUnidade);
+        sSQL += " AND (Tabela_Nota1.Unidade_Negocio = " + un + " OR Tabela_Nota1.Unidade_Negocio IS NULL)";
+    }
+    sSQL += " AND Tabela_Nota2.situacao = " + base->Con_Boolean(false) + " GROUP BY Tabela_Nota2.Codigo ";
+
+    EstoquePDO tabela;
+    std::unique_ptr<Recordset> rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+    if (rs) {
+        while (!rs->EOF_()) {
+            const Valor& codigo = rs->fValor("Codigo");
+            if (!codigo.IsNull()) {
+                const Valor& estoque = rs->fValor("Estoque");
+                tabela.pSomar(codigo.fTexto(), estoque.IsNull() ? 0.0 : estoque.fDouble());
+            }
+            rs->MoveNext();
+        }
+        rs->Close();
+    }
+    return tabela;
+}
+
+void pArrumarSaldoQuantidadeErrados() {
+    std::string sSQL;
+    try {
+        if (fTemPermissao(MarcaReparoSaldo, 0, false, false)) return;
+
+        if (fPainel().pMostrarStatus) fPainel().pMostrarStatus("Analisando dados. Aguarde...");
+        plataforma().pPonteiro(Ponteiro::Ampulheta);
+
+        Camada_BaseDados& base = BaseDados();
+        const std::string data = base.Con_DataHora(Valor(DataInicioReparo), false, true, true);
+        const std::string falso = base.Con_Boolean(false);
+
+        sSQL = "SELECT TABELA_MOV.CODIGO ";
+        sSQL += " FROM TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
+        sSQL += " WHERE ";
+        sSQL += " TABELA_MOV.SALDO_QUANTIDADE <> TABELA_MOV.QUANTIDADE ";
+        sSQL += " AND TABELA_MOV.TIPO = 9 ";
+        sSQL += " AND TABELA_MOV.DIA >=  " + data;
+        sSQL += " AND TABELA_PRO.GRADE = " + falso;
+        sSQL += " AND TABELA_PRO.SERIE = " + falso;
+        sSQL += " AND TABELA_PRO.TAPETES = " + falso;
+        sSQL += " AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
+        std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
+        if (!rs) {
+            // A camada já mostrou a falha da verificação: sem ela o reparo não pode ser dado por feito.
+            plataforma().pPonteiro(Ponteiro::Normal);
+            if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
+            return;
+        }
+        const bool haErrados = !rs->EOF_();
+        rs->Close();
+
+        if (haErrados) {
+            if (base.TipoBancoDados == 1) {
+                sSQL = "UPDATE TABELA_MOV ";
+                sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
+                sSQL += " FROM TABELA_MOV ";
+                sSQL += "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
+            } else {
+                sSQL = "UPDATE TABELA_MOV ";
+                sSQL += " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
+                sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
+            }
+            sSQL += " WHERE TABELA_MOV.TIPO = 9 ";
+            sSQL += " AND TABELA_MOV.DIA >=  " + data;
+            sSQL += " AND TABELA_PRO.GRADE = " + falso;
+            sSQL += " AND TABELA_PRO.SERIE = " + falso;
+            sSQL += " AND TABELA_PRO.TAPETES = " + falso;
+            base.COMANDO_Executar(sSQL, true, false, true, TempoLimite);
+        }
+
+        plataforma().pPonteiro(Ponteiro::Normal);
+        if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
+        sSQL.clear();
+        fTemPermissao(MarcaReparoSaldo, 0, true, true);
+    } catch (const ErroTavix& e) {
+        pMostrarErro(e, "Livro.pArrumarSaldoQuantidadeErrados", sSQL);
+    }
+}
+
+void pAvancarProgresso(BarraProgresso& vBarra) {
+    long& contador = Global_().ContadorProgresso;
+    if (contador < vBarra.fMaximo()) {
+        ++contador;
+        vBarra.pValor(contador);
+    }
+}
+
+std::string fApenasDigitos(const std::string& vTexto) {
+    std::string r;
+    for (char c : vTexto)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+std::string fFormatarNumero(double vValor) {
+    if (vValor != std::trunc(vValor)) return Format(vValor, "###,###,##0.000");
+    return Format(vValor, "###,###,##0");
+}
+
+std::string fFimDoDia(const std::string& vDataApuracao) {
+    std::optional<double> data = fLerData(vDataApuracao);
+    if (!data) pErroRunTime(erros::TipoIncompativel, "Livro.fFimDoDia");
+    return Format(Valor::fData(fSoData(*data)), "DD/MM/YYYY") + " 23:59:59";
+}
+
+long fUnidadeMovimentos(std::optional<long> vCodigoCombo) {
+    return vCodigoCombo ? *vCodigoCombo : BaseDados().MinhaUN;
+}
+
+PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vDataApuracao, long vUnidadeMov,
+                               double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO) {
+    PosicaoProduto p;
+    p.Quantidade = vQuantidadeAtual;
+    p.Custo = vCustoAtual;
+    pBuscaUltimaMovimentacao(vCodigo, vUnidadeMov, fFimDoDia(vDataApuracao), p.Quantidade, p.Custo);
+    p.Quantidade += vPDO.fEstoque(vCodigo);
+    return p;
+}
+
+} // namespace tavix
