@@ -1,18 +1,22 @@
 // A camada de acesso a dados da suíte: uma classe para os dois tipos de base (Access e SQL Server).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "comum/Erro.h"
 #include "comum/Valor.h"
+#include "data/Camada_BaseDados_Estrutura.h"
 #include "data/motor/Motor.h"
 #include "data/motor/Recordset.h"
 
 namespace tavix {
 
-class Camada_BaseDados_Estrutura;
-
 class Camada_BaseDados {
+    // BancoDados: o motor aberto (nulo = nenhuma base definida). Primeiro membro, como na classe da suíte.
+    std::unique_ptr<Motor> motor_;
+
 public:
     Camada_BaseDados();   // Class_Initialize
     ~Camada_BaseDados();  // Class_Terminate
@@ -20,7 +24,6 @@ public:
     Camada_BaseDados& operator=(const Camada_BaseDados&) = delete;
 
     // ---- membros públicos, na ordem declarada ----
-    // BancoDados: o motor aberto (nulo = nenhuma base definida).
     std::string BancoDados_Local;
     std::string BancoDados_Senha;
     long RegistrosAfetados = 0;
@@ -29,6 +32,9 @@ public:
     long TipoBancoDados = 0;
     std::string SQL_Servidor, SQL_User, SQL_Base, SQL_Password;
     std::string cConsultaExecutar, cConsultaPadrao;
+    std::vector<Camada_BaseDados_Estrutura> EstruturaTabela, EstruturaCampo, EstruturaIndice;
+    // EditarCampoValor (pendências da edição de registros): pares coluna/valor.
+    std::vector<std::pair<std::string, std::string>> EditarCampoValor;
     std::string CodigoFluxoTemp, CodigoMovTemp, CodigoMovBancariaTemp, CodigoChequeTemp,
         CodigoCreditoTemp, CodigoSenhaTemp, CodigoCupomTemp;
     long MinhaUN = 1;
@@ -117,8 +123,25 @@ public:
     void CommitTrans();
     void Rollback();
 
-    // EditarCampoValor (pendências da edição de registros).
-    std::vector<std::pair<std::string, std::string>> EditarCampoValor;
+    // ---- Textos montados para o SQL Server (puros; a camada os usa nas consultas de passagem) ----
+    // Lote de leitura: idioma, isolamento e o comando, linhas unidas por CR LF.
+    std::string fLoteConsulta(const std::string& vSQL) const;
+    // Lote de comando: idioma (quando pedido), NOCOUNT, o comando e a contagem de linhas.
+    std::string fLoteComando(const std::string& vSQL, bool vDefinirIdioma) const;
+    // "TABELA_..." sozinho vira "SELECT * FROM ...".
+    static std::string fComandoConsultaSQLServer(const std::string& vSQL);
+    // Comando de busca por chave do SQL Server (CONSULTA_Seek); valores já separados.
+    std::string fComandoSeekSQLServer(const std::string& vTabela, const std::vector<std::string>& vCampos,
+                                      const std::vector<std::string>& vValores,
+                                      const std::vector<std::string>& vFormato) const;
+    // Instala um motor já criado (testes e ferramentas); a próxima definição usa a fábrica padrão.
+    void pUsarMotor(std::unique_ptr<Motor> vMotor) { motor_ = std::move(vMotor); }
+    // Fábrica dos motores que BASE_Definir abre (padrão: fCriarMotorJet).
+    using FabricaMotor = std::unique_ptr<Motor> (*)();
+    static void pDefinirFabricaMotor(FabricaMotor vFabrica);
+
+    // Texto da falha de BASE_Definir por número (texto B).
+    static std::string fTextoFalhaDefinicao(long vNumero);
 
 private:
     void BASE_TrocarSenha(const std::string& vLocal, const std::string& vSenha);
@@ -126,11 +149,25 @@ private:
     bool Existe_Consulta(const std::string& vNome);
     std::string fPastaLocal();
 
-    std::unique_ptr<Motor> motor_;
+    void pDefinir(std::string& vLocal, const std::string& vSenha, bool vRotinaQueChamaTemTratamentoErro,
+                  bool vCopiarSQLParaTemp, bool vTenhoDadosBancoOriginal, bool vTrocarSenha,
+                  bool vSQLServerNaoExcluirTemporario, bool vForcarUtilizacaoSQLServerLocal);
+    void pFecharBanco();
+    static std::unique_ptr<Motor> fNovoMotor();
+    bool fSouInstanciaDoPrograma() const;
+    std::optional<TabelaDef> fDefinicaoTabela(const std::string& vTabela);
+    [[noreturn]] void pSQLServerIndisponivel() const;
+
     std::string vBancoOriginal_Local;
     std::string vBancoOriginal_ConexaoCopia;
     std::string vBancoTemporario_Local;
+    int linhaDefinir_ = 0;  // passo corrente de BASE_Definir (texto A da falha)
 };
+
+// Senhas do arquivo da suíte (configuráveis; padrões da suíte): texto de conexão ";pwd=...".
+std::string fConexaoSenhaBase();
+// As senhas antigas que BASE_TrocarSenha tenta, na ordem.
+std::vector<std::string> fConexoesSenhasAntigasBase();
 
 // A instância do programa, criada no primeiro uso.
 Camada_BaseDados& BaseDados();
