@@ -48,13 +48,21 @@ public:
     virtual Impressora* fImpressora() = 0;
     // Pausa curta entre tentativas, sem ocupar o processador.
     virtual void pEsperar(int vMilissegundos) = 0;
+    // Relógio monotônico em milissegundos, para prazos (não é a hora do dia).
+    virtual long long fMilissegundos();
 
     // Atalhos do run time.
     double fHoje();
 };
 
-// Plataforma do programa (instalada por main() ou pelos testes).
+// Plataforma do programa (instalada por main() ou pelos testes). Sem nenhuma instalada,
+// vale a de lote (PlataformaPosix). Nulo volta a ela.
 Plataforma& plataforma();
 void pDefinirPlataforma(Plataforma* vPlataforma);
+// A instalada por pDefinirPlataforma (nulo = nenhuma).
+Plataforma* fPlataformaInstalada();
+
+// Resposta padrão de uma caixa de mensagem: a do primeiro botão.
+Resposta fRespostaPadrao(Botoes vBotoes);
 
 } // namespace tavix
