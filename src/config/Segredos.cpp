@@ -26,15 +26,20 @@ size_t fAcharChave(const std::string& s, size_t vInicio) {
     return std::string::npos;
 }
 
+std::string fConfigurada(const char* vNome, const char* vPadrao) {
+    auto v = plataforma().fAmbiente(vNome);
+    return v && !v->empty() ? *v : std::string(vPadrao);
+}
+
 } // namespace
 
 std::string fSenhaBancoDados() {
-    auto v = plataforma().fAmbiente("TAVIX_SENHA_BASE");
-    return std::string(ChaveSenha) + (v && !v->empty() ? *v : std::string("cascavel"));
+    return std::string(ChaveSenha) + fConfigurada("TAVIX_SENHA_BASE", "cascavel");
 }
 
 std::vector<std::string> fSenhasAntigasBancoDados() {
-    return {";pwd=girassol", ";pwd=bergamot"};
+    return {std::string(ChaveSenha) + fConfigurada("TAVIX_SENHA_BASE_ANTIGA1", "girassol"),
+            std::string(ChaveSenha) + fConfigurada("TAVIX_SENHA_BASE_ANTIGA2", "bergamot")};
 }
 
 std::string fOcultarSenhas(std::string_view vTexto) {

@@ -1,6 +1,8 @@
 // Ponte do log com a camada de dados: a lista de erros do motor, só com a base definida.
 #include "log/ErrosBaseDados.h"
 
+#include "data/Camada_BaseDados.h"
+
 namespace tavix {
 
 namespace {
@@ -10,8 +12,8 @@ std::function<std::string()>& fFonte() {
 }
 
 std::string fErrosDaBaseDoPrograma() {
-    // A camada de dados ainda não está no núcleo: sem base, não há erros do motor.
-    return {};
+    Camada_BaseDados& base = BaseDados();
+    return base.fDefinida() ? base.Func_Get_Error_DAO() : std::string();
 }
 } // namespace
 
