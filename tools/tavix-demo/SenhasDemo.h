@@ -1,10 +1,15 @@
-// Senhas que a demonstração grava: a da base e as dos funcionários, no formato da suíte.
+// Senha da base que a demonstração grava (a configuração de segredos do núcleo a substitui quando chegar).
 #pragma once
+#include <cstdlib>
 #include <string>
+
+#include "config/mod_Cust_Modulo.h"
 
 namespace tavix::demo {
 
-std::string fSenhaBancoDadosPura();
-std::string fCodificarSenha(const std::string& vTexto, bool vCodificar);
+inline std::string fSenhaBancoDadosPura() {
+    const char* v = std::getenv("TAVIX_SENHA_BASE");
+    return v ? v : "cascavel";
+}
 
 } // namespace tavix::demo
