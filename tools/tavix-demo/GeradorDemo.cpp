@@ -398,7 +398,7 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
     }
     pExec(db, "COMMIT");
     pCriarIndices(db);
-    pExec(db, "ANALYZE");
+    pExec(db, "PRAGMA analysis_limit=1000; ANALYZE");
     return resumo;
 }
 
