@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "SenhasDemo.h"
+#include "config/Segredos.h"
+#include "config/mod_Cust_Modulo.h"
 #include "data/EsquemaTavix.h"
 #include "data/motor/ArmazenamentoJet.h"
 
@@ -197,7 +198,7 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
     } fechar{db};
     pExec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-262144;");
     pCriarEsquema(db, true);
-    pGravarSenhaJet(db, fSenhaBancoDadosPura());
+    pGravarSenhaJet(db, fSenhaBancoDados().substr(5));  // sem o ";pwd="
     pExec(db, "BEGIN");
 
     // Configuração, unidades, empresa, funcionários e permissões.
