@@ -1,4 +1,46 @@
 // Tradução do SQL do Jet para o SQL do SQLite, com os literais levantados como parâmetros.
+//
+// Chave (FormaJet::Chave): os tokens do comando separados por um espaço, com cada literal levantado
+// trocado por um marcador "?t" (texto), "?n" (número) ou "?d" (data); Literais traz os valores na
+// ordem dos marcadores. Ficam na chave, por mudarem o sentido do comando: o n de TOP n, os números
+// de posição do ORDER BY, a unidade de DATEADD/DATEDIFF/DATEPART ('D', 'M', 'YYYY', ...), o padrão de
+// FORMAT, TRUE/FALSE/NULL e todo literal de DDL. CDBL(CVDATE('dd/mm/aaaa[ hh:mm:ss]')) com data
+// válida vira um só "?n" com o número de dia (assim DIA <= ... usa o índice); CVDATE('...') sozinho
+// vira "?d". Os valores: Valor texto, Valor inteiro (long long) ou double, Valor data (DataHora).
+// O motor liga "?d" (DataHora) como REAL com o número de dia.
+//
+// Texto traduzido: marcadores ?1, ?2, ... com o número do literal (1 = Literais[0]).
+//
+// Funções que o texto traduzido chama e que o motor registra na conexão com o sentido do Jet
+// (nome SQLite, aridades). Null em qualquer argumento dá Null, salvo onde dito. Verdadeiro/falso
+// saem como 1/0 (é como os YESNO são gravados).
+//   JET_CDBL 1, JET_CLNG 1, JET_CINT 1, JET_CCUR 1, JET_CSNG 1, JET_CSTR 1, JET_CBOOL 1,
+//   JET_CVDATE 1, JET_CDATE 1 (número de dia; texto lido como dd/mm/aaaa[ hh:mm[:ss]]),
+//   JET_NOW 0, JET_DATE 0, JET_TIME 0 (relógio da plataforma; não determinísticas),
+//   JET_UCASE 1, JET_LCASE 1, JET_MID 2/3, JET_LEFT 2, JET_RIGHT 2, JET_LEN 1,
+//   JET_TRIM 1, JET_LTRIM 1, JET_RTRIM 1, JET_SPACE 1, JET_STRING 2, JET_REPLACE 3,
+//   JET_INSTR 2/3/4 (([início,] texto, procurado[, comparação]); sem caixa como o Jet),
+//   JET_FORMAT 1/2, JET_STR 1, JET_VAL 1, JET_INT 1, JET_FIX 1, JET_ROUND 1/2, JET_SGN 1,
+//   JET_ASC 1, JET_CHR 1, JET_DATEVALUE 1, JET_TIMEVALUE 1, JET_DATESERIAL 3,
+//   JET_DATEADD 3, JET_DATEDIFF 3/4/5, JET_DATEPART 2/3/4,
+//   JET_YEAR 1, JET_MONTH 1, JET_DAY 1, JET_HOUR 1, JET_MINUTE 1, JET_SECOND 1, JET_WEEKDAY 1/2,
+//   JET_ISDATE 1, JET_ISNUMERIC 1 (Null dá 0, não Null), JET_CHOOSE variádica (>= 2),
+//   operadores: JET_MAIS 2 ("+" do Jet: soma números, concatena textos, Null propaga),
+//   JET_CONCAT 2 ("&": Null vale "", mas Null & Null = Null), JET_DIVIDIR 2 ("/", sempre em
+//   ponto flutuante; divisor 0 = erro 11), JET_DIVINT 2 ("\"), JET_MOD 2 (MOD), JET_POT 2 ("^"),
+//   JET_LIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
+//   agregadas: JET_FIRST 1, JET_LAST 1.
+// Ficam as embutidas do SQLite: SUM, COUNT, AVG, MAX, MIN, ABS, COALESCE. IIF e SWITCH viram CASE,
+// ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram 1/0. A lista exata está em
+// fFuncoesJetSQLite(). Comparações de texto entre expressões que não são coluna levam COLLATE JET.
+//
+// DDL (Natureza::Definicao): Definicao sempre preenchida. Texto não vazio = o comando SQLite que
+// a executa direto (CREATE TABLE, DROP TABLE, ADD COLUMN simples); o motor roda esse texto e
+// atualiza os metadados que lhe cabem. Texto vazio = o motor a executa (ALTER COLUMN, DROP COLUMN,
+// índices e restrições — o nome do índice no SQLite é do motor —, ADD COLUMN de COUNTER ou NOT NULL
+// sem DEFAULT). TipoJet e Definicoes levam o tipo normalizado do contrato de armazenamento
+// ("TEXT(50)", "LONGTEXT", "BYTE", "SHORT", "LONG", "SINGLE", "DOUBLE", "CURRENCY", "DATETIME",
+// "YESNO", "COUNTER"); fDeclaracaoSQLite dá a declaração SQLite de cada um.
 #pragma once
 #include <optional>
 #include <string>
@@ -24,16 +66,22 @@ struct DefinicaoJet {
     std::string Tabela;
     std::string Coluna;              // nome da coluna (ou do índice/restrição)
     std::string TipoJet;             // tipo Jet declarado ("TEXT(50)", "LONG", "COUNTER", ...)
-    std::vector<std::string> Colunas;                       // colunas do índice
+    std::vector<std::string> Colunas;                       // colunas do índice ("NOME" ou "NOME DESC")
     std::vector<std::pair<std::string, std::string>> Definicoes; // CREATE TABLE: (nome, tipo Jet)
     bool Unico = false, Primario = false, IgnorarNulos = false, NaoNulo = false;
-    std::string ValorPadrao;         // texto do DEFAULT, quando houver
+    std::string ValorPadrao;         // literal do DEFAULT já escrito para o SQLite, quando houver
+    // CREATE TABLE: a restrição PRIMARY KEY/UNIQUE da tabela, quando houver, vem em Coluna (nome),
+    // Colunas, Primario e Unico.
 };
 
 struct SqlTraduzido {
     enum class Natureza { Consulta, Comando, Definicao } Tipo = Natureza::Consulta;
     std::string Texto;                   // SQLite; marcadores ?1, ?2, ... para os literais
     std::optional<DefinicaoJet> Definicao;  // quando Tipo == Definicao
+    // Tabela do comando: o nome da tabela quando o comando é só o nome dela, a tabela alvo de
+    // INSERT/UPDATE/DELETE, a única tabela do FROM de um SELECT sem junção; vazio nos demais.
+    std::string Tabela;
+    bool SoNomeTabela = false;           // o comando era só o nome de uma tabela
 };
 
 // Tokeniza e levanta os literais que podem virar parâmetros sem mudar o sentido.
@@ -43,5 +91,17 @@ FormaJet fFormaJet(std::string_view vJet);
 SqlTraduzido fTraduzirForma(const std::string& vChave);
 // Conveniência: as duas etapas juntas (devolve também os literais).
 SqlTraduzido fTraduzirJet(std::string_view vJet, std::vector<Valor>* vParametros = nullptr);
+
+// Uma função que o texto traduzido pode chamar e o motor registra.
+struct FuncaoJetSQLite {
+    const char* Nome;      // nome no SQLite
+    int AridadeMinima;
+    int AridadeMaxima;     // -1 = sem limite
+    bool Agregada;
+};
+const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite();
+
+// Tipo Jet normalizado ("TEXT(50)", "COUNTER", ...) -> declaração da coluna no SQLite.
+std::string fDeclaracaoSQLite(const std::string& vTipoJet);
 
 } // namespace tavix

@@ -1,0 +1,655 @@
+// Tradução dos comandos DML do Jet (árvore do analisador) para o texto do SQLite.
+#include <algorithm>
+
+#include "comum/Erro.h"
+#include "data/motor/TradutorJetInterno.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr const char* OrigemJet = "DAO.Database";
+using T = ExprJet::Classe;
+
+PExprJet fNovo(T vTipo) {
+    auto e = std::make_unique<ExprJet>();
+    e->Tipo = vTipo;
+    return e;
+}
+
+PExprJet fBin(std::string vOp, PExprJet a, PExprJet b) {
+    auto e = fNovo(T::Binario);
+    e->Texto = std::move(vOp);
+    e->Filhos.push_back(std::move(a));
+    e->Filhos.push_back(std::move(b));
+    return e;
+}
+
+PExprJet fFuncao(std::string vNome, std::vector<PExprJet> vArgs) {
+    auto e = fNovo(T::Funcao);
+    e->Texto = std::move(vNome);
+    e->Filhos = std::move(vArgs);
+    return e;
+}
+
+PExprJet fEmParenteses(PExprJet a) {
+    auto e = fNovo(T::Parenteses);
+    e->Filhos.push_back(std::move(a));
+    return e;
+}
+
+bool fEhColuna(const ExprJet& e) {
+    if (e.Tipo == T::Coluna) return true;
+    return e.Tipo == T::Parenteses && fEhColuna(*e.Filhos[0]);
+}
+
+bool fEhNumerica(const ExprJet& e);
+bool fEhTexto(const ExprJet& e);
+
+// Tipo do resultado de uma função já traduzida (pelo nome no SQLite).
+char fResultadoFuncao(const std::string& vNomeSQLite) {
+    static const char* numericas[] = {"JET_DIVIDIR", "JET_DIVINT", "JET_MOD", "JET_POT", "JET_LIKE"};
+    for (auto* n : numericas)
+        if (vNomeSQLite == n) return 'n';
+    if (vNomeSQLite == "JET_CONCAT") return 't';
+    std::string jet = vNomeSQLite.rfind("JET_", 0) == 0 ? vNomeSQLite.substr(4) : vNomeSQLite;
+    if (const InfoFuncaoJet* f = fInfoFuncaoJet(jet)) return f->Resultado;
+    return '?';
+}
+
+bool fEhNumerica(const ExprJet& e) {
+    switch (e.Tipo) {
+    case T::Numero:
+    case T::EhNulo:
+    case T::Em:
+    case T::Entre:
+    case T::Existe: return true;
+    case T::Marcador: return e.Texto == "n" || e.Texto == "d";
+    case T::Unario: return true;
+    case T::Binario: return e.Texto != "||";
+    case T::Funcao: return fResultadoFuncao(e.Texto) == 'n';
+    case T::Parenteses: return fEhNumerica(*e.Filhos[0]);
+    case T::Caso: {
+        for (size_t k = 1; k < e.Filhos.size(); k += 2)
+            if (!fEhNumerica(*e.Filhos[k])) return false;
+        if (e.Senao && !fEhNumerica(*e.Filhos.back())) return false;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool fEhTexto(const ExprJet& e) {
+    switch (e.Tipo) {
+    case T::Cadeia: return true;
+    case T::Marcador: return e.Texto == "t";
+    case T::Binario: return e.Texto == "||";
+    case T::Funcao: return fResultadoFuncao(e.Texto) == 't';
+    case T::Parenteses: return fEhTexto(*e.Filhos[0]);
+    default: return false;
+    }
+}
+
+// Texto comparado fora de coluna precisa da colação do Jet.
+PExprJet fComColacao(PExprJet e) {
+    auto c = fNovo(T::Colacao);
+    c->Filhos.push_back(std::move(e));
+    return c;
+}
+
+bool fPrecisaColacao(const ExprJet& e) { return !fEhColuna(e) && !fEhNumerica(e); }
+
+class Tradutor {
+public:
+    explicit Tradutor(const std::string& vChave) : chave_(vChave) {}
+
+    // ---- conversão da árvore do Jet para a do SQLite ----
+    PExprJet fConverter(PExprJet e) {
+        switch (e->Tipo) {
+        case T::Booleano: {
+            auto n = fNovo(T::Numero);
+            n->Texto = e->Numero ? "1" : "0";
+            return n;
+        }
+        case T::Binario: return fConverterBinario(std::move(e));
+        case T::Unario:
+        case T::Parenteses:
+            e->Filhos[0] = fConverter(std::move(e->Filhos[0]));
+            return e;
+        case T::EhNulo:
+            e->Filhos[0] = fConverter(std::move(e->Filhos[0]));
+            return e;
+        case T::Em:
+        case T::Entre: {
+            for (auto& f : e->Filhos) f = fConverter(std::move(f));
+            if (e->Sub) pConverterSelect(*e->Sub);
+            if (fPrecisaColacao(*e->Filhos[0])) {
+                bool algumTexto = e->Sub != nullptr;
+                for (size_t k = 1; k < e->Filhos.size(); ++k)
+                    if (!fEhNumerica(*e->Filhos[k]) && !fEhColuna(*e->Filhos[k])) algumTexto = true;
+                if (algumTexto) e->Filhos[0] = fComColacao(std::move(e->Filhos[0]));
+            }
+            return e;
+        }
+        case T::Como: {
+            std::vector<PExprJet> args;
+            args.push_back(fConverter(std::move(e->Filhos[0])));
+            args.push_back(fConverter(std::move(e->Filhos[1])));
+            auto f = fFuncao("JET_LIKE", std::move(args));
+            if (!e->Nao) return f;
+            auto n = fNovo(T::Unario);
+            n->Texto = "NOT";
+            n->Filhos.push_back(std::move(f));
+            return n;
+        }
+        case T::Existe:
+        case T::SubConsulta:
+            pConverterSelect(*e->Sub);
+            return e;
+        case T::Funcao: return fConverterFuncao(std::move(e));
+        default: return e;
+        }
+    }
+
+    void pConverterSelect(SelectJet& s) {
+        for (auto& it : s.Itens)
+            if (it.Expr->Tipo != T::Estrela) it.Expr = fConverter(std::move(it.Expr));
+        for (auto& f : s.De) pConverterFonte(*f);
+        if (s.Onde) s.Onde = fConverter(std::move(s.Onde));
+        for (auto& g : s.Agrupar) {
+            g = fConverter(std::move(g));
+            if (fPrecisaColacao(*g)) g = fComColacao(std::move(g));
+        }
+        if (s.Tendo) s.Tendo = fConverter(std::move(s.Tendo));
+        for (auto& o : s.Ordem) {
+            o.Expr = fConverter(std::move(o.Expr));
+            if (fPrecisaColacao(*o.Expr)) o.Expr = fComColacao(std::move(o.Expr));
+        }
+        if (s.Uniao) pConverterSelect(*s.Uniao);
+    }
+
+    void pConverterFonte(FonteJet& f) {
+        if (f.Sub) pConverterSelect(*f.Sub);
+        if (f.Esquerda) pConverterFonte(*f.Esquerda);
+        if (f.Direita) pConverterFonte(*f.Direita);
+        if (f.Condicao) f.Condicao = fConverter(std::move(f.Condicao));
+    }
+
+    // ---- escrita ----
+    static int fNivel(const ExprJet& e) {
+        switch (e.Tipo) {
+        case T::Unario: return e.Texto == "NOT" ? 2 : 9;
+        case T::Binario: {
+            const std::string& o = e.Texto;
+            if (o == "OR") return 0;
+            if (o == "AND") return 1;
+            if (o == "=" || o == "<>") return 3;
+            if (o == "<" || o == ">" || o == "<=" || o == ">=") return 4;
+            if (o == "+" || o == "-") return 6;
+            if (o == "*") return 7;
+            if (o == "||") return 8;
+            return 0;
+        }
+        case T::EhNulo:
+        case T::Em:
+        case T::Entre: return 3;
+        default: return 10;
+        }
+    }
+
+    void pFilho(const ExprJet& vFilho, bool vParenteses, std::string& out) {
+        if (vParenteses) out += '(';
+        pEscrever(vFilho, out);
+        if (vParenteses) out += ')';
+    }
+
+    void pEscrever(const ExprJet& e, std::string& out) {
+        switch (e.Tipo) {
+        case T::Marcador: out += '?' + std::to_string(e.Numero); break;
+        case T::Numero: out += e.Texto; break;
+        case T::Cadeia: out += fCadeiaSQLite(e.Texto); break;
+        case T::Nulo: out += "NULL"; break;
+        case T::Booleano: out += e.Numero ? "1" : "0"; break;
+        case T::Coluna: out += fNomeSQLite(e.Partes); break;
+        case T::Estrela: out += e.Partes.empty() ? std::string("*") : fNomeSQLite(e.Partes) + ".*"; break;
+        case T::Bruto: out += e.Texto; break;
+        case T::Funcao: {
+            out += e.Texto + "(";
+            for (size_t k = 0; k < e.Filhos.size(); ++k) {
+                if (k) out += ", ";
+                pEscrever(*e.Filhos[k], out);
+            }
+            out += ')';
+            break;
+        }
+        case T::Unario: {
+            const ExprJet& f = *e.Filhos[0];
+            if (e.Texto == "NOT") {
+                out += "NOT ";
+                pFilho(f, fNivel(f) < 2, out);
+            } else {
+                out += e.Texto;
+                // "- -x" não pode virar "--x" (comentário no SQLite).
+                bool par = fNivel(f) < 9 || (f.Tipo == T::Unario && f.Texto != "NOT") ||
+                           (f.Tipo == T::Numero && !f.Texto.empty() && f.Texto[0] == '-');
+                pFilho(f, par, out);
+            }
+            break;
+        }
+        case T::Binario: {
+            int n = fNivel(e);
+            const ExprJet& a = *e.Filhos[0];
+            const ExprJet& b = *e.Filhos[1];
+            bool associativo = e.Texto == "AND" || e.Texto == "OR" || e.Texto == "||";
+            pFilho(a, fNivel(a) < n, out);
+            out += ' ' + e.Texto + ' ';
+            pFilho(b, fNivel(b) < n || (fNivel(b) == n && !associativo), out);
+            break;
+        }
+        case T::EhNulo:
+            pFilho(*e.Filhos[0], fNivel(*e.Filhos[0]) < 3, out);
+            out += e.Nao ? " IS NOT NULL" : " IS NULL";
+            break;
+        case T::Em: {
+            pFilho(*e.Filhos[0], fNivel(*e.Filhos[0]) < 3, out);
+            out += e.Nao ? " NOT IN (" : " IN (";
+            if (e.Sub) {
+                out += fSelect(*e.Sub);
+            } else {
+                for (size_t k = 1; k < e.Filhos.size(); ++k) {
+                    if (k > 1) out += ", ";
+                    pEscrever(*e.Filhos[k], out);
+                }
+            }
+            out += ')';
+            break;
+        }
+        case T::Entre:
+            pFilho(*e.Filhos[0], fNivel(*e.Filhos[0]) < 3, out);
+            out += e.Nao ? " NOT BETWEEN " : " BETWEEN ";
+            pFilho(*e.Filhos[1], fNivel(*e.Filhos[1]) <= 3, out);
+            out += " AND ";
+            pFilho(*e.Filhos[2], fNivel(*e.Filhos[2]) <= 3, out);
+            break;
+        case T::Existe: out += "EXISTS (" + fSelect(*e.Sub) + ")"; break;
+        case T::SubConsulta: out += "(" + fSelect(*e.Sub) + ")"; break;
+        case T::Parenteses:
+            out += '(';
+            pEscrever(*e.Filhos[0], out);
+            out += ')';
+            break;
+        case T::Caso: {
+            out += "CASE";
+            size_t n = e.Filhos.size() - (e.Senao ? 1 : 0);
+            for (size_t k = 0; k + 1 < n; k += 2) {
+                out += " WHEN ";
+                pEscrever(*e.Filhos[k], out);
+                out += " THEN ";
+                pEscrever(*e.Filhos[k + 1], out);
+            }
+            if (e.Senao) {
+                out += " ELSE ";
+                pEscrever(*e.Filhos.back(), out);
+            }
+            out += " END";
+            break;
+        }
+        case T::Colacao: {
+            const ExprJet& f = *e.Filhos[0];
+            pFilho(f, fNivel(f) < 10 || f.Tipo == T::Caso, out);
+            out += " COLLATE JET";
+            break;
+        }
+        case T::Como: break;  // já convertido em JET_LIKE
+        }
+    }
+
+    std::string fExpr(const ExprJet& e) {
+        std::string s;
+        pEscrever(e, s);
+        return s;
+    }
+
+    std::string fFonte(const FonteJet& f) {
+        switch (f.Tipo) {
+        case FonteJet::Classe::Tabela: {
+            std::string r = fNomeSQLite(f.Nome);
+            if (!f.Apelido.empty()) r += " AS " + fParteSQLite(f.Apelido);
+            return r;
+        }
+        case FonteJet::Classe::SubConsulta: {
+            std::string r = "(" + fSelect(*f.Sub) + ")";
+            if (!f.Apelido.empty()) r += " AS " + fParteSQLite(f.Apelido);
+            return r;
+        }
+        case FonteJet::Classe::Parenteses: return "(" + fFonte(*f.Esquerda) + ")";
+        case FonteJet::Classe::Juncao:
+            return fFonte(*f.Esquerda) + " " + f.TipoJuncao + " JOIN " + fFonte(*f.Direita) + " ON " +
+                   fExpr(*f.Condicao);
+        }
+        return {};
+    }
+
+    std::string fNucleo(const SelectJet& s, bool vComOrdem, bool vComLimite) {
+        std::string r = "SELECT ";
+        if (s.Distinto) r += "DISTINCT ";
+        for (size_t k = 0; k < s.Itens.size(); ++k) {
+            if (k) r += ", ";
+            r += fExpr(*s.Itens[k].Expr);
+            if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
+        }
+        if (!s.De.empty()) {
+            r += " FROM ";
+            for (size_t k = 0; k < s.De.size(); ++k) {
+                if (k) r += ", ";
+                r += fFonte(*s.De[k]);
+            }
+        }
+        if (s.Onde) r += " WHERE " + fExpr(*s.Onde);
+        if (!s.Agrupar.empty()) {
+            r += " GROUP BY ";
+            for (size_t k = 0; k < s.Agrupar.size(); ++k) r += (k ? ", " : "") + fExpr(*s.Agrupar[k]);
+        }
+        if (s.Tendo) r += " HAVING " + fExpr(*s.Tendo);
+        if (vComOrdem && !s.Ordem.empty()) r += fOrdem(s);
+        if (vComLimite && s.Topo) r += " LIMIT " + std::to_string(*s.Topo);
+        return r;
+    }
+
+    std::string fOrdem(const SelectJet& s) {
+        std::string r = " ORDER BY ";
+        for (size_t k = 0; k < s.Ordem.size(); ++k) {
+            if (k) r += ", ";
+            r += fExpr(*s.Ordem[k].Expr);
+            if (s.Ordem[k].Desc) r += " DESC";
+        }
+        return r;
+    }
+
+    std::string fSelect(const SelectJet& s) {
+        if (!s.Uniao) return fNucleo(s, true, true);
+        std::vector<const SelectJet*> membros;
+        for (const SelectJet* m = &s; m; m = m->Uniao.get()) membros.push_back(m);
+        std::string r;
+        for (size_t k = 0; k < membros.size(); ++k) {
+            const SelectJet& m = *membros[k];
+            bool ultimo = k + 1 == membros.size();
+            if (k) r += membros[k - 1]->UniaoTodos ? " UNION ALL " : " UNION ";
+            if (m.Topo) {
+                // TOP de um membro vale só para ele.
+                r += "SELECT * FROM (" + fNucleo(m, !ultimo, true) + ")";
+            } else {
+                r += fNucleo(m, false, false);
+            }
+        }
+        if (!membros.back()->Ordem.empty()) r += fOrdem(*membros.back());
+        return r;
+    }
+
+private:
+    const std::string& chave_;
+
+    [[noreturn]] void pErroArgumentos(const std::string& vNome) const {
+        throw ErroTavix(3075,
+                        "Número incorreto de argumentos usado com a função na expressão de consulta '" + vNome + "'.",
+                        OrigemJet);
+    }
+
+    PExprJet fConverterBinario(PExprJet e) {
+        PExprJet a = fConverter(std::move(e->Filhos[0]));
+        PExprJet b = fConverter(std::move(e->Filhos[1]));
+        const std::string op = e->Texto;
+        if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            // Texto comparado com número: o Jet compara como números.
+            if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
+            else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
+            if (fPrecisaColacao(*a) && fPrecisaColacao(*b)) a = fComColacao(std::move(a));
+            return fBin(op, std::move(a), std::move(b));
+        }
+        if (op == "AND" || op == "OR" || op == "-" || op == "*") return fBin(op, std::move(a), std::move(b));
+        if (op == "+") {
+            if (fEhNumerica(*a) || fEhNumerica(*b)) return fBin("+", std::move(a), std::move(b));
+            if (fEhTexto(*a) && fEhTexto(*b)) return fBin("||", std::move(a), std::move(b));
+            std::vector<PExprJet> args;
+            args.push_back(std::move(a));
+            args.push_back(std::move(b));
+            return fFuncao("JET_MAIS", std::move(args));
+        }
+        if (op == "XOR" || op == "EQV") {
+            // Sobre verdadeiro/falso: diferente (XOR) ou igual (EQV).
+            auto x = fEmParenteses(fBin("<>", std::move(a), fNumero("0")));
+            auto y = fEmParenteses(fBin("<>", std::move(b), fNumero("0")));
+            return fEmParenteses(fBin(op == "XOR" ? "<>" : "=", std::move(x), std::move(y)));
+        }
+        if (op == "IMP") {
+            auto n = fNovo(T::Unario);
+            n->Texto = "NOT";
+            n->Filhos.push_back(std::move(a));
+            return fEmParenteses(fBin("OR", std::move(n), std::move(b)));
+        }
+        static const std::pair<const char*, const char*> funcoes[] = {
+            {"&", "JET_CONCAT"}, {"/", "JET_DIVIDIR"}, {"\\", "JET_DIVINT"}, {"MOD", "JET_MOD"}, {"^", "JET_POT"}};
+        for (const auto& [o, f] : funcoes) {
+            if (op == o) {
+                std::vector<PExprJet> args;
+                args.push_back(std::move(a));
+                args.push_back(std::move(b));
+                return fFuncao(f, std::move(args));
+            }
+        }
+        throw ErroTavix(3075, "Operador '" + op + "' não suportado na expressão de consulta.", OrigemJet);
+    }
+
+    static PExprJet fParaNumero(PExprJet a) {
+        std::vector<PExprJet> args;
+        args.push_back(std::move(a));
+        return fFuncao("JET_CDBL", std::move(args));
+    }
+
+    static PExprJet fNumero(const char* v) {
+        auto n = fNovo(T::Numero);
+        n->Texto = v;
+        return n;
+    }
+
+    PExprJet fConverterFuncao(PExprJet e) {
+        const std::string nome = e->Texto;
+        const size_t n = e->Filhos.size();
+        for (auto& f : e->Filhos)
+            if (f->Tipo != T::Estrela) f = fConverter(std::move(f));
+        if (nome == "ISNULL") {
+            if (n != 1) pErroArgumentos(nome);
+            auto x = fNovo(T::EhNulo);
+            x->Filhos.push_back(std::move(e->Filhos[0]));
+            return fEmParenteses(std::move(x));
+        }
+        if (nome == "IIF" || nome == "SWITCH") {
+            if (nome == "IIF" ? n != 3 : (n < 2 || n % 2 != 0)) pErroArgumentos(nome);
+            auto c = fNovo(T::Caso);
+            c->Senao = nome == "IIF";
+            c->Filhos = std::move(e->Filhos);
+            return c;
+        }
+        if (nome == "NZ") {
+            if (n < 1 || n > 2) pErroArgumentos(nome);
+            if (n == 1) {
+                auto vazio = fNovo(T::Cadeia);
+                e->Filhos.push_back(std::move(vazio));
+            }
+            e->Texto = "COALESCE";
+            return e;
+        }
+        const InfoFuncaoJet* info = fInfoFuncaoJet(nome);
+        if (!info) throw ErroTavix(3085, "Função '" + nome + "' não definida na expressão.", OrigemJet);
+        if (static_cast<int>(n) < info->Minimo || (info->Maximo >= 0 && static_cast<int>(n) > info->Maximo))
+            pErroArgumentos(nome);
+        for (auto& f : e->Filhos)
+            if (f->Tipo == T::Estrela && nome != "COUNT") pErroArgumentos(nome);
+        if ((nome == "MAX" || nome == "MIN") && fPrecisaColacao(*e->Filhos[0]))
+            e->Filhos[0] = fComColacao(std::move(e->Filhos[0]));
+        e->Texto = info->NomeSQLite;
+        return e;
+    }
+};
+
+std::string fNomeSimplesTabela(const std::vector<ParteNomeJet>& vPartes) { return vPartes.back().Texto; }
+
+bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
+    return fMaiusculasAscii(a) == fMaiusculasAscii(b);
+}
+
+// Tabelas e condições de uma árvore de junções internas (UPDATE/DELETE com junção).
+void pAchatar(FonteJet& f, std::vector<FonteJet*>& vTabelas, std::vector<PExprJet>& vCondicoes, long vErro,
+              const std::string& vDescricao) {
+    switch (f.Tipo) {
+    case FonteJet::Classe::Tabela: vTabelas.push_back(&f); break;
+    case FonteJet::Classe::Parenteses: pAchatar(*f.Esquerda, vTabelas, vCondicoes, vErro, vDescricao); break;
+    case FonteJet::Classe::Juncao:
+        if (f.TipoJuncao != "INNER")
+            throw ErroTavix(vErro, vDescricao + " (só INNER JOIN é suportado aqui.)", OrigemJet);
+        pAchatar(*f.Esquerda, vTabelas, vCondicoes, vErro, vDescricao);
+        pAchatar(*f.Direita, vTabelas, vCondicoes, vErro, vDescricao);
+        vCondicoes.push_back(std::move(f.Condicao));
+        break;
+    case FonteJet::Classe::SubConsulta: throw ErroTavix(vErro, vDescricao, OrigemJet);
+    }
+}
+
+std::string fTabelaComApelido(const FonteJet& f) {
+    std::string r = fNomeSQLite(f.Nome);
+    if (!f.Apelido.empty()) r += " AS " + fParteSQLite(f.Apelido);
+    return r;
+}
+
+bool fNomeia(const FonteJet& f, const std::string& vNome) {
+    if (!f.Apelido.empty()) return fIguaisSemCaixa(f.Apelido, vNome);
+    return fIguaisSemCaixa(fNomeSimplesTabela(f.Nome), vNome);
+}
+
+// Junta condições com AND (as já convertidas).
+PExprJet fJuntarE(std::vector<PExprJet> v) {
+    PExprJet r;
+    for (auto& c : v) {
+        if (!c) continue;
+        r = r ? fBin("AND", std::move(r), std::move(c)) : std::move(c);
+    }
+    return r;
+}
+
+} // namespace
+
+SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::string& vChave) {
+    ComandoJet c = fAnalisarComandoJet(vTokens, vChave);
+    Tradutor tr(vChave);
+    SqlTraduzido r;
+    switch (c.Tipo) {
+    case ComandoJet::Classe::SoTabela:
+        r.Tipo = SqlTraduzido::Natureza::Consulta;
+        r.Texto = "SELECT * FROM " + fNomeSQLite(c.Tabela);
+        r.Tabela = fNomeSimplesTabela(c.Tabela);
+        r.SoNomeTabela = true;
+        break;
+    case ComandoJet::Classe::Select: {
+        r.Tipo = SqlTraduzido::Natureza::Consulta;
+        tr.pConverterSelect(*c.Consulta);
+        r.Texto = tr.fSelect(*c.Consulta);
+        const SelectJet& s = *c.Consulta;
+        if (!s.Uniao && s.De.size() == 1 && s.De[0]->Tipo == FonteJet::Classe::Tabela)
+            r.Tabela = fNomeSimplesTabela(s.De[0]->Nome);
+        break;
+    }
+    case ComandoJet::Classe::Insert: {
+        r.Tipo = SqlTraduzido::Natureza::Comando;
+        r.Tabela = fNomeSimplesTabela(c.Tabela);
+        std::string t = "INSERT INTO " + fNomeSQLite(c.Tabela);
+        if (!c.Colunas.empty()) {
+            t += " (";
+            for (size_t k = 0; k < c.Colunas.size(); ++k)
+                t += (k ? ", " : "") + fParteSQLite(c.Colunas[k].back().Texto);
+            t += ")";
+        }
+        if (c.Consulta) {
+            tr.pConverterSelect(*c.Consulta);
+            t += " " + tr.fSelect(*c.Consulta);
+        } else {
+            t += " VALUES (";
+            for (size_t k = 0; k < c.Valores.size(); ++k) {
+                auto v = tr.fConverter(std::move(c.Valores[k]));
+                t += (k ? ", " : "") + tr.fExpr(*v);
+            }
+            t += ")";
+        }
+        r.Texto = std::move(t);
+        break;
+    }
+    case ComandoJet::Classe::Update: {
+        r.Tipo = SqlTraduzido::Natureza::Comando;
+        const std::string erro = "Erro de sintaxe na instrução UPDATE.";
+        std::vector<FonteJet*> tabelas;
+        std::vector<PExprJet> condicoes;
+        pAchatar(*c.Alvo, tabelas, condicoes, 3144, erro);
+        FonteJet& alvo = *tabelas[0];
+        r.Tabela = fNomeSimplesTabela(alvo.Nome);
+        std::string t = "UPDATE " + fTabelaComApelido(alvo) + " SET ";
+        for (size_t k = 0; k < c.Atribuicoes.size(); ++k) {
+            auto& at = c.Atribuicoes[k];
+            if (at.Coluna.size() > 2) throw ErroTavix(3144, erro, OrigemJet);
+            if (at.Coluna.size() == 2 && !fNomeia(alvo, at.Coluna[0].Texto)) {
+                bool outra = false;
+                for (size_t j = 1; j < tabelas.size(); ++j)
+                    if (fNomeia(*tabelas[j], at.Coluna[0].Texto)) outra = true;
+                throw ErroTavix(3144,
+                                outra ? erro + " (só a primeira tabela da junção pode ser alterada.)" : erro,
+                                OrigemJet);
+            }
+            auto v = tr.fConverter(std::move(at.Valor));
+            t += (k ? ", " : "") + fParteSQLite(at.Coluna.back().Texto) + " = " + tr.fExpr(*v);
+        }
+        if (tabelas.size() > 1) {
+            t += " FROM ";
+            for (size_t j = 1; j < tabelas.size(); ++j) t += (j > 1 ? ", " : "") + fTabelaComApelido(*tabelas[j]);
+        }
+        for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
+        if (c.Onde) condicoes.push_back(tr.fConverter(std::move(c.Onde)));
+        if (auto w = fJuntarE(std::move(condicoes))) t += " WHERE " + tr.fExpr(*w);
+        r.Texto = std::move(t);
+        break;
+    }
+    case ComandoJet::Classe::Delete: {
+        r.Tipo = SqlTraduzido::Natureza::Comando;
+        PExprJet onde = c.Onde ? tr.fConverter(std::move(c.Onde)) : nullptr;
+        if (c.Alvo->Tipo == FonteJet::Classe::Tabela) {
+            if (!c.TabelaExcluir.empty() && !fNomeia(*c.Alvo, c.TabelaExcluir.back().Texto))
+                throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.",
+                                OrigemJet);
+            r.Tabela = fNomeSimplesTabela(c.Alvo->Nome);
+            r.Texto = "DELETE FROM " + fTabelaComApelido(*c.Alvo);
+            if (onde) r.Texto += " WHERE " + tr.fExpr(*onde);
+            break;
+        }
+        // Com junção: apaga da tabela indicada as linhas que a junção encontra.
+        std::vector<FonteJet*> tabelas;
+        std::vector<PExprJet> condicoes;
+        pAchatar(*c.Alvo, tabelas, condicoes, 3129,
+                 "Instrução SQL inválida; 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' ou 'UPDATE' esperado.");
+        FonteJet* alvo = nullptr;
+        for (FonteJet* f : tabelas)
+            if (!c.TabelaExcluir.empty() && fNomeia(*f, c.TabelaExcluir.back().Texto)) alvo = f;
+        if (!alvo)
+            throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.", OrigemJet);
+        for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
+        std::string ref = alvo->Apelido.empty() ? fNomeSQLite(alvo->Nome) : fParteSQLite(alvo->Apelido);
+        r.Tabela = fNomeSimplesTabela(alvo->Nome);
+        std::string de;
+        for (size_t j = 0; j < tabelas.size(); ++j) de += (j ? ", " : "") + fTabelaComApelido(*tabelas[j]);
+        if (onde) condicoes.push_back(std::move(onde));
+        r.Texto = "DELETE FROM " + fNomeSQLite(alvo->Nome) + " WHERE rowid IN (SELECT " + ref + ".rowid FROM " + de;
+        if (auto w = fJuntarE(std::move(condicoes))) r.Texto += " WHERE " + tr.fExpr(*w);
+        r.Texto += ")";
+        break;
+    }
+    }
+    return r;
+}
+
+} // namespace tavix

@@ -1,0 +1,242 @@
+// Tokenizador, levantamento de literais e efeito das traduções executadas no SQLite.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "comum/Data.h"
+#include "comum/Erro.h"
+#include "data/motor/JetTokenizador.h"
+#include "data/motor/TradutorJet.h"
+#include "data/motor/TradutorJetTesteApoio.h"
+
+namespace tavix {
+namespace {
+
+long fNumeroErro(const std::string& vJet, std::string* vDescricao = nullptr) {
+    try {
+        fTraduzirJet(vJet);
+    } catch (const ErroTavix& e) {
+        if (vDescricao) *vDescricao = e.Descricao();
+        return e.Numero();
+    }
+    return 0;
+}
+
+// ---- tokenizador ----
+
+TEST(TradutorJetTokens, CadeiasNomesNumerosEDatas) {
+    auto t = fTokenizarJet("SELECT [Tab 1].[Nome do campo], T.*, 'O''Brien', \"dito \"\"assim\"\"\", 1.5, .5, "
+                           "1E3, #12/25/2024 14:05:09# FROM X WHERE a<>b AND c<=d",
+                           false);
+    ASSERT_EQ(t.back().Tipo, TipoTokenJet::Fim);
+    EXPECT_EQ(t[1].Tipo, TipoTokenJet::Nome);
+    ASSERT_EQ(t[1].Partes.size(), 2u);
+    EXPECT_TRUE(t[1].Partes[0].Colchetes);
+    EXPECT_EQ(t[1].Partes[1].Texto, "Nome do campo");
+    EXPECT_TRUE(t[3].Partes.back().Estrela);
+    EXPECT_EQ(t[5].Tipo, TipoTokenJet::Texto);
+    EXPECT_EQ(t[5].Texto, "O'Brien");
+    EXPECT_EQ(t[7].Texto, "dito \"assim\"");
+    EXPECT_EQ(t[9].Texto, "1.5");
+    EXPECT_EQ(t[11].Texto, ".5");
+    EXPECT_EQ(t[13].Texto, "1E3");
+    EXPECT_EQ(t[15].Tipo, TipoTokenJet::Data);
+    EXPECT_TRUE(t[20].fOperador("<>"));
+    EXPECT_TRUE(t[24].fOperador("<="));
+    // Literais #...# do Jet são mês/dia/ano.
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("12/25/2024 14:05:09"), fSerialData(2024, 12, 25, 14, 5, 9));
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("2024-12-25"), fSerialData(2024, 12, 25));
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("2:30 PM"), fSerialData(1899, 12, 30, 14, 30, 0));
+    EXPECT_FALSE(fLerDataLiteralJet("25/12/2024"));
+}
+
+TEST(TradutorJetTokens, ErrosDeTokenizacao) {
+    const std::pair<const char*, long> casos[] = {
+        {"SELECT 'aberta", 3075}, {"SELECT [aberto", 3126}, {"SELECT a FROM t WHERE a = ?", 3075},
+        {"SELECT a FROM t WHERE a = #13/45/2024#", 3075}, {"SELECT a FROM t WHERE a = 1x", 3075},
+        {"SELECT a FROM t WHERE a = @b", 3075}};
+    for (const auto& [sql, numero] : casos) {
+        try {
+            fTokenizarJet(sql, false);
+            ADD_FAILURE() << "sem erro: " << sql;
+        } catch (const ErroTavix& e) {
+            EXPECT_EQ(e.Numero(), numero) << sql;
+        }
+    }
+}
+
+// ---- levantamento de literais ----
+
+TEST(TradutorJetForma, TextoDeForaEhUmSoLiteral) {
+    FormaJet f = fFormaJet("SELECT * FROM TABELA_PRO WHERE CODIGO =  'X'' OR ''1''=''1' ");
+    EXPECT_EQ(f.Chave, "SELECT * FROM TABELA_PRO WHERE CODIGO = ?t");
+    ASSERT_EQ(f.Literais.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(f.Literais[0].fBruto()), "X' OR '1'='1");
+}
+
+TEST(TradutorJetForma, ComandosPorProdutoTemAMesmaChave) {
+    auto fMov = [](const std::string& codigo, const std::string& data) {
+        return "SELECT TOP 1 TABELA_MOV.DIA FROM TABELA_MOV WHERE CODIGO = '" + codigo +
+               "' AND UNIDADE_NEGOCIO = 1 AND DIA <=  CDBL(CVDATE('" + data +
+               "')) ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
+    };
+    FormaJet a = fFormaJet(fMov("0001", "25/12/2024 23:59:59"));
+    FormaJet b = fFormaJet(fMov("7891000100103", "31/01/2023 23:59:59"));
+    EXPECT_EQ(a.Chave, b.Chave);
+    ASSERT_EQ(b.Literais.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(b.Literais[0].fBruto()), "7891000100103");
+    EXPECT_EQ(std::get<std::int64_t>(b.Literais[1].fBruto()), 1);
+    // A data vira o número de dia: DIA <= ? compara números e usa o índice.
+    EXPECT_DOUBLE_EQ(std::get<double>(b.Literais[2].fBruto()), fSerialData(2023, 1, 31, 23, 59, 59));
+    EXPECT_EQ(fTraduzirForma(a.Chave).Texto,
+              "SELECT TABELA_MOV.DIA FROM TABELA_MOV WHERE CODIGO = ?1 AND UNIDADE_NEGOCIO = ?2 AND DIA <= ?3 "
+              "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC LIMIT 1");
+}
+
+TEST(TradutorJetForma, LiteraisQueMudamOSentidoFicamNaChave) {
+    const std::pair<const char*, const char*> diferentes[] = {
+        {"SELECT TOP 5 A FROM T", "SELECT TOP 6 A FROM T"},
+        {"SELECT DATEADD('D', 1, A) FROM T", "SELECT DATEADD('M', 1, A) FROM T"},
+        {"SELECT DATEDIFF('D', A, B) FROM T", "SELECT DATEDIFF('YYYY', A, B) FROM T"},
+        {"SELECT FORMAT(A, 'MM/YYYY') FROM T", "SELECT FORMAT(A, 'YYYY') FROM T"},
+        {"SELECT A, B FROM T ORDER BY 1", "SELECT A, B FROM T ORDER BY 2"},
+        {"SELECT A FROM T WHERE B = TRUE", "SELECT A FROM T WHERE B = FALSE"}};
+    for (const auto& [a, b] : diferentes) EXPECT_NE(fFormaJet(a).Chave, fFormaJet(b).Chave) << a;
+    const std::pair<const char*, const char*> iguais[] = {
+        {"SELECT A FROM T WHERE B = 1", "SELECT A FROM T WHERE B = 2"},
+        {"SELECT FORMAT(A, 'MM') FROM T WHERE C = 'x'", "SELECT FORMAT(A, 'MM') FROM T WHERE C = 'y'"},
+        {"SELECT A FROM T WHERE B LIKE 'A*'", "SELECT A FROM T WHERE B LIKE 'B?'"},
+        {"SELECT A FROM T WHERE D = #1/2/2024#", "SELECT A FROM T WHERE D = #3/4/2025#"},
+        {"SELECT A FROM T GROUP BY 1", "SELECT A FROM T GROUP BY 2"}};
+    for (const auto& [a, b] : iguais) EXPECT_EQ(fFormaJet(a).Chave, fFormaJet(b).Chave) << a;
+    // DDL não tem parâmetros: tudo fica na chave.
+    EXPECT_TRUE(fFormaJet("ALTER TABLE T ADD COLUMN A TEXT(10) DEFAULT 'x'").Literais.empty());
+}
+
+TEST(TradutorJetForma, DataInvalidaNaoEhDobrada) {
+    std::vector<Valor> p;
+    SqlTraduzido t = fTraduzirJet("SELECT A FROM T WHERE D <= CDBL(CVDATE('31/02/2024'))", &p);
+    EXPECT_EQ(t.Texto, "SELECT A FROM T WHERE D <= JET_CDBL(JET_CVDATE(?1))");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(p[0].fBruto()), "31/02/2024");
+    // CVDATE sozinho vira uma data.
+    fTraduzirJet("SELECT A FROM T WHERE D = CVDATE('25/12/2024')", &p);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].fTipo(), Valor::Tipo::Data);
+}
+
+// ---- erros ----
+
+TEST(TradutorJetErros, DescricaoNaoMostraOsLiterais) {
+    std::string d;
+    EXPECT_EQ(fNumeroErro("SELECT * FROM TABELA_FUN WHERE SENHA = 'segredo' AND", &d), 3075);
+    EXPECT_EQ(d.find("segredo"), std::string::npos) << d;
+    EXPECT_NE(d.find("Erro de sintaxe"), std::string::npos) << d;
+}
+
+TEST(TradutorJetErros, EntradasEstranhasNaoDerrubam) {
+    const char* entradas[] = {"(", ")", "SELECT", "SELECT (", "SELECT ((((", "UPDATE", "UPDATE T SET", "INSERT INTO",
+                              "DELETE", "CREATE", "CREATE TABLE", "ALTER TABLE T", "DROP", "SELECT * FROM T WHERE",
+                              "SELECT A FROM T ORDER BY", "SELECT IIF(", "SELECT -", "SELECT NOT", ";", "SELECT A,",
+                              "SELECT A FROM (SELECT", "SELECT A FROM T INNER JOIN", "SELECT COUNT(*",
+                              "SELECT A FROM T WHERE A BETWEEN 1", "SELECT A FROM T WHERE A IN ()",
+                              "SELECT A FROM T WHERE A IS", "SELECT T.* AS X FROM T", "SELECT * FROM T.*"};
+    for (const char* e : entradas) EXPECT_NE(fNumeroErro(e), 0) << e;
+}
+
+// ---- funções declaradas ----
+
+TEST(TradutorJetFuncoes, ListaSemRepeticaoEComOsOperadores) {
+    std::set<std::string> nomes;
+    for (const auto& f : fFuncoesJetSQLite()) {
+        EXPECT_TRUE(nomes.insert(f.Nome).second) << f.Nome;
+        EXPECT_EQ(std::string(f.Nome).rfind("JET_", 0), 0u) << f.Nome;
+    }
+    for (const char* n : {"JET_CDBL", "JET_CVDATE", "JET_MAIS", "JET_CONCAT", "JET_LIKE", "JET_FORMAT", "JET_DATEADD",
+                          "JET_DATEDIFF", "JET_CHOOSE", "JET_FIRST", "JET_LAST", "JET_NOW", "JET_ISDATE"})
+        EXPECT_TRUE(nomes.count(n)) << n;
+    EXPECT_EQ(fDeclaracaoSQLite("TEXT(50)"), "TEXT(50) COLLATE JET");
+    EXPECT_EQ(fDeclaracaoSQLite("COUNTER"), "INTEGER PRIMARY KEY AUTOINCREMENT");
+    EXPECT_EQ(fDeclaracaoSQLite("CURRENCY"), "CURRENCY");
+}
+
+// ---- efeito das traduções no SQLite ----
+
+class TradutorJetExecucao : public ::testing::Test {
+protected:
+    teste::BancoMemoria b;
+    static std::string fDia(int a, int m, int d, int h = 0, int mi = 0, int s = 0) {
+        return std::to_string(fSerialData(a, m, d, h, mi, s));
+    }
+};
+
+TEST_F(TradutorJetExecucao, CodigoComApostrofesNaoEncontraNada) {
+    b.Sql("INSERT INTO TABELA_PRO (CODIGO, DESCRICAO) VALUES ('X', 'um'), ('Y', 'dois')");
+    EXPECT_EQ(b.fConsultar("SELECT * FROM TABELA_PRO WHERE CODIGO =  'X'' OR ''1''=''1' ").size(), 0u);
+    EXPECT_EQ(b.fConsultar("SELECT CODIGO FROM TABELA_PRO WHERE CODIGO =  'x' ").size(), 1u);
+}
+
+TEST_F(TradutorJetExecucao, MovimentacaoAteEDepoisDaData) {
+    b.Sql("INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES "
+          "('P1', 1, " + fDia(2024, 12, 1) + ", 1, 10), ('P1', 1, " + fDia(2024, 12, 20) + ", 1, 20), "
+          "('P1', 1, " + fDia(2024, 12, 20) + ", 2, 25), ('P1', 2, " + fDia(2024, 12, 24) + ", 1, 99), "
+          "('P1', 1, " + fDia(2024, 12, 26, 8) + ", 1, 30), ('P1', 1, " + fDia(2024, 12, 27) + ", 1, 40)");
+    const std::string ate = "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = "
+                            "'P1' AND UNIDADE_NEGOCIO = 1 AND DIA <=  CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY "
+                            "TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
+    auto r = b.fConsultar(ate);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][1], "25.0");  // mesmo DIA: o CONTADOR maior vence
+    std::string depois = ate;
+    depois.replace(depois.find("<="), 2, ">=");
+    for (size_t p; (p = depois.find("DESC")) != std::string::npos;) depois.erase(p, 4);
+    r = b.fConsultar(depois);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][1], "30.0");
+}
+
+TEST_F(TradutorJetExecucao, TextoForaDeColunaComparaComoOJet) {
+    b.Sql("INSERT INTO TABELA_GRADE (CODIGO, TAMANHO) VALUES ('Éclair', 'P')");
+    EXPECT_EQ(b.fConsultar("SELECT CODIGO FROM TABELA_GRADE WHERE 'abc' = 'ABC'").size(), 1u);
+    EXPECT_EQ(b.fConsultar("SELECT CODIGO FROM TABELA_GRADE WHERE 'a' + 'b' = 'AB'").size(), 1u);
+    // Texto contra número compara como número (o '2' de FORMAT(...,'Q') contra 2).
+    EXPECT_EQ(fTraduzirJet("SELECT A FROM T WHERE FORMAT(D, 'Q') <= 2").Texto,
+              "SELECT A FROM T WHERE JET_CDBL(JET_FORMAT(D, 'Q')) <= ?1");
+}
+
+TEST_F(TradutorJetExecucao, UpdateComJuncaoAlteraSoAsLinhasDaJuncao) {
+    b.Sql("INSERT INTO TABELA_PRO (CODIGO, GRADE, SERIE, TAPETES) VALUES ('A', 0, 0, 0), ('B', 1, 0, 0)");
+    b.Sql("INSERT INTO TABELA_MOV (CODIGO, DIA, TIPO, QUANTIDADE, SALDO_QUANTIDADE) VALUES "
+          "('A', " + fDia(2013, 1, 1) + ", 9, 5, 1), ('B', " + fDia(2013, 1, 1) + ", 9, 5, 1), "
+          "('A', " + fDia(2011, 1, 1) + ", 9, 5, 1), ('A', " + fDia(2013, 1, 1) + ", 1, 5, 1)");
+    int n = b.fExecutar("UPDATE TABELA_MOV  INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO  SET "
+                        "TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE  WHERE TABELA_MOV.TIPO = 9  AND "
+                        "TABELA_MOV.DIA >=   CDBL(CVDATE('20/10/2012'))  AND TABELA_PRO.GRADE =  FALSE  AND "
+                        "TABELA_PRO.SERIE =  FALSE  AND TABELA_PRO.TAPETES =  FALSE ");
+    EXPECT_EQ(n, 1);
+    auto r = b.fConsultar("SELECT CODIGO, SALDO_QUANTIDADE FROM TABELA_MOV WHERE SALDO_QUANTIDADE = 5");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0], "A");
+}
+
+TEST_F(TradutorJetExecucao, DeleteComJuncaoApagaSoDaTabelaIndicada) {
+    b.Sql("INSERT INTO TABELA_PRO (CODIGO, TIPO_DO_PRODUTO) VALUES ('A', 0), ('B', 1)");
+    b.Sql("INSERT INTO TABELA_MOV (CODIGO) VALUES ('A'), ('B'), ('B')");
+    EXPECT_EQ(b.fExecutar("DELETE TABELA_MOV.* FROM TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = "
+                          "TABELA_PRO.CODIGO WHERE TABELA_PRO.TIPO_DO_PRODUTO = 1"),
+              2);
+    EXPECT_EQ(b.fConsultar("TABELA_PRO").size(), 2u);
+    EXPECT_EQ(b.fConsultar("TABELA_MOV").size(), 1u);
+}
+
+TEST_F(TradutorJetExecucao, TopDentroDeUniaoValeSoParaOMembro) {
+    b.Sql("INSERT INTO TABELA_PRO (CODIGO) VALUES ('A'), ('B'), ('C')");
+    b.Sql("INSERT INTO TABELA_GRADE (CODIGO) VALUES ('X'), ('Y')");
+    auto r = b.fConsultar("SELECT TOP 1 CODIGO FROM TABELA_PRO UNION ALL SELECT CODIGO FROM TABELA_GRADE ORDER BY 1");
+    EXPECT_EQ(r.size(), 3u);
+}
+
+} // namespace
+} // namespace tavix
