@@ -106,7 +106,10 @@ TEST_F(GlobalTeste, ExcluirArquivoSomenteLeitura) {
 TEST_F(GlobalTeste, ArquivoQueNaoSaiDesisteNoPrazoSemGirarEmVazio) {
     // Outro "processo" recria o arquivo sempre que os eventos correm.
     const std::string p = raiz_ + "/preso.txt";
+    long chamadas = 0;
     fake_.AoProcessarEventos = [&] {
+        // Sem esperas pela plataforma o relógio não anda: o laço giraria para sempre.
+        if (++chamadas > 100000) throw std::runtime_error("laço sem espera");
         if (!fs::exists(p)) pGravar(p, "x");
     };
     pGravar(p, "x");

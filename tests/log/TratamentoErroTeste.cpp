@@ -144,6 +144,7 @@ TEST_F(LogTeste, LimiteDe75MB) {
         pCriarEsparso(arq, c.tamanho);
         sub_Grava_Log("Err", "novo", true, false);
         if (c.apagado) {
+            ASSERT_EQ(fs::file_size(arq), entrada.size()) << c.nome;
             EXPECT_EQ(fLer(arq), entrada) << c.nome;
         } else {
             EXPECT_EQ(fs::file_size(arq), c.tamanho + entrada.size()) << c.nome;

@@ -1,0 +1,110 @@
+// Plataforma de tela: caixas de mensagem em português, eventos pendentes, ampulheta e diálogo de salvar do Qt.
+#include "ui/PlataformaQt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "plataforma/Impressora.h"
+
+namespace tavix {
+
+namespace {
+
+QMessageBox::Icon fIconeQt(Icone v) {
+    switch (v) {
+    case Icone::Critico: return QMessageBox::Critical;
+    case Icone::Pergunta: return QMessageBox::Question;
+    case Icone::Exclamacao: return QMessageBox::Warning;
+    case Icone::Informacao: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Filtro da suíte ("Texto (*.txt)|*.txt") no formato do Qt ("Texto (*.txt)").
+QString fFiltroQt(const std::string& vFiltro) {
+    QStringList partes = QString::fromStdString(vFiltro).split('|');
+    QStringList filtros;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        QString nome = partes[i];
+        if (!nome.contains('(')) nome += " (" + partes[i + 1] + ")";
+        filtros << nome;
+    }
+    return filtros.join(";;");
+}
+
+} // namespace
+
+Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone, const std::string& vTitulo) {
+    QMessageBox caixa(fIconeQt(vIcone), QString::fromStdString(vTitulo.empty() ? TituloPrograma : vTitulo),
+                      QString::fromStdString(vTexto));
+    struct Botao {
+        const char* Texto;
+        QMessageBox::ButtonRole Papel;
+        Resposta Valor;
+    };
+    std::vector<Botao> botoes;
+    switch (vBotoes) {
+    case Botoes::OK: botoes = {{"OK", QMessageBox::AcceptRole, Resposta::OK}}; break;
+    case Botoes::OKCancelar:
+        botoes = {{"OK", QMessageBox::AcceptRole, Resposta::OK}, {"Cancelar", QMessageBox::RejectRole, Resposta::Cancelar}};
+        break;
+    case Botoes::SimNao:
+        botoes = {{"&Sim", QMessageBox::YesRole, Resposta::Sim}, {"&Não", QMessageBox::NoRole, Resposta::Nao}};
+        break;
+    case Botoes::SimNaoCancelar:
+        botoes = {{"&Sim", QMessageBox::YesRole, Resposta::Sim},
+                  {"&Não", QMessageBox::NoRole, Resposta::Nao},
+                  {"Cancelar", QMessageBox::RejectRole, Resposta::Cancelar}};
+        break;
+    case Botoes::RepetirCancelar:
+        botoes = {{"&Repetir", QMessageBox::AcceptRole, Resposta::Repetir},
+                  {"Cancelar", QMessageBox::RejectRole, Resposta::Cancelar}};
+        break;
+    }
+    std::vector<std::pair<QAbstractButton*, Resposta>> mapa;
+    for (const auto& b : botoes) mapa.emplace_back(caixa.addButton(QString::fromUtf8(b.Texto), b.Papel), b.Valor);
+    caixa.setDefaultButton(static_cast<QPushButton*>(mapa.front().first));
+    // Esc responde Cancelar/Não quando há; com um só botão, responde ele.
+    caixa.setEscapeButton(mapa.back().first);
+    // A ampulheta não pode ficar sobre a pergunta.
+    bool comAmpulheta = ampulhetas_ > 0;
+    if (comAmpulheta) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    caixa.exec();
+    if (comAmpulheta) QApplication::restoreOverrideCursor();
+    for (const auto& [botao, valor] : mapa)
+        if (caixa.clickedButton() == botao) return valor;
+    return mapa.back().second;
+}
+
+void PlataformaQt::pProcessarEventos() { QApplication::processEvents(); }
+
+void PlataformaQt::pPonteiro(Ponteiro vPonteiro) {
+    if (vPonteiro == Ponteiro::Ampulheta) {
+        if (ampulhetas_ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+        ampulhetas_ = 1;
+    } else if (ampulhetas_ > 0) {
+        QApplication::restoreOverrideCursor();
+        ampulhetas_ = 0;
+    }
+}
+
+std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPedido) {
+    QFileDialog dialogo(QApplication::activeWindow(), QString::fromStdString(vPedido.Titulo),
+                        QString::fromStdString(vPedido.PastaInicial), fFiltroQt(vPedido.Filtro));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    // A pergunta de substituir é do programa, com o texto da suíte.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialogo.setDefaultSuffix(QString::fromStdString(vPedido.Extensao));
+    dialogo.selectFile(QString::fromStdString(vPedido.NomeArquivo));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
+    return dialogo.selectedFiles().front().toStdString();
+}
+
+Impressora* PlataformaQt::fImpressora() {
+    if (!impressora_ && fabrica_) impressora_ = fabrica_();
+    return impressora_.get();
+}
+
+} // namespace tavix
