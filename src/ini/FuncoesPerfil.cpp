@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -134,6 +136,12 @@ Posicao fLocalizar(const std::vector<std::string>& vLinhas, const std::string& v
     return p;
 }
 
+mode_t fMascaraCriacao() {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
 std::string fTirarAspas(const std::string& s) {
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
         return s.substr(1, s.size() - 2);
@@ -210,7 +218,10 @@ bool fGravarTextoPerfil(const std::string& vSecao, const std::string& vChave, co
 
     std::vector<std::string> linhas;
     struct stat st {};
-    if (::stat(real.c_str(), &st) == 0) {
+    const bool existia = ::stat(real.c_str(), &st) == 0;
+    if (existia) {
+        // Somente leitura: a função do Windows também recusa.
+        if (::access(real.c_str(), W_OK) != 0) return false;
         auto lidas = fLerLinhas(real);
         if (!lidas) return false;
         linhas = std::move(*lidas);
@@ -235,21 +246,23 @@ bool fGravarTextoPerfil(const std::string& vSecao, const std::string& vChave, co
     std::string conteudo;
     for (const auto& l : linhas) conteudo += l + "\r\n";
 
-    // Grava num arquivo ao lado e troca, para não deixar um INI pela metade.
-    const std::string temporario = real + ".gravando";
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(temporario.c_str());
-            return false;
-        }
+    // Grava num arquivo ao lado e troca, para não deixar um INI pela metade; o arquivo novo
+    // fica com as permissões do antigo (o INI é da estação, não de um usuário).
+    std::string temporario = real + ".XXXXXX";
+    int fd = ::mkstemp(temporario.data());
+    if (fd < 0) return false;
+    mode_t modo = existia ? (st.st_mode & 07777) : static_cast<mode_t>(0666 & ~fMascaraCriacao());
+    ::fchmod(fd, modo);
+    bool ok = true;
+    for (size_t feito = 0; ok && feito < conteudo.size();) {
+        ssize_t n = ::write(fd, conteudo.data() + feito, conteudo.size() - feito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else feito += static_cast<size_t>(n);
     }
-    if (std::rename(temporario.c_str(), real.c_str()) != 0) {
-        std::remove(temporario.c_str());
+    if (::close(fd) != 0) ok = false;
+    if (!ok || std::rename(temporario.c_str(), real.c_str()) != 0) {
+        ::unlink(temporario.c_str());
         return false;
     }
     return true;

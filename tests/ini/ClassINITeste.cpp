@@ -106,6 +106,14 @@ TEST_F(ClassINITeste, GravacaoPreservaORestoDoArquivo) {
               "\r\n[Fim]\r\nZ=9\r\n");
 }
 
+TEST_F(ClassINITeste, GravacaoMantemAsPermissoesENaoDeixaSobras) {
+    pGravar("tavix.ini", "[S]\r\nK=1\r\n");
+    fs::permissions(temp_dir_ + "/tavix.ini", fs::perms(0664));
+    ASSERT_NE(ini_.WriteString("S", "K", "2", "tavix.ini"), 0);
+    EXPECT_EQ(fs::status(temp_dir_ + "/tavix.ini").permissions(), fs::perms(0664));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_dir_), fs::directory_iterator{}), 1);
+}
+
 TEST_F(ClassINITeste, SecoesEChavesSemOlharACaixa) {
     pGravar("tavix.ini", "[livroinventario]\r\n  mostraraliquotaicms =  1  \r\n[OPERA\xC7\xC3O]\r\nusuario=33\r\n");
     EXPECT_EQ(ini_.GetString("LivroInventario", "MostrarAliquotaICMS", "0", 10, "tavix.ini"), "1");
