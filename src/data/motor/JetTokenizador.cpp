@@ -2,6 +2,7 @@
 #include "data/motor/JetTokenizador.h"
 
 #include <cctype>
+#include <vector>
 
 #include "comum/Data.h"
 #include "comum/Erro.h"
@@ -18,14 +19,27 @@ std::string fTrecho(std::string_view s, size_t inicio) {
     return t;
 }
 
-[[noreturn]] void pErroCadeia(std::string_view s, size_t pos) {
-    throw ErroTavix(3075, "Erro de sintaxe na cadeia de caracteres na expressão de consulta '" +
-                              fTrecho(s, pos) + "'.", "DAO.Database");
+// Trecho da mensagem de erro: os últimos tokens lidos, com os literais trocados por "?" (o conteúdo
+// de uma cadeia, uma senha talvez, não vai para a mensagem), e o caractere do erro.
+std::string fTrechoSeguro(const std::vector<TokenJet>& lidos, char vFinal) {
+    std::string r;
+    size_t ini = lidos.size() > 6 ? lidos.size() - 6 : 0;
+    for (size_t k = ini; k < lidos.size(); ++k) {
+        const TokenJet& t = lidos[k];
+        bool literal = t.Tipo == TipoTokenJet::Texto || t.Tipo == TipoTokenJet::Numero || t.Tipo == TipoTokenJet::Data;
+        r += (literal ? std::string("?") : t.fTextoChave()) + " ";
+    }
+    return r + vFinal;
 }
 
-[[noreturn]] void pErroCaractere(std::string_view s, size_t pos) {
-    throw ErroTavix(3075, "Erro de sintaxe (operador faltando) na expressão de consulta '" + fTrecho(s, pos) + "'.",
-                    "DAO.Database");
+[[noreturn]] void pErroCadeia(const std::vector<TokenJet>& lidos) {
+    throw ErroTavix(3075, "Erro de sintaxe na cadeia de caracteres na expressão de consulta '" +
+                              fTrechoSeguro(lidos, '\'') + "'.", "DAO.Database");
+}
+
+[[noreturn]] void pErroCaractere(const std::vector<TokenJet>& lidos, char c) {
+    throw ErroTavix(3075, "Erro de sintaxe (operador faltando) na expressão de consulta '" + fTrechoSeguro(lidos, c) +
+                              "'.", "DAO.Database");
 }
 
 // Lê inteiro sem sinal de s a partir de i; -1 quando não há dígito.
@@ -135,7 +149,7 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
             size_t j = i + 1;
             std::string v;
             while (true) {
-                if (j >= s.size()) pErroCadeia(s, i);
+                if (j >= s.size()) pErroCadeia(r);
                 if (s[j] == aspa) {
                     if (j + 1 < s.size() && s[j + 1] == aspa) {
                         v += aspa;
@@ -151,7 +165,7 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
             i = j + 1;
         } else if (c == '#') {
             size_t fim = s.find('#', i + 1);
-            if (fim == std::string_view::npos) pErroCadeia(s, i);
+            if (fim == std::string_view::npos) pErroCadeia(r);
             t.Tipo = TipoTokenJet::Data;
             t.Texto = std::string(s.substr(i + 1, fim - i - 1));
             if (!fLerDataLiteralJet(t.Texto))
@@ -173,7 +187,7 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
                     j = k;
                 }
             }
-            if (j < s.size() && fParteNome(static_cast<unsigned char>(s[j]))) pErroCaractere(s, i);
+            if (j < s.size() && fParteNome(static_cast<unsigned char>(s[j]))) pErroCaractere(r, s[i]);
             t.Tipo = TipoTokenJet::Numero;
             t.Texto = std::string(s.substr(i, j - i));
             i = j;
@@ -213,7 +227,7 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
             t.Texto = t.fTextoChave();
         } else if (c == '?') {
             if (!vAceitarMarcadores || i + 1 >= s.size() || (s[i + 1] != 't' && s[i + 1] != 'n' && s[i + 1] != 'd'))
-                pErroCaractere(s, i);
+                pErroCaractere(r, s[i]);
             t.Tipo = TipoTokenJet::Marcador;
             t.Texto = std::string(1, s[i + 1]);
             t.NumeroMarcador = ++marcadores;
@@ -232,7 +246,7 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
             }
             if (!achou) {
                 static const std::string_view simples = "=<>+-*/\\^&(),;";
-                if (simples.find(static_cast<char>(c)) == std::string_view::npos) pErroCaractere(s, i);
+                if (simples.find(static_cast<char>(c)) == std::string_view::npos) pErroCaractere(r, s[i]);
                 t.Texto = std::string(1, static_cast<char>(c));
                 ++i;
             }

@@ -82,6 +82,10 @@ struct SqlTraduzido {
     // INSERT/UPDATE/DELETE, a única tabela do FROM de um SELECT sem junção; vazio nos demais.
     std::string Tabela;
     bool SoNomeTabela = false;           // o comando era só o nome de uma tabela
+    // Outras bases citadas como prefixo de tabela ([MS ACCESS;DATABASE=caminho].TABELA): o texto
+    // traduzido usa o conteúdo dos colchetes como nome de esquema; o motor anexa (ATTACH) o arquivo
+    // de DATABASE= com esse mesmo nome antes de preparar.
+    std::vector<std::string> BasesExternas;
 };
 
 // Tokeniza e levanta os literais que podem virar parâmetros sem mudar o sentido.

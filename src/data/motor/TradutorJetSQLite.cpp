@@ -310,9 +310,20 @@ public:
         return s;
     }
 
+    // Prefixo "[MS ACCESS;DATABASE=...]" de tabela de outra base.
+    void pRegistrarExterna(const std::vector<ParteNomeJet>& vNome) {
+        if (vNome.size() < 2 || fMaiusculasAscii(vNome[0].Texto).rfind("MS ACCESS;", 0) != 0) return;
+        for (const auto& e : Externas)
+            if (e == vNome[0].Texto) return;
+        Externas.push_back(vNome[0].Texto);
+    }
+
+    std::vector<std::string> Externas;
+
     std::string fFonte(const FonteJet& f) {
         switch (f.Tipo) {
         case FonteJet::Classe::Tabela: {
+            pRegistrarExterna(f.Nome);
             std::string r = fNomeSQLite(f.Nome);
             if (!f.Apelido.empty()) r += " AS " + fParteSQLite(f.Apelido);
             return r;
@@ -561,6 +572,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
     case ComandoJet::Classe::Insert: {
         r.Tipo = SqlTraduzido::Natureza::Comando;
         r.Tabela = fNomeSimplesTabela(c.Tabela);
+        tr.pRegistrarExterna(c.Tabela);
         std::string t = "INSERT INTO " + fNomeSQLite(c.Tabela);
         if (!c.Colunas.empty()) {
             t += " (";
@@ -590,6 +602,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         pAchatar(*c.Alvo, tabelas, condicoes, 3144, erro);
         FonteJet& alvo = *tabelas[0];
         r.Tabela = fNomeSimplesTabela(alvo.Nome);
+        for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);
         std::string t = "UPDATE " + fTabelaComApelido(alvo) + " SET ";
         for (size_t k = 0; k < c.Atribuicoes.size(); ++k) {
             auto& at = c.Atribuicoes[k];
@@ -623,6 +636,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
                 throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.",
                                 OrigemJet);
             r.Tabela = fNomeSimplesTabela(c.Alvo->Nome);
+            tr.pRegistrarExterna(c.Alvo->Nome);
             r.Texto = "DELETE FROM " + fTabelaComApelido(*c.Alvo);
             if (onde) r.Texto += " WHERE " + tr.fExpr(*onde);
             break;
@@ -640,6 +654,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
         std::string ref = alvo->Apelido.empty() ? fNomeSQLite(alvo->Nome) : fParteSQLite(alvo->Apelido);
         r.Tabela = fNomeSimplesTabela(alvo->Nome);
+        for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);
         std::string de;
         for (size_t j = 0; j < tabelas.size(); ++j) de += (j ? ", " : "") + fTabelaComApelido(*tabelas[j]);
         if (onde) condicoes.push_back(std::move(onde));
@@ -649,6 +664,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         break;
     }
     }
+    r.BasesExternas = std::move(tr.Externas);
     return r;
 }
 

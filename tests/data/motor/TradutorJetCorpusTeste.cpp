@@ -82,6 +82,7 @@ TEST(TradutorJetCorpus, CadaTraducaoPreparaNoSQLite) {
             ++executados;
             continue;
         }
+        for (const auto& e : t.BasesExternas) dml.pAnexarBase(e);
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(dml.Banco(), t.Texto.c_str(), -1, &st, nullptr);
         EXPECT_EQ(rc, SQLITE_OK) << "linha " << c.Linha << ": " << t.Texto << " -> " << sqlite3_errmsg(dml.Banco());

@@ -238,5 +238,21 @@ TEST_F(TradutorJetExecucao, TopDentroDeUniaoValeSoParaOMembro) {
     EXPECT_EQ(r.size(), 3u);
 }
 
+TEST(TradutorJetErros, CadeiaAbertaNaoVaiParaAMensagem) {
+    std::string d;
+    EXPECT_EQ(fNumeroErro("SELECT * FROM TABELA_FUN WHERE SENHA = 'segredo", &d), 3075);
+    EXPECT_EQ(d.find("segredo"), std::string::npos) << d;
+    EXPECT_EQ(fNumeroErro("SELECT * FROM TABELA_FUN WHERE NOME = 'outro' AND SENHA = @", &d), 3075);
+    EXPECT_EQ(d.find("outro"), std::string::npos) << d;
+}
+
+TEST(TradutorJetExterna, PrefixoDeOutraBaseVaiParaAsBasesExternas) {
+    SqlTraduzido t = fTraduzirJet("INSERT INTO [MS ACCESS;DATABASE=/tmp/x.mdb].TABELA_GRADE (CODIGO) "
+                                  "SELECT CODIGO FROM TABELA_GRADE");
+    ASSERT_EQ(t.BasesExternas.size(), 1u);
+    EXPECT_EQ(t.BasesExternas[0], "MS ACCESS;DATABASE=/tmp/x.mdb");
+    EXPECT_TRUE(fTraduzirJet("SELECT * FROM TABELA_GRADE").BasesExternas.empty());
+}
+
 } // namespace
 } // namespace tavix

@@ -123,6 +123,13 @@ BancoMemoria::BancoMemoria(bool vComExtras) {
     Sql("ALTER TABLE TABELA_MOV ADD COLUMN DATA_INCLUSAO DATETIME");
     Sql("CREATE TABLE TABELA_DIGITALFUN (Funcionario LONG, IMPRESSAO1 LONGTEXT COLLATE JET, "
         "IMPRESSAO2 LONGTEXT COLLATE JET)");
+    // Tabelas da família de contadores.
+    Sql("CREATE TABLE TABELA_FLUXO (CODIGO LONG, CODIGO_FLUXO LONG, DATA_INCLUSAO DATETIME)");
+    Sql("CREATE TABLE TABELA_MOV_BANCARIA (CODIGO LONG, CODIGO_MOV_BANCARIA LONG, DATA_INCLUSAO DATETIME)");
+    Sql("CREATE TABLE TABELA_CHEQUE (CONTADOR LONG, CODIGO LONG, DATA_INCLUSAO DATETIME)");
+    Sql("CREATE TABLE TABELA_CREDITOS (CODIGO LONG, CODIGO_CONTADOR LONG, DATA_ATUALIZADO DATETIME)");
+    Sql("CREATE TABLE TABELA_USO_SENHA (CONTADOR LONG, CODIGO_CONTADOR LONG, DATA_INCLUSAO DATETIME)");
+    Sql("CREATE TABLE TABELA_USO_CUPONS (CONTADOR LONG, CODIGO_CONTADOR LONG, DATA_ATUALIZADO DATETIME)");
 }
 
 void BancoMemoria::pRegistrarFuncoes() {
@@ -168,6 +175,21 @@ std::vector<std::vector<std::string>> BancoMemoria::fConsultar(const std::string
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) throw std::runtime_error(erro);
     return r;
+}
+
+void BancoMemoria::pAnexarBase(const std::string& vNome) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_database_list WHERE name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, vNome.c_str(), -1, SQLITE_TRANSIENT);
+    bool ja = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (ja) return;
+    std::string esquema = "\"";
+    for (char c : vNome) esquema += c == '"' ? std::string("\"\"") : std::string(1, c);
+    esquema += "\"";
+    Sql("ATTACH ':memory:' AS " + esquema);
+    for (const auto& t : fEsquemaTavix())
+        Sql("CREATE TABLE " + esquema + "." + t.Nome + " AS SELECT * FROM main." + t.Nome + " WHERE 0");
 }
 
 int BancoMemoria::fExecutar(const std::string& vJet) {

@@ -28,6 +28,8 @@ public:
     std::vector<std::vector<std::string>> fConsultar(const std::string& vJet);
     // Traduz, liga e executa um comando; devolve as linhas afetadas.
     int fExecutar(const std::string& vJet);
+    // Anexa uma base vazia (com as tabelas da suíte) com o nome de esquema dado.
+    void pAnexarBase(const std::string& vNome);
 
 private:
     void pRegistrarFuncoes();
