@@ -13,8 +13,7 @@
 #include "comum/Valor.h"
 #include "config/ClassPermissoes.h"
 #include "data/Camada_BaseDados.h"
-// fArquivoExiste (fileops/Global.h).
-namespace tavix { bool fArquivoExiste(const std::string& vCaminho); }
+#include "fileops/Global.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
