@@ -17,36 +17,35 @@ namespace {
 
 const std::vector<InfoFuncaoJet>& fTabelaFuncoes() {
     static const std::vector<InfoFuncaoJet> t = {
-        {"CDBL", "JET_CDBL", 1, 1, 'n', false},        {"CLNG", "JET_CLNG", 1, 1, 'n', false},
-        {"CINT", "JET_CINT", 1, 1, 'n', false},        {"CCUR", "JET_CCUR", 1, 1, 'n', false},
-        {"CSNG", "JET_CSNG", 1, 1, 'n', false},        {"CSTR", "JET_CSTR", 1, 1, 't', false},
-        {"CBOOL", "JET_CBOOL", 1, 1, 'n', false},      {"CVDATE", "JET_CVDATE", 1, 1, 'n', false},
-        {"CDATE", "JET_CDATE", 1, 1, 'n', false},      {"NOW", "JET_NOW", 0, 0, 'n', false},
-        {"DATE", "JET_DATE", 0, 0, 'n', false},        {"TIME", "JET_TIME", 0, 0, 'n', false},
-        {"UCASE", "JET_UCASE", 1, 1, 't', false},      {"LCASE", "JET_LCASE", 1, 1, 't', false},
-        {"MID", "JET_MID", 2, 3, 't', false},          {"LEFT", "JET_LEFT", 2, 2, 't', false},
-        {"RIGHT", "JET_RIGHT", 2, 2, 't', false},      {"LEN", "JET_LEN", 1, 1, 'n', false},
-        {"TRIM", "JET_TRIM", 1, 1, 't', false},        {"LTRIM", "JET_LTRIM", 1, 1, 't', false},
-        {"RTRIM", "JET_RTRIM", 1, 1, 't', false},      {"SPACE", "JET_SPACE", 1, 1, 't', false},
-        {"STRING", "JET_STRING", 2, 2, 't', false},    {"REPLACE", "JET_REPLACE", 3, 3, 't', false},
-        {"INSTR", "JET_INSTR", 2, 4, 'n', false},      {"FORMAT", "JET_FORMAT", 1, 2, 't', false},
-        {"STR", "JET_STR", 1, 1, 't', false},          {"VAL", "JET_VAL", 1, 1, 'n', false},
-        {"INT", "JET_INT", 1, 1, 'n', false},          {"FIX", "JET_FIX", 1, 1, 'n', false},
-        {"ROUND", "JET_ROUND", 1, 2, 'n', false},      {"SGN", "JET_SGN", 1, 1, 'n', false},
-        {"ASC", "JET_ASC", 1, 1, 'n', false},          {"CHR", "JET_CHR", 1, 1, 't', false},
-        {"DATEVALUE", "JET_DATEVALUE", 1, 1, 'n', false}, {"TIMEVALUE", "JET_TIMEVALUE", 1, 1, 'n', false},
-        {"DATESERIAL", "JET_DATESERIAL", 3, 3, 'n', false}, {"DATEADD", "JET_DATEADD", 3, 3, 'n', false},
-        {"DATEDIFF", "JET_DATEDIFF", 3, 5, 'n', false}, {"DATEPART", "JET_DATEPART", 2, 4, 'n', false},
-        {"YEAR", "JET_YEAR", 1, 1, 'n', false},        {"MONTH", "JET_MONTH", 1, 1, 'n', false},
-        {"DAY", "JET_DAY", 1, 1, 'n', false},          {"HOUR", "JET_HOUR", 1, 1, 'n', false},
-        {"MINUTE", "JET_MINUTE", 1, 1, 'n', false},    {"SECOND", "JET_SECOND", 1, 1, 'n', false},
-        {"WEEKDAY", "JET_WEEKDAY", 1, 2, 'n', false},  {"ISDATE", "JET_ISDATE", 1, 1, 'n', false},
-        {"ISNUMERIC", "JET_ISNUMERIC", 1, 1, 'n', false}, {"CHOOSE", "JET_CHOOSE", 2, -1, '?', false},
+        {"CDBL", "CDBL", 1, 1, 'n', false},        {"CLNG", "CLNG", 1, 1, 'n', false},
+        {"CINT", "CINT", 1, 1, 'n', false},        {"CCUR", "CCUR", 1, 1, 'n', false},
+        {"CSNG", "CSNG", 1, 1, 'n', false},        {"CSTR", "CSTR", 1, 1, 't', false},
+        {"CBOOL", "CBOOL", 1, 1, 'n', false},        {"CBYTE", "CBYTE", 1, 1, 'n', false},      {"CVDATE", "CVDATE", 1, 1, 'n', false},
+        {"CDATE", "CDATE", 1, 1, 'n', false},      {"NOW", "NOW", 0, 0, 'n', false},
+        {"DATE", "DATE", 0, 0, 'n', false},        {"TIME", "TIME", 0, 0, 'n', false},
+        {"UCASE", "UCASE", 1, 1, 't', false},      {"LCASE", "LCASE", 1, 1, 't', false},
+        {"MID", "MID", 2, 3, 't', false},          {"LEFT", "JETLEFT", 2, 2, 't', false},
+        {"RIGHT", "JETRIGHT", 2, 2, 't', false},      {"LEN", "LEN", 1, 1, 'n', false},
+        {"TRIM", "TRIM", 1, 1, 't', false},        {"LTRIM", "LTRIM", 1, 1, 't', false},
+        {"RTRIM", "RTRIM", 1, 1, 't', false},      {"SPACE", "SPACE", 1, 1, 't', false},
+        {"INSTR", "INSTR", 2, 4, 'n', false},      {"FORMAT", "FORMAT", 1, 2, 't', false},
+        {"STR", "STR", 1, 1, 't', false},          {"VAL", "VAL", 1, 1, 'n', false},
+        {"INT", "INT", 1, 1, 'n', false},          {"FIX", "FIX", 1, 1, 'n', false},
+        {"ROUND", "ROUND", 1, 2, 'n', false},      {"SGN", "SGN", 1, 1, 'n', false},
+        {"ASC", "ASC", 1, 1, 'n', false},          {"CHR", "CHR", 1, 1, 't', false},
+        {"DATEVALUE", "DATEVALUE", 1, 1, 'n', false}, {"TIMEVALUE", "TIMEVALUE", 1, 1, 'n', false},
+        {"DATESERIAL", "DATESERIAL", 3, 3, 'n', false}, {"DATEADD", "DATEADD", 3, 3, 'n', false},
+        {"DATEDIFF", "DATEDIFF", 3, 4, 'n', false}, {"DATEPART", "DATEPART", 2, 2, 'n', false},
+        {"YEAR", "YEAR", 1, 1, 'n', false},        {"MONTH", "MONTH", 1, 1, 'n', false},
+        {"DAY", "DAY", 1, 1, 'n', false},          {"HOUR", "HOUR", 1, 1, 'n', false},
+        {"MINUTE", "MINUTE", 1, 1, 'n', false},    {"SECOND", "SECOND", 1, 1, 'n', false},
+        {"WEEKDAY", "WEEKDAY", 1, 2, 'n', false},  {"ISDATE", "ISDATE", 1, 1, 'n', false},
+        {"ISNUMERIC", "ISNUMERIC", 1, 1, 'n', false}, {"CHOOSE", "CHOOSE", 2, -1, '?', false},
         {"ABS", "ABS", 1, 1, 'n', false},
         {"SUM", "SUM", 1, 1, 'n', true},               {"COUNT", "COUNT", 1, 1, 'n', true},
         {"AVG", "AVG", 1, 1, 'n', true},               {"MAX", "MAX", 1, 1, '?', true},
-        {"MIN", "MIN", 1, 1, '?', true},               {"FIRST", "JET_FIRST", 1, 1, '?', true},
-        {"LAST", "JET_LAST", 1, 1, '?', true},
+        {"MIN", "MIN", 1, 1, '?', true},               {"FIRST", "JETFIRST", 1, 1, '?', true},
+        {"LAST", "JETLAST", 1, 1, '?', true},
     };
     return t;
 }
@@ -114,10 +113,10 @@ const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite() {
         std::vector<FuncaoJetSQLite> r;
         for (const auto& f : fTabelaFuncoes()) {
             std::string n = f.NomeSQLite;
-            if (n.rfind("JET_", 0) != 0) continue;  // embutidas do SQLite
+            if (n == "SUM" || n == "COUNT" || n == "AVG" || n == "MAX" || n == "MIN" || n == "ABS") continue;
             r.push_back({f.NomeSQLite, f.Minimo, f.Maximo, f.Agregada});
         }
-        for (const char* op : {"JET_MAIS", "JET_CONCAT", "JET_DIVIDIR", "JET_DIVINT", "JET_MOD", "JET_POT", "JET_LIKE"})
+        for (const char* op : {"JETMAIS", "JETCONCAT", "JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"})
             r.push_back({op, 2, 2, false});
         return r;
     }();

@@ -13,26 +13,26 @@
 //
 // Funções que o texto traduzido chama e que o motor registra na conexão com o sentido do Jet
 // (nome SQLite, aridades). Null em qualquer argumento dá Null, salvo onde dito. Verdadeiro/falso
-// saem como 1/0 (é como os YESNO são gravados).
-//   JET_CDBL 1, JET_CLNG 1, JET_CINT 1, JET_CCUR 1, JET_CSNG 1, JET_CSTR 1, JET_CBOOL 1,
-//   JET_CVDATE 1, JET_CDATE 1 (número de dia; texto lido como dd/mm/aaaa[ hh:mm[:ss]]),
-//   JET_NOW 0, JET_DATE 0, JET_TIME 0 (relógio da plataforma; não determinísticas),
-//   JET_UCASE 1, JET_LCASE 1, JET_MID 2/3, JET_LEFT 2, JET_RIGHT 2, JET_LEN 1,
-//   JET_TRIM 1, JET_LTRIM 1, JET_RTRIM 1, JET_SPACE 1, JET_STRING 2, JET_REPLACE 3,
-//   JET_INSTR 2/3/4 (([início,] texto, procurado[, comparação]); sem caixa como o Jet),
-//   JET_FORMAT 1/2, JET_STR 1, JET_VAL 1, JET_INT 1, JET_FIX 1, JET_ROUND 1/2, JET_SGN 1,
-//   JET_ASC 1, JET_CHR 1, JET_DATEVALUE 1, JET_TIMEVALUE 1, JET_DATESERIAL 3,
-//   JET_DATEADD 3, JET_DATEDIFF 3/4/5, JET_DATEPART 2/3/4,
-//   JET_YEAR 1, JET_MONTH 1, JET_DAY 1, JET_HOUR 1, JET_MINUTE 1, JET_SECOND 1, JET_WEEKDAY 1/2,
-//   JET_ISDATE 1, JET_ISNUMERIC 1 (Null dá 0, não Null), JET_CHOOSE variádica (>= 2),
-//   operadores: JET_MAIS 2 ("+" do Jet: soma números, concatena textos, Null propaga),
-//   JET_CONCAT 2 ("&": Null vale "", mas Null & Null = Null), JET_DIVIDIR 2 ("/", sempre em
-//   ponto flutuante; divisor 0 = erro 11), JET_DIVINT 2 ("\"), JET_MOD 2 (MOD), JET_POT 2 ("^"),
-//   JET_LIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
-//   agregadas: JET_FIRST 1, JET_LAST 1.
+// saem como 1/0 (é como os YESNO são gravados). As funções do Jet guardam o nome (as do SQLite com
+// o mesmo nome, como TRIM, INSTR, ROUND, FORMAT, DATE, são substituídas pelo registro):
+//   CDBL 1, CLNG 1, CINT 1, CBYTE 1, CCUR 1, CSNG 1, CSTR 1, CBOOL 1,
+//   CVDATE 1, CDATE 1 (número de dia; texto lido como dd/mm/aaaa[ hh:mm[:ss]]),
+//   NOW 0, DATE 0, TIME 0 (relógio da plataforma; não determinísticas),
+//   UCASE 1, LCASE 1, MID 2/3, JETLEFT 2, JETRIGHT 2 (LEFT e RIGHT são palavras do SQLite), LEN 1,
+//   TRIM 1, LTRIM 1, RTRIM 1, SPACE 1, INSTR 2/3/4 (([início,] texto, procurado[, comparação])),
+//   FORMAT 1/2, STR 1, VAL 1, INT 1, FIX 1, ROUND 1/2, SGN 1, ASC 1, CHR 1,
+//   DATEVALUE 1, TIMEVALUE 1, DATESERIAL 3, DATEADD 3, DATEDIFF 3/4, DATEPART 2,
+//   YEAR 1, MONTH 1, DAY 1, HOUR 1, MINUTE 1, SECOND 1, WEEKDAY 1/2,
+//   ISDATE 1, ISNUMERIC 1 (Null dá 0, não Null), CHOOSE variádica (>= 2),
+//   operadores: JETMAIS 2 ("+" do Jet: soma números, concatena textos, Null propaga),
+//   JETCONCAT 2 ("&": Null vale "", mas Null & Null = Null), JETDIV 2 ("/", sempre em ponto
+//   flutuante), JETDIVINT 2 ("\"), JETMOD 2 (MOD), JETPOT 2 ("^"),
+//   JETLIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
+//   agregadas: JETFIRST 1, JETLAST 1 (FIRST e LAST do Jet).
 // Ficam as embutidas do SQLite: SUM, COUNT, AVG, MAX, MIN, ABS, COALESCE. IIF e SWITCH viram CASE,
 // ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram 1/0. A lista exata está em
-// fFuncoesJetSQLite(). Comparações de texto entre expressões que não são coluna levam COLLATE JET.
+// fFuncoesJetSQLite(). Comparações de texto entre expressões que não são coluna levam COLLATE JET;
+// texto comparado com número passa por CDBL (o Jet compara como números).
 //
 // DDL (Natureza::Definicao): Definicao sempre preenchida. Texto não vazio = o comando SQLite que
 // a executa direto (CREATE TABLE, DROP TABLE, ADD COLUMN simples); o motor roda esse texto e
@@ -67,11 +67,13 @@ struct DefinicaoJet {
     std::string Coluna;              // nome da coluna (ou do índice/restrição)
     std::string TipoJet;             // tipo Jet declarado ("TEXT(50)", "LONG", "COUNTER", ...)
     std::vector<std::string> Colunas;                       // colunas do índice ("NOME" ou "NOME DESC")
-    std::vector<std::pair<std::string, std::string>> Definicoes; // CREATE TABLE: (nome, tipo Jet)
+    // CREATE TABLE: (nome, tipo Jet normalizado seguido das restrições da coluna: " NOT NULL",
+    // " DEFAULT <literal SQLite>", " PRIMARY KEY" em cada coluna da chave primária, " UNIQUE").
+    std::vector<std::pair<std::string, std::string>> Definicoes;
     bool Unico = false, Primario = false, IgnorarNulos = false, NaoNulo = false;
     std::string ValorPadrao;         // literal do DEFAULT já escrito para o SQLite, quando houver
-    // CREATE TABLE: a restrição PRIMARY KEY/UNIQUE da tabela, quando houver, vem em Coluna (nome),
-    // Colunas, Primario e Unico.
+    // CREATE TABLE: a restrição PRIMARY KEY da tabela (ou a única UNIQUE), quando houver, vem também
+    // em Coluna (nome), Colunas, Primario e Unico.
 };
 
 struct SqlTraduzido {

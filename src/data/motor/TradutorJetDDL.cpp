@@ -283,8 +283,22 @@ private:
 
         std::string sql = "CREATE TABLE " + fParteSQLite(d.Tabela) + " (";
         for (size_t k = 0; k < colunas.size(); ++k) {
-            sql += (k ? ", " : "") + fDeclaracaoColuna(colunas[k]);
-            d.Definicoes.emplace_back(colunas[k].Nome, colunas[k].Tipo);
+            const ColunaDDL& c = colunas[k];
+            sql += (k ? ", " : "") + fDeclaracaoColuna(c);
+            // Tipo e restrições da coluna; a chave primária da tabela marca cada coluna dela.
+            std::string def = c.Tipo;
+            if (c.NaoNulo) def += " NOT NULL";
+            if (!c.Padrao.empty()) def += " DEFAULT " + c.Padrao;
+            bool primaria = false, unica = false;
+            for (const auto& r : restricoes)
+                for (const auto& nome : r.Colunas)
+                    if (fMaiusculasAscii(nome) == fMaiusculasAscii(c.Nome)) {
+                        if (r.Primaria) primaria = true;
+                        else if (r.Colunas.size() == 1) unica = true;
+                    }
+            if (primaria) def += " PRIMARY KEY";
+            if (unica) def += " UNIQUE";
+            d.Definicoes.emplace_back(c.Nome, def);
         }
         for (const auto& r : restricoes) {
             bool soContador = contador && r.Colunas.size() == 1 && fMaiusculasAscii(r.Colunas[0]) ==

@@ -48,12 +48,12 @@ bool fEhTexto(const ExprJet& e);
 
 // Tipo do resultado de uma função já traduzida (pelo nome no SQLite).
 char fResultadoFuncao(const std::string& vNomeSQLite) {
-    static const char* numericas[] = {"JET_DIVIDIR", "JET_DIVINT", "JET_MOD", "JET_POT", "JET_LIKE"};
+    static const char* numericas[] = {"JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"};
     for (auto* n : numericas)
         if (vNomeSQLite == n) return 'n';
-    if (vNomeSQLite == "JET_CONCAT") return 't';
-    std::string jet = vNomeSQLite.rfind("JET_", 0) == 0 ? vNomeSQLite.substr(4) : vNomeSQLite;
-    if (const InfoFuncaoJet* f = fInfoFuncaoJet(jet)) return f->Resultado;
+    if (vNomeSQLite == "JETCONCAT") return 't';
+    if (vNomeSQLite == "JETLEFT" || vNomeSQLite == "JETRIGHT") return 't';
+    if (const InfoFuncaoJet* f = fInfoFuncaoJet(vNomeSQLite)) return f->Resultado;
     return '?';
 }
 
@@ -135,7 +135,7 @@ public:
             std::vector<PExprJet> args;
             args.push_back(fConverter(std::move(e->Filhos[0])));
             args.push_back(fConverter(std::move(e->Filhos[1])));
-            auto f = fFuncao("JET_LIKE", std::move(args));
+            auto f = fFuncao("JETLIKE", std::move(args));
             if (!e->Nao) return f;
             auto n = fNovo(T::Unario);
             n->Texto = "NOT";
@@ -300,7 +300,7 @@ public:
             out += " COLLATE JET";
             break;
         }
-        case T::Como: break;  // já convertido em JET_LIKE
+        case T::Como: break;  // já convertido em JETLIKE
         }
     }
 
@@ -424,7 +424,7 @@ private:
             std::vector<PExprJet> args;
             args.push_back(std::move(a));
             args.push_back(std::move(b));
-            return fFuncao("JET_MAIS", std::move(args));
+            return fFuncao("JETMAIS", std::move(args));
         }
         if (op == "XOR" || op == "EQV") {
             // Sobre verdadeiro/falso: diferente (XOR) ou igual (EQV).
@@ -439,7 +439,7 @@ private:
             return fEmParenteses(fBin("OR", std::move(n), std::move(b)));
         }
         static const std::pair<const char*, const char*> funcoes[] = {
-            {"&", "JET_CONCAT"}, {"/", "JET_DIVIDIR"}, {"\\", "JET_DIVINT"}, {"MOD", "JET_MOD"}, {"^", "JET_POT"}};
+            {"&", "JETCONCAT"}, {"/", "JETDIV"}, {"\\", "JETDIVINT"}, {"MOD", "JETMOD"}, {"^", "JETPOT"}};
         for (const auto& [o, f] : funcoes) {
             if (op == o) {
                 std::vector<PExprJet> args;
@@ -454,7 +454,7 @@ private:
     static PExprJet fParaNumero(PExprJet a) {
         std::vector<PExprJet> args;
         args.push_back(std::move(a));
-        return fFuncao("JET_CDBL", std::move(args));
+        return fFuncao("CDBL", std::move(args));
     }
 
     static PExprJet fNumero(const char* v) {

@@ -118,7 +118,7 @@ TEST(TradutorJetForma, LiteraisQueMudamOSentidoFicamNaChave) {
 TEST(TradutorJetForma, DataInvalidaNaoEhDobrada) {
     std::vector<Valor> p;
     SqlTraduzido t = fTraduzirJet("SELECT A FROM T WHERE D <= CDBL(CVDATE('31/02/2024'))", &p);
-    EXPECT_EQ(t.Texto, "SELECT A FROM T WHERE D <= JET_CDBL(JET_CVDATE(?1))");
+    EXPECT_EQ(t.Texto, "SELECT A FROM T WHERE D <= CDBL(CVDATE(?1))");
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(std::get<std::string>(p[0].fBruto()), "31/02/2024");
     // CVDATE sozinho vira uma data.
@@ -152,11 +152,13 @@ TEST(TradutorJetFuncoes, ListaSemRepeticaoEComOsOperadores) {
     std::set<std::string> nomes;
     for (const auto& f : fFuncoesJetSQLite()) {
         EXPECT_TRUE(nomes.insert(f.Nome).second) << f.Nome;
-        EXPECT_EQ(std::string(f.Nome).rfind("JET_", 0), 0u) << f.Nome;
     }
-    for (const char* n : {"JET_CDBL", "JET_CVDATE", "JET_MAIS", "JET_CONCAT", "JET_LIKE", "JET_FORMAT", "JET_DATEADD",
-                          "JET_DATEDIFF", "JET_CHOOSE", "JET_FIRST", "JET_LAST", "JET_NOW", "JET_ISDATE"})
+    for (const char* n : {"CDBL", "CVDATE", "JETMAIS", "JETCONCAT", "JETLIKE", "FORMAT", "DATEADD",
+                          "DATEDIFF", "CHOOSE", "JETFIRST", "JETLAST", "NOW", "ISDATE", "JETLEFT"})
         EXPECT_TRUE(nomes.count(n)) << n;
+    // As embutidas do SQLite ficam de fora; LEFT e RIGHT, palavras do SQLite, não aparecem.
+    for (const char* n : {"SUM", "COUNT", "MAX", "MIN", "AVG", "ABS", "LEFT", "RIGHT", "IIF", "ISNULL", "NZ"})
+        EXPECT_FALSE(nomes.count(n)) << n;
     EXPECT_EQ(fDeclaracaoSQLite("TEXT(50)"), "TEXT(50) COLLATE JET");
     EXPECT_EQ(fDeclaracaoSQLite("COUNTER"), "INTEGER PRIMARY KEY AUTOINCREMENT");
     EXPECT_EQ(fDeclaracaoSQLite("CURRENCY"), "CURRENCY");
@@ -203,7 +205,7 @@ TEST_F(TradutorJetExecucao, TextoForaDeColunaComparaComoOJet) {
     EXPECT_EQ(b.fConsultar("SELECT CODIGO FROM TABELA_GRADE WHERE 'a' + 'b' = 'AB'").size(), 1u);
     // Texto contra número compara como número (o '2' de FORMAT(...,'Q') contra 2).
     EXPECT_EQ(fTraduzirJet("SELECT A FROM T WHERE FORMAT(D, 'Q') <= 2").Texto,
-              "SELECT A FROM T WHERE JET_CDBL(JET_FORMAT(D, 'Q')) <= ?1");
+              "SELECT A FROM T WHERE CDBL(FORMAT(D, 'Q')) <= ?1");
 }
 
 TEST_F(TradutorJetExecucao, UpdateComJuncaoAlteraSoAsLinhasDaJuncao) {
