@@ -1,6 +1,7 @@
 // Tokenizador, levantamento de literais e efeito das traduções executadas no SQLite.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -231,6 +232,55 @@ TEST_F(TradutorJetExecucao, DeleteComJuncaoApagaSoDaTabelaIndicada) {
               2);
     EXPECT_EQ(b.fConsultar("TABELA_PRO").size(), 2u);
     EXPECT_EQ(b.fConsultar("TABELA_MOV").size(), 1u);
+}
+
+// Primeiro comando do corpus que começa com vInicio e não contém vSem.
+std::string fComandoDoCorpus(const std::string& vInicio, const std::string& vSem) {
+    std::ifstream f(std::string(TAVIX_PASTA_TESTES) + "/data/motor/corpus_jet.txt");
+    std::string linha;
+    while (std::getline(f, linha)) {
+        std::string cmd = linha.substr(0, linha.find(" ==> "));
+        if (cmd.rfind(vInicio, 0) == 0 && cmd.find(vSem) == std::string::npos) return cmd;
+    }
+    return {};
+}
+
+TEST_F(TradutorJetExecucao, SaldoFinalUsaOUltimoMovimentoAteAData) {
+    b.Sql("INSERT INTO TABELA_PRO (CODIGO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO) VALUES "
+          "('A', 10, 100, 1, 0), ('B', 4, 5, 1, 0), ('C', 2, 50, 1, 0), ('D', 0, 9, 1, 0)");
+    b.Sql("INSERT INTO TABELA_MOV (CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES "
+          "('A', " + fDia(2024, 12, 20) + ", 1, 7, 3), ('A', " + fDia(2024, 12, 20) + ", 2, 8, 3.5), "
+          "('A', " + fDia(2024, 12, 26) + ", 1, 99, 9), ('C', " + fDia(2024, 12, 1) + ", 1, 0, 1)");
+    std::string cmd = fComandoDoCorpus("SELECT TABELA_PRO.CODIGO,   MAX(", "UNIDADE_NEGOCIO IN");
+    ASSERT_FALSE(cmd.empty());
+    auto r = b.fConsultar(cmd + " ORDER BY TABELA_PRO.CODIGO");
+    ASSERT_EQ(r.size(), 2u);  // C tem saldo 0 na data; D não tem custo
+    EXPECT_EQ(r[0][0], "A");
+    EXPECT_EQ(r[0][11], "3.5");
+    EXPECT_EQ(r[0][12], "8.0");
+    EXPECT_EQ(r[1][0], "B");  // sem movimento: estoque e custo atuais
+    EXPECT_EQ(r[1][11], "4");
+    EXPECT_EQ(r[1][12], "5.0");
+}
+
+// A busca por produto e data usa o índice (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR) também para a
+// ordem: a data levantada como número deixa DIA <= ? ser um intervalo do índice.
+TEST_F(TradutorJetExecucao, MovimentacaoPorProdutoEDataUsaOIndice) {
+    for (const char* un : {"AND UNIDADE_NEGOCIO = 1 ", ""}) {
+        std::string jet = std::string("SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE "
+                                      "CODIGO = '7891000100103' ") + un +
+                          "AND DIA <=  CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY TABELA_MOV.DIA DESC, "
+                          "TABELA_MOV.CONTADOR DESC";
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "EXPLAIN QUERY PLAN " + fTraduzirJet(jet).Texto;
+        ASSERT_EQ(sqlite3_prepare_v2(b.Banco(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        std::string texto;
+        while (sqlite3_step(st) == SQLITE_ROW) texto += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+        sqlite3_finalize(st);
+        EXPECT_NE(texto.find("USING INDEX"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("DIA<?"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("TEMP B-TREE"), std::string::npos) << texto;
+    }
 }
 
 TEST_F(TradutorJetExecucao, TopDentroDeUniaoValeSoParaOMembro) {
