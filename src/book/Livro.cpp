@@ -30,22 +30,6 @@ PainelStatus& fPainel() {
     return painel;
 }
 
-// Texto da consulta de movimentos: até a data (mais recente primeiro) ou depois dela (mais antigo primeiro).
-// Montado por partes para que o código do produto nunca seja alcançado pela troca de "<=" e "DESC".
-std::string fSQLMovimento(Camada_BaseDados& vBase, const std::string& vCodigo, long vUnidade,
-                          const std::string& vData, bool vDepois) {
-    std::string sSQL = "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE, TABELA_MOV.CUSTO_MEDIO, "
-                       "TABELA_MOV.TIPO, TABELA_MOV.MOVIMENTACAO, TABELA_MOV.QUANTIDADE, TABELA_MOV.Codigo_Contador ";
-    sSQL += "FROM TABELA_MOV ";
-    // O código vai citado pelo construtor de dialeto: um apóstrofo no código não quebra nem altera a consulta.
-    sSQL += "WHERE CODIGO = " + vBase.Con_Texto(vCodigo);
-    if (vUnidade != -1) sSQL += "AND UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
-    sSQL += std::string(vDepois ? "AND DIA >= " : "AND DIA <= ") + vBase.Con_DataHora(Valor(vData), true, true, true);
-    sSQL += vDepois ? "ORDER BY TABELA_MOV.DIA , TABELA_MOV.CONTADOR "
-                    : "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
-    return sSQL;
-}
-
 // Custo do movimento: o gravado, ou (nulo) grava nele o custo que o chamador trouxe, que fica.
 void pCustoDoMovimento(Camada_BaseDados& vBase, Recordset& vRs, Moeda& vCusto, std::string& vSQL) {
     const Valor& custo = vRs.fValor("CUSTO_MEDIO");
@@ -77,6 +61,76 @@ std::string fUnidadeSQL(const std::string& vUnidade) {
 
 } // namespace
 
+// Texto da consulta de movimentos: até a data (mais recente primeiro) ou depois dela (mais antigo primeiro).
+// Montado por partes para que o código do produto nunca seja alcançado pela troca de "<=" e "DESC".
+std::string fSQLUltimaMovimentacao(const Camada_BaseDados& vBase, const std::string& vCodigo, long vUnidade,
+                                   const std::string& vData, bool vDepois) {
+    std::string sSQL = "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE, TABELA_MOV.CUSTO_MEDIO, "
+                       "TABELA_MOV.TIPO, TABELA_MOV.MOVIMENTACAO, TABELA_MOV.QUANTIDADE, TABELA_MOV.Codigo_Contador ";
+    sSQL += "FROM TABELA_MOV ";
+    // O código vai citado pelo construtor de dialeto: um apóstrofo no código não quebra nem altera a consulta.
+    sSQL += "WHERE CODIGO = " + vBase.Con_Texto(vCodigo);
+    if (vUnidade != -1) sSQL += "AND UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
+    sSQL += std::string(vDepois ? "AND DIA >= " : "AND DIA <= ") + vBase.Con_DataHora(Valor(vData), true, true, true);
+    sSQL += vDepois ? "ORDER BY TABELA_MOV.DIA , TABELA_MOV.CONTADOR "
+                    : "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
+    return sSQL;
+}
+
+std::string fSQLVerificaSaldoInventario(const Camada_BaseDados& vBase) {
+    const std::string data = vBase.Con_DataHora(Valor(DataInicioReparo), false, true, true);
+    const std::string falso = vBase.Con_Boolean(false);
+    std::string sSQL = "SELECT TABELA_MOV.CODIGO ";
+    sSQL += " FROM TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
+    sSQL += " WHERE ";
+    sSQL += " TABELA_MOV.SALDO_QUANTIDADE <> TABELA_MOV.QUANTIDADE ";
+    sSQL += " AND TABELA_MOV.TIPO = 9 ";
+    sSQL += " AND TABELA_MOV.DIA >=  " + data;
+    sSQL += " AND TABELA_PRO.GRADE = " + falso;
+    sSQL += " AND TABELA_PRO.SERIE = " + falso;
+    sSQL += " AND TABELA_PRO.TAPETES = " + falso;
+    sSQL += " AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
+    return sSQL;
+}
+
+std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase) {
+    const std::string data = vBase.Con_DataHora(Valor(DataInicioReparo), false, true, true);
+    const std::string falso = vBase.Con_Boolean(false);
+    std::string sSQL;
+    if (vBase.TipoBancoDados == 1) {
+        sSQL = "UPDATE TABELA_MOV ";
+        sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
+        sSQL += " FROM TABELA_MOV ";
+        sSQL += "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
+    } else {
+        sSQL = "UPDATE TABELA_MOV ";
+        sSQL += " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
+        sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
+    }
+    // Sem condição no tipo do produto nem no saldo diferente: corrige todos os inventários do período.
+    sSQL += " WHERE TABELA_MOV.TIPO = 9 ";
+    sSQL += " AND TABELA_MOV.DIA >=  " + data;
+    sSQL += " AND TABELA_PRO.GRADE = " + falso;
+    sSQL += " AND TABELA_PRO.SERIE = " + falso;
+    sSQL += " AND TABELA_PRO.TAPETES = " + falso;
+    return sSQL;
+}
+
+std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase,
+                           const std::string& vData, const std::string& vUnidade) {
+    std::string sSQL = "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 ";
+    sSQL += "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link ";
+    // A data vem da base principal; o falso, da base onde a consulta roda.
+    sSQL += "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= " +
+            vPrincipal.Con_DataHora(Valor(vData), true, true, true);
+    if (!vUnidade.empty()) {
+        const std::string un = fUnidadeSQL(vUnidade);
+        sSQL += " AND (Tabela_Nota1.Unidade_Negocio = " + un + " OR Tabela_Nota1.Unidade_Negocio IS NULL)";
+    }
+    sSQL += " AND Tabela_Nota2.situacao = " + vBase.Con_Boolean(false) + " GROUP BY Tabela_Nota2.Codigo ";
+    return sSQL;
+}
+
 std::string EstoquePDO::fChave(const std::string& vCodigo) { return UCase(vCodigo); }
 
 void pDefinirPainelStatus(PainelStatus vPainel) { fPainel() = std::move(vPainel); }
@@ -89,7 +143,7 @@ void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const s
         if (Valor(vData).fDataSerial() >= plataforma().fHoje()) return;
 
         Camada_BaseDados& base = BaseDados();
-        sSQL = fSQLMovimento(base, vCodigo, vUnidade, vData, false);
+        sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, false);
         std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
         if (rs && !rs->EOF_()) {
             pCustoDoMovimento(base, *rs, vCusto, sSQL);
@@ -101,7 +155,7 @@ void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const s
         if (rs) rs->Close();
 
         // Nada até a data: o primeiro movimento depois dela diz o saldo de antes.
-        sSQL = fSQLMovimento(base, vCodigo, vUnidade, vData, true);
+        sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, true);
         rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
         if (!rs) return;
         if (!rs->EOF_()) {
@@ -143,15 +197,7 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
         base = basePDO.get();
     }
 
-    std::string sSQL = "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 ";
-    sSQL += "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link ";
-    sSQL += "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= " +
-            principal.Con_DataHora(Valor(vData), true, true, true);
-    if (!vUnidade.empty()) {
-        const std::string un = fUnidadeSQL(vUnidade);
-        sSQL += " AND (Tabela_Nota1.Unidade_Negocio = " + un + " OR Tabela_Nota1.Unidade_Negocio IS NULL)";
-    }
-    sSQL += " AND Tabela_Nota2.situacao = " + base->Con_Boolean(false) + " GROUP BY Tabela_Nota2.Codigo ";
+    const std::string sSQL = fSQLEstoquePDO(principal, *base, vData, vUnidade);
 
     EstoquePDO tabela;
     std::unique_ptr<Recordset> rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimite);
@@ -178,19 +224,7 @@ void pArrumarSaldoQuantidadeErrados() {
         plataforma().pPonteiro(Ponteiro::Ampulheta);
 
         Camada_BaseDados& base = BaseDados();
-        const std::string data = base.Con_DataHora(Valor(DataInicioReparo), false, true, true);
-        const std::string falso = base.Con_Boolean(false);
-
-        sSQL = "SELECT TABELA_MOV.CODIGO ";
-        sSQL += " FROM TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
-        sSQL += " WHERE ";
-        sSQL += " TABELA_MOV.SALDO_QUANTIDADE <> TABELA_MOV.QUANTIDADE ";
-        sSQL += " AND TABELA_MOV.TIPO = 9 ";
-        sSQL += " AND TABELA_MOV.DIA >=  " + data;
-        sSQL += " AND TABELA_PRO.GRADE = " + falso;
-        sSQL += " AND TABELA_PRO.SERIE = " + falso;
-        sSQL += " AND TABELA_PRO.TAPETES = " + falso;
-        sSQL += " AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
+        sSQL = fSQLVerificaSaldoInventario(base);
         std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
         if (!rs) {
             // A camada já mostrou a falha da verificação: sem ela o reparo não pode ser dado por feito.
@@ -202,21 +236,7 @@ void pArrumarSaldoQuantidadeErrados() {
         rs->Close();
 
         if (haErrados) {
-            if (base.TipoBancoDados == 1) {
-                sSQL = "UPDATE TABELA_MOV ";
-                sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
-                sSQL += " FROM TABELA_MOV ";
-                sSQL += "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
-            } else {
-                sSQL = "UPDATE TABELA_MOV ";
-                sSQL += " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
-                sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
-            }
-            sSQL += " WHERE TABELA_MOV.TIPO = 9 ";
-            sSQL += " AND TABELA_MOV.DIA >=  " + data;
-            sSQL += " AND TABELA_PRO.GRADE = " + falso;
-            sSQL += " AND TABELA_PRO.SERIE = " + falso;
-            sSQL += " AND TABELA_PRO.TAPETES = " + falso;
+            sSQL = fSQLArrumaSaldoInventario(base);
             base.COMANDO_Executar(sSQL, true, false, true, TempoLimite);
         }
 

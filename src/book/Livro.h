@@ -55,6 +55,16 @@ std::string fFimDoDia(const std::string& vDataApuracao);
 // Unidade da busca de movimentos: o código do combo; sem valor (instalação sem unidades), MinhaUN da base.
 long fUnidadeMovimentos(std::optional<long> vCodigoCombo);
 
+// Textos dos comandos, no dialeto do tipo da base dada.
+// vDepois: primeiro movimento depois da data; senão, o último até ela.
+std::string fSQLUltimaMovimentacao(const Camada_BaseDados& vBase, const std::string& vCodigo, long vUnidade,
+                                   const std::string& vData, bool vDepois);
+// vPrincipal escreve a data; vBase (onde a consulta roda) o falso. Unidade só como número inteiro (erro 13).
+std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase,
+                           const std::string& vData, const std::string& vUnidade);
+std::string fSQLVerificaSaldoInventario(const Camada_BaseDados& vBase);
+std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase);
+
 // Barra de progresso da janela de impressão, vista pelo código do livro.
 class BarraProgresso {
 public:
