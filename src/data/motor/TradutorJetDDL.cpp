@@ -160,8 +160,11 @@ private:
         long tamanho = 0;
         if (fOp("(")) {
             ++p_;
-            if (fAtual().Tipo != TipoTokenJet::Numero) pErro(3292, erro);
-            tamanho = std::stol(fAtual().Texto);
+            const std::string& n = fAtual().Texto;
+            if (fAtual().Tipo != TipoTokenJet::Numero || n.size() > 9 ||
+                n.find_first_not_of("0123456789") != std::string::npos)
+                pErro(3292, erro);
+            tamanho = std::stol(n);
             if (tamanho <= 0) pErro(3292, erro);
             ++p_;
             if (fOp(",")) {  // COUNTER(início, passo)

@@ -99,5 +99,30 @@ TEST(TradutorJetCorpus, CadaTraducaoPreparaNoSQLite) {
     EXPECT_GE(executados, 6);
 }
 
+// Todo começo de comando do corpus traduz ou dá um erro do Jet: nenhuma outra exceção, nenhuma queda.
+TEST(TradutorJetCorpus, ComandosCortadosDaoErroDoJetOuTraduzem) {
+    std::vector<std::string> comandos;
+    for (const auto& c : fLerCorpus()) comandos.push_back(c.Comando);
+    comandos.push_back("ALTER TABLE T ADD COLUMN A TEXT(99999999999999999999)");
+    comandos.push_back("SELECT TOP 99999999999999999999 A FROM T");
+    comandos.push_back("SELECT A FROM T WHERE B = 99999999999999999999999 AND C = 1E400");
+    long traduzidos = 0, erros = 0;
+    for (const auto& cmd : comandos) {
+        for (size_t n = 0; n <= cmd.size(); ++n) {
+            try {
+                fTraduzirJet(cmd.substr(0, n));
+                ++traduzidos;
+            } catch (const ErroTavix& e) {
+                EXPECT_GT(e.Numero(), 0);
+                ++erros;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "exceção fora do padrão (" << e.what() << ") em: " << cmd.substr(0, n);
+            }
+        }
+    }
+    EXPECT_GT(traduzidos, 0);
+    EXPECT_GT(erros, 0);
+}
+
 } // namespace
 } // namespace tavix
