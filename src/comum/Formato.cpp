@@ -146,8 +146,7 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     size_t fimInteiro = std::min(posPonto, posExp);
     size_t fimDecimal = posExp;
 
-    // Placeholders inteiros e decimais; "," seguida de placeholder inteiro agrupa, "," no fim da
-    // área inteira divide por mil.
+    // Placeholders inteiros e decimais.
     int nInt = 0, primeiroZero = -1, nDec = 0, ultimoZeroDec = -1;
     bool agrupar = false;
     int escalas = 0;
@@ -163,7 +162,8 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     bool literalNoMeio = false;
     for (size_t i = 0; i < fimInteiro; ++i) {
         if (itens[i].tipo == Item::Virgula) {
-            if (primeiroDig != nItens && i > primeiroDig && i < ultimoDig) agrupar = true;
+            // "," antes de algum placeholder inteiro agrupa; "," depois do último divide por mil
+            if (primeiroDig != nItens && i < ultimoDig) agrupar = true;
             else if (primeiroDig != nItens && i > ultimoDig) ++escalas;
         }
         if (itens[i].tipo == Item::Literal && primeiroDig != nItens && i > primeiroDig && i < ultimoDig)

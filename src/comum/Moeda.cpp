@@ -84,6 +84,12 @@ Moeda Moeda::fDeTexto(const std::string& vTexto) {
     return fDeDecimal(*d);
 }
 
+Moeda Moeda::fDeTextoBR(const std::string& vTexto) {
+    auto d = fLerNumeroBR(vTexto);
+    if (!d) pErroRunTime(erros::TipoIncompativel);
+    return fDeDecimal(*d);
+}
+
 double Moeda::fParaDouble() const {
     return static_cast<double>(static_cast<long double>(v_) / 10000.0L);
 }

@@ -20,7 +20,11 @@ public:
     // Conversão para moeda: arredonda a 4 casas, metade para o par; estouro = erro 6.
     static Moeda fDeDouble(double vValor);
     // Texto com "," ou "." decimal (e "." de milhar quando há ","), sinal opcional; erro 13 se inválido.
+    // Atenção: "1.234" aqui é 1,234. Para ler de volta um texto formatado (CCur) use fDeTextoBR.
     static Moeda fDeTexto(const std::string& vTexto);
+    // CCur de texto num sistema brasileiro: "," decimal, "." sempre milhar ("1.234" = 1234);
+    // espaços, sinal, parênteses e "R$" aceitos; erro 13 se inválido, 6 se não cabe.
+    static Moeda fDeTextoBR(const std::string& vTexto);
     // Número decimal exato: arredonda a 4 casas, metade para o par; estouro = erro 6.
     static Moeda fDeDecimal(const Decimal& vNumero);
     static constexpr Moeda fMaximo() { return fDeBruto(INT64_MAX); }  // 922337203685477,5807

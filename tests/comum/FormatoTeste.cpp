@@ -67,6 +67,9 @@ TEST(Formato, PadroesNumericos) {
         {0.5, "#.00", ",50"},
         {10, "#.##", "10,"},
         {1.5, "0.0#", "1,5"},
+        {1234567, ",##0", "1.234.567"},
+        {1234567, "#,##0,", "1.235"},     // "," no fim da parte inteira divide por mil
+        {-1234567, "0,.0", "-1234,6"},
         {1.567, "0.0#", "1,57"},
         {5, "0;(0)", "5"},
         {-5, "0;(0)", "(5)"},
@@ -184,4 +187,12 @@ TEST(Formato, DatasEspeciais) {
     EXPECT_EQ(Format(Valor::fData(fSerialData(2024, 12, 31, 23, 59, 59)), "yyyy/mm/dd hh:mm:ss"),
               "2024/12/31 23:59:59");
     EXPECT_EQ(Format(Valor::fData(fSerialData(2024, 12, 31, 13, 0, 0)), "h AM/PM"), "1 PM");
+}
+
+TEST(Formato, LidoDeVoltaComoNumeroEMoeda) {
+    // Quantidade impressa e custo em centavos, lidos de volta como o livro faz.
+    EXPECT_DOUBLE_EQ(Valor(Format(1234.56789, "0.000")).fDouble(), 1234.568);
+    EXPECT_DOUBLE_EQ(Valor(Format(1234567.0, "###,###,##0")).fDouble(), 1234567);
+    EXPECT_EQ(Valor(Format(1234.565, "##,##0.00")).fMoeda().fTexto(), "1234,57");
+    EXPECT_EQ(Moeda::fDeTextoBR(Format(Moeda::fDeTexto("-1234,5"), "Standard")).fTexto(), "-1234,5");
 }

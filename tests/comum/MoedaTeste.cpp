@@ -137,3 +137,14 @@ TEST(Moeda, ParaDouble) {
     EXPECT_DOUBLE_EQ(Moeda::fDeTexto("1234,5678").fParaDouble(), 1234.5678);
     EXPECT_DOUBLE_EQ(Moeda::fDeTexto("-0,0001").fParaDouble(), -0.0001);
 }
+
+TEST(Moeda, DeTextoBRLeDeVoltaOQueFoiFormatado) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"1.234", "1234"}, {"1.234,50", "1234,5"}, {"-0,01", "-0,01"}, {"R$ 1.000.000,00", "1000000"},
+        {"1.5", "15"}};
+    for (auto [t, e] : casos) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(Moeda::fDeTextoBR(t).fTexto(), e);
+    }
+    EXPECT_EQ(fErro([] { Moeda::fDeTextoBR("1,2,3"); }), erros::TipoIncompativel);
+}

@@ -83,10 +83,10 @@ TEST(Texto, ReplaceEPreenchimentos) {
 
 TEST(Texto, Cp1252IdaEVoltaDeTodosOsCaracteres) {
     std::string todos;
-    for (int b = 1; b < 256; ++b) todos += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
     std::string utf8 = fDeCp1252(todos);
     EXPECT_TRUE(fCabeEmCp1252(utf8));
-    EXPECT_EQ(Len(utf8), 255);
+    EXPECT_EQ(Len(utf8), 256);
     EXPECT_EQ(fParaCp1252(utf8), todos);
     // alguns pontos fixos da página
     EXPECT_EQ(fDeCp1252("\x80"), "€");
