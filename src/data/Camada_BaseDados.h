@@ -164,11 +164,6 @@ private:
     int linhaDefinir_ = 0;  // passo corrente de BASE_Definir (texto A da falha)
 };
 
-// Senhas do arquivo da suíte (configuráveis; padrões da suíte): texto de conexão ";pwd=...".
-std::string fConexaoSenhaBase();
-// As senhas antigas que BASE_TrocarSenha tenta, na ordem.
-std::vector<std::string> fConexoesSenhasAntigasBase();
-
 // A instância do programa, criada no primeiro uso.
 Camada_BaseDados& BaseDados();
 // Libera a instância do programa (Atualizar_6x7, fim do programa).

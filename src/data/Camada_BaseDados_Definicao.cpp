@@ -1,11 +1,13 @@
 // Definição e abertura da base (tipo, cópia local do SQL Server, troca de senha, versão e unidade).
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "comum/Globais.h"
 #include "comum/Texto.h"
+#include "config/Segredos.h"
 #include "data/Camada_BaseDados.h"
+#include "fileops/Global.h"
+#include "plataforma/Caminhos.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -18,45 +20,15 @@ const std::string CRLF = "\r\n";
 
 Camada_BaseDados::FabricaMotor gFabricaMotor = nullptr;
 
-// "\" vira "/" na fronteira com o sistema de arquivos.
-std::string fCaminhoSO(const std::string& vCaminho) { return Replace(vCaminho, "\\", "/"); }
-
-// Nomes de arquivo valem sem distinguir maiúsculas (Tavix.mdb, TAVIX.LDB): procura o nome real na pasta.
-fs::path fCaminhoReal(const std::string& vCaminho) {
-    fs::path p(fCaminhoSO(vCaminho));
-    std::error_code ec;
-    if (fs::exists(p, ec) || p.filename().empty()) return p;
-    fs::path pasta = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::string procurado = UCase(p.filename().string());
-    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
-        if (UCase(it->path().filename().string()) == procurado) return it->path();
-    return p;
-}
-
-std::string fPerfilUsuario() {
-    if (auto v = plataforma().fAmbiente("USERPROFILE"); v && !v->empty()) return *v;
-    if (auto v = plataforma().fAmbiente("HOME"); v) return *v;
-    return {};
-}
-
 bool fTerminaComBarra(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
 
-// FileCopy: sobrescreve; a falha sobe com o número do run time.
-void pCopiarArquivo(const std::string& vDe, const std::string& vPara) {
+// FileCopy do run time: sobrescreve; origem ausente é o erro 53, as demais falhas sobem com o número do sistema.
+void pCopiarArquivoBase(const std::string& vDe, const std::string& vPara) {
     std::error_code ec;
-    fs::path de = fCaminhoReal(vDe);
-    if (!fs::is_regular_file(de, ec)) throw ErroTavix(erros::ArquivoNaoEncontrado, "File not found", "FileCopy");
-    fs::copy_file(de, fs::path(fCaminhoSO(vPara)), fs::copy_options::overwrite_existing, ec);
-    if (ec) throw ErroTavix(erros::PermissaoNegada, "Permission denied", "FileCopy");
-}
-
-// Cria só o último nível; pai inexistente = erro para quem chamou.
-void pCriarPastaSeFaltar(const std::string& vPasta) {
-    std::error_code ec;
-    fs::path p(fCaminhoSO(vPasta));
-    if (fs::is_directory(p, ec)) return;
-    if (!fs::create_directory(p, ec) || ec)
-        throw ErroTavix(erros::CaminhoNaoEncontrado, "Path not found", "MkDir");
+    const fs::path de(fCaminhoReal(vDe));
+    if (!fs::is_regular_file(de, ec)) pErroRunTime(erros::ArquivoNaoEncontrado, "FileCopy");
+    fs::copy_file(de, fs::path(fCaminhoReal(vPara)), fs::copy_options::overwrite_existing, ec);
+    if (ec) pErroRunTime(fErroRunTimeDoSistema(ec.value()), "FileCopy");
 }
 
 } // namespace
@@ -138,7 +110,7 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
     BancoDados_Senha = vSenha;
     {
         auto m = fNovoMotor();
-        m->pAbrir(fCaminhoReal(BancoDados_Local).string(), false, false, BancoDados_Senha);
+        m->pAbrir(fCaminhoReal(BancoDados_Local), false, false, BancoDados_Senha);
         motor_ = std::move(m);
     }
 
@@ -166,9 +138,9 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
         if (InStr(UCase(vLocal), UCase(perfil)) == 0) {
             // O arquivo é o compartilhado: trabalha numa cópia sob o perfil do usuário.
             vBancoOriginal_ConexaoCopia = vBancoOriginal_Conexao;
-            pCriarPastaSeFaltar(perfil + "/Temp");
+            pCriarPasta(perfil + "/Temp");
             const std::string pasta = fPastaLocal();
-            if (!Outros_Arquivos_ExisteDiretorio(pasta)) pCriarPastaSeFaltar(pasta);
+            if (!Outros_Arquivos_ExisteDiretorio(pasta)) pCriarPasta(pasta);
             vBancoOriginal_Local = vLocal;
             vBancoOriginal_Conexao = fDefinicaoTabela("TABELA_CONFIG").value_or(TabelaDef{}).Connect;
             pFecharBanco();
@@ -181,13 +153,13 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
                     pExcluirArquivoLocal(pasta + nome);
             }
             if (!Outros_Arquivos_ExisteArquivo(pasta + nome) && !Outros_Arquivos_ExisteArquivo(pasta + trava))
-                pCopiarArquivo(vLocal, pasta + nome);
+                pCopiarArquivoBase(vLocal, pasta + nome);
             std::string copia = pasta + nome;
             BASE_Definir(copia, vSenha, vRotinaQueChamaTemTratamentoErro, false, true, false, false, false);
         } else if (UCase(vLocal) != UCase(vBancoOriginal_Local) &&
                    fDefinicaoTabela("TABELA_CONFIG").value_or(TabelaDef{}).Connect != vBancoOriginal_ConexaoCopia) {
             pFecharBanco();
-            pCopiarArquivo(vBancoOriginal_Local, vLocal);
+            pCopiarArquivoBase(vBancoOriginal_Local, vLocal);
             BASE_Definir(vLocal, vSenha, vRotinaQueChamaTemTratamentoErro, false, true, false, false, false);
         }
     }
@@ -208,7 +180,7 @@ void Camada_BaseDados::BASE_Refresh() {
 // ---------------------------------------------------------------- troca de senha
 
 void Camada_BaseDados::BASE_TrocarSenha(const std::string& vLocal, const std::string& vSenha) {
-    const std::string caminho = fCaminhoReal(vLocal).string();
+    const std::string caminho = fCaminhoReal(vLocal);
     auto semPrefixo = [](const std::string& s) { return Replace(s, ";pwd=", ""); };
     try {
         auto m = fNovoMotor();
@@ -220,7 +192,7 @@ void Camada_BaseDados::BASE_TrocarSenha(const std::string& vLocal, const std::st
             if (e.Numero() != 3031) throw;
         }
         // Senha antiga: abre exclusivo com cada uma, na ordem.
-        const std::vector<std::string> antigas = fConexoesSenhasAntigasBase();
+        const std::vector<std::string> antigas = fSenhasAntigasBancoDados();
         std::string antiga;
         size_t i = 0;
         for (;;) {
@@ -286,7 +258,7 @@ void Camada_BaseDados::Atualizar_6x7(const std::string& vBase) {
 
     const std::string conversor = comBarra(pastaBase) + "Dlls/AtualizaDB6x7.DLL";
     if (Outros_Arquivos_ExisteArquivo(conversor))
-        plataforma().fIniciarPrograma(fCaminhoReal(conversor).string(), {fCaminhoSO(base)});
+        plataforma().fIniciarPrograma(fCaminhoReal(conversor), {fCaminhoReal(base)});
     else
         plataforma().fMensagem("Não foi encontrada a DLL de conversão do banco de dados.", Botoes::OK,
                                Icone::Critico);
@@ -335,19 +307,9 @@ std::string Camada_BaseDados::fPastaLocal() {
     return temp + exe + "/";
 }
 
-bool Camada_BaseDados::Outros_Arquivos_ExisteDiretorio(const std::string& vDiretorio) {
-    std::error_code ec;
-    return fs::is_directory(fCaminhoReal(vDiretorio), ec) && !ec;
-}
+bool Camada_BaseDados::Outros_Arquivos_ExisteDiretorio(const std::string& vDiretorio) { return fPastaExiste(vDiretorio); }
 
-bool Camada_BaseDados::Outros_Arquivos_ExisteArquivo(const std::string& vPath) {
-    plataforma().pProcessarEventos();
-    std::error_code ec;
-    const fs::path p = fCaminhoReal(vPath);
-    if (fs::is_directory(p, ec)) return false;
-    std::ifstream f(p, std::ios::binary);
-    return f.is_open();
-}
+bool Camada_BaseDados::Outros_Arquivos_ExisteArquivo(const std::string& vPath) { return fArquivoExiste(vPath); }
 
 std::string Camada_BaseDados::Outros_Arquivos_RetornaBanco(const std::string& vLocalBanco) {
     // A barra do Linux conta como a do Windows.
