@@ -124,6 +124,24 @@ void configBASE::pCriarLinha() {
 
 void configBASE::pLerChaves() {
     // O funcionário 0 é lido uma vez só pelo cache das permissões; cada chave sem linha é gravada com o padrão.
+    // Numa base nova são 226 inclusões: uma transação só evita uma gravação em disco por chave.
+    bool emTransacao = false;
+    pPasso([&] {
+        BaseDados().BeginTrans();
+        emTransacao = true;
+    });
+    pLerChavesUmaAUma();
+    if (!emTransacao) return;
+    try {
+        BaseDados().CommitTrans();
+    } catch (const std::exception&) {
+        // Nada foi gravado: o cache das permissões não pode guardar as linhas que não ficaram.
+        pPasso([&] { BaseDados().Rollback(); });
+        pLiberarPermissoes();
+    }
+}
+
+void configBASE::pLerChavesUmaAUma() {
     for (const auto& c : fChavesConfig()) {
         pPasso([&] {
             bool padrao = false;

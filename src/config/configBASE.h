@@ -101,6 +101,7 @@ private:
     void AbrirTabelaConfig();
     void pCriarLinha();
     void pLerChaves();
+    void pLerChavesUmaAUma();
     void pLerColunas();
     void pDepoisDaColuna(const std::string& vColuna);
     void pCalcularFinais();

@@ -84,7 +84,9 @@ TEST_F(ConfigCarga, PrimeiraCargaGravaAsChavesNaOrdemComOsPadroes) {
     for (size_t i = 0; i < gravadas.size(); ++i) EXPECT_EQ(gravadas[i].first, lista[i].Codigo) << i;
     EXPECT_EQ(gravadas.front(), std::make_pair(9002L, true));
     EXPECT_EQ(gravadas.back(), std::make_pair(9249L, false));
-    EXPECT_EQ(std::set<std::pair<long, bool>>(gravadas.begin(), gravadas.end()).size(), 226u);
+    std::set<long> codigos;
+    for (const auto& g : gravadas) codigos.insert(g.first);
+    EXPECT_EQ(codigos.size(), 226u);
     // 36 verdadeiras fixas + 9221 e 9140 (negações de falsas) + as seis _PDV cujas irmãs são verdadeiras.
     long verdadeiras = 0;
     for (const auto& g : gravadas) verdadeiras += g.second;
@@ -167,6 +169,11 @@ TEST_F(ConfigCarga, UmaCargaNormalCustaQuatroComandos) {
     long habilita = 0;
     for (const auto& t : comandos) habilita += t.find("abilita") != std::string::npos || t.find("ABILITA") != std::string::npos;
     EXPECT_EQ(habilita, 1) << lista;
+    // Fora as tabelas, só o par da transação das chaves (mais o que o motor fizer no próprio catálogo).
+    long transacao = 0;
+    for (const auto& t : RegistroComandos::Global().Textos)
+        transacao += t.rfind("BEGIN", 0) == 0 || t.rfind("COMMIT", 0) == 0 || t.rfind("ROLLBACK", 0) == 0;
+    EXPECT_LE(transacao, 2);
 }
 
 TEST_F(ConfigCarga, SenhaNulaRecebeAPadraoEAGravadaFica) {

@@ -1,5 +1,6 @@
 // Conferência das senhas: funcionários (caixa, "-" no fim, apóstrofo, senha auxiliar) e senha mestre.
 #include "ConfigApoio.h"
+#include "comum/Texto.h"
 #include "config/mod_Cust_Modulo.h"
 
 namespace tavix {
