@@ -1,7 +1,5 @@
-// Operações do registro de configuração: entradas de cfgValores, acentos, horário de verão, CRT e última nota.
+// Operações do registro de configuração: entradas de cfgValores, horário de verão, CRT e última nota.
 #include "config/configBASE.h"
-
-#include <QString>
 
 #include <array>
 #include <exception>
@@ -77,33 +75,6 @@ void configBASE::Sub_Tbl_Config_cfgValores(long vOperacao) {
         std::string msg = fTextoErro(e);
         Sub_MsgErr_GravaLog(msg, "configBASE.Sub_Tbl_Config_cfgValores");
     }
-}
-
-std::string configBASE::SemAcentos(const std::string& vTexto) {
-    QString s = QString::fromUtf8(UCase(vTexto));
-    struct Troca {
-        const char* De;
-        char Para;
-    };
-    static const std::array<Troca, 10> trocas = {{{"ÁÃÂÀ", 'A'},
-                                                  {"ÉÊÈ", 'E'},
-                                                  {"ÍÌÎ", 'I'},
-                                                  {"ÓÔÕÒ", 'O'},
-                                                  {"ÚÙÛ", 'U'},
-                                                  {"Ç", 'C'},
-                                                  {"º", 'o'},
-                                                  {"ª", 'a'},
-                                                  {"§", 'P'},
-                                                  {"´", '\''}}};
-    for (auto& ch : s) {
-        for (const auto& t : trocas) {
-            if (QString::fromUtf8(t.De).contains(ch)) {
-                ch = QChar(t.Para);
-                break;
-            }
-        }
-    }
-    return s.toUtf8().toStdString();
 }
 
 bool configBASE::Func_Estou_Agora_Em_Horario_Verao() {

@@ -1,11 +1,10 @@
-// Operações pequenas do módulo de customização: apelido do funcionário, dias da promoção, texto UTF-8.
+// Operações pequenas do módulo de customização: dias da promoção e texto UTF-8.
 #include <exception>
 
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "config/mod_Cust_Modulo.h"
-#include "data/Camada_BaseDados.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -19,21 +18,6 @@ std::string fTextoErro(const std::exception& e) {
 }
 
 } // namespace
-
-std::string Func_Nome_Apelido_Func(Camada_BaseDados* vBase, const std::string& vTabela,
-                                   const std::string& vAlternativa) {
-    try {
-        std::string tabela = Trim(vTabela).empty() ? std::string("Tabela_Fun") : vTabela;
-        Camada_BaseDados& base = vBase ? *vBase : BaseDados();
-        std::string expr = base.Con_IIf("Len(" + tabela + ".Apelido) > 0", tabela + ".Apelido", tabela + ".Nome");
-        if (!vAlternativa.empty()) expr = base.Con_IIf("Len(" + expr + ") > 0", expr, vAlternativa);
-        return expr;
-    } catch (const std::exception& e) {
-        plataforma().fMensagem(fTextoErro(e) + "\r\n" + "mod_Cust_Modulo.Func_Nome_Apelido_Func", Botoes::OK,
-                               Icone::Critico);
-        return {};
-    }
-}
 
 bool fDiaSemanaPromoValido(Valor& vMascara) {
     try {
