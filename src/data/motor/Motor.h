@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comum/Erro.h"
 #include "data/motor/Recordset.h"
 
 namespace tavix {
@@ -56,6 +57,13 @@ public:
     virtual void pRenomearTabela(const std::string& vDe, const std::string& vPara) = 0;
     virtual void pExcluirTabela(const std::string& vNome) = 0;
 
+    // Renomeações e valor padrão do DAO (Field.Name, Index.Name, Field.DefaultValue). Erros: 3265 quando o
+    // objeto não existe, 3191 (campo) ou 3284 (índice) quando o novo nome já existe. O motor que não as
+    // oferece responde 3251.
+    virtual void pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara);
+    virtual void pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara);
+    virtual void pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor);
+
     virtual std::vector<std::string> fConsultas() = 0;
     virtual std::optional<ConsultaDef> fConsulta(const std::string& vNome) = 0;
     virtual void pCriarConsulta(const ConsultaDef& vDef) = 0;   // erro 3012 se já existe
@@ -72,6 +80,16 @@ public:
     // Coleção de erros da última falha (vazia após sucesso).
     virtual const std::vector<ErroMotor>& fErros() const = 0;
 };
+
+inline void Motor::pRenomearCampo(const std::string&, const std::string&, const std::string&) {
+    throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.Field");
+}
+inline void Motor::pRenomearIndice(const std::string&, const std::string&, const std::string&) {
+    throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.Index");
+}
+inline void Motor::pDefinirValorPadrao(const std::string&, const std::string&, const std::string&) {
+    throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.Field");
+}
 
 // O motor do arquivo Tavix.mdb (SQLite com dialeto Jet).
 std::unique_ptr<Motor> fCriarMotorJet();

@@ -1,0 +1,559 @@
+// O motor Jet sobre o SQLite: abertura com senha e .ldb, comandos em cache, conjuntos de registros, catálogo.
+#include "data/motor/MotorJet.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/motor/ArmazenamentoJet.h"
+#include "data/motor/ErrosJet.h"
+#include "data/motor/FuncoesJet.h"
+#include "data/motor/MotorJetCatalogo.h"
+#include "data/motor/MotorJetComando.h"
+#include "data/motor/MotorJetTipos.h"
+
+namespace tavix {
+
+namespace {
+
+const char* OrigemDb = "DAO.Database";
+const char* OrigemWs = "DAO.Workspace";
+const char* OrigemEngine = "DAO.DBEngine";
+
+std::string fMaiusculo(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string fAparado(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// Um comando que é só o nome de uma tabela ou consulta ("TABELA_CONFIG", "[Minha Tabela]").
+std::string fNomeSimples(const std::string& vSql) {
+    std::string s = fAparado(vSql);
+    while (!s.empty() && s.back() == ';') s = fAparado(s.substr(0, s.size() - 1));
+    if (s.size() >= 2 && s.front() == '[' && s.back() == ']' && s.find(']') == s.size() - 1)
+        return s.substr(1, s.size() - 2);
+    if (s.empty()) return {};
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80))
+            return {};
+    static const char* reservadas[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "TRANSFORM"};
+    std::string m = fMaiusculo(s);
+    for (const char* r : reservadas)
+        if (m == r) return {};
+    return s;
+}
+
+// Zera o comando em cache ao sair, aconteça o que acontecer.
+struct Reinicio {
+    sqlite3_stmt* St;
+    ~Reinicio() {
+        if (St) {
+            sqlite3_reset(St);
+            sqlite3_clear_bindings(St);
+        }
+    }
+};
+
+void pLigarLiterais(sqlite3_stmt* st, const std::vector<Valor>& vLiterais) {
+    int n = sqlite3_bind_parameter_count(st);
+    for (int i = 0; i < n && i < static_cast<int>(vLiterais.size()); ++i) MotorJetTipos::pLigar(st, i + 1, vLiterais[i]);
+}
+
+} // namespace
+
+std::unique_ptr<Motor> fCriarMotorJet() { return std::make_unique<MotorJet>(); }
+
+MotorJet::MotorJet() = default;
+
+MotorJet::~MotorJet() {
+    try {
+        pFechar();
+    } catch (...) {
+    }
+}
+
+template <class F>
+auto MotorJet::fProteger(F&& f) -> decltype(f()) {
+    erros_.clear();
+    try {
+        return f();
+    } catch (const ErroTavix& e) {
+        erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
+        throw;
+    }
+}
+
+sqlite3* MotorJet::fBanco() {
+    if (!fAberto()) ErrosJet::pLancar(3420, {}, {}, OrigemDb);
+    return conexao_->Banco;
+}
+
+std::string MotorJet::fParametroConexao(const std::string& vConnect, const std::string& vChave) {
+    std::string chave = fMaiusculo(vChave);
+    size_t i = 0;
+    while (i <= vConnect.size()) {
+        size_t fim = vConnect.find(';', i);
+        if (fim == std::string::npos) fim = vConnect.size();
+        std::string parte = vConnect.substr(i, fim - i);
+        size_t igual = parte.find('=');
+        if (igual != std::string::npos && fMaiusculo(fAparado(parte.substr(0, igual))) == chave)
+            return parte.substr(igual + 1);
+        i = fim + 1;
+    }
+    return {};
+}
+
+// ---------- abertura ----------
+
+void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSomenteLeitura, const std::string& vConnect) {
+    fProteger([&] {
+        pFechar();
+        struct stat info {};
+        if (vCaminho.empty() || ::stat(vCaminho.c_str(), &info) != 0)
+            ErrosJet::pLancar(3024, vCaminho, {}, OrigemEngine);
+        if (!S_ISREG(info.st_mode)) ErrosJet::pLancar(3051, vCaminho, {}, OrigemEngine);
+        if (info.st_size == 0) ErrosJet::pLancar(3343, vCaminho, {}, OrigemEngine);
+
+        if (trava_.fTravar(vCaminho, vExclusivo) == MotorJetTrava::Resultado::EmUso)
+            ErrosJet::pLancar(3356, {}, {}, OrigemEngine);
+        sqlite3* db = nullptr;
+        int flags = (vSomenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(vCaminho.c_str(), &db, flags, nullptr);
+        auto falhar = [&](long numero) {
+            sqlite3_close_v2(db);
+            trava_.pSoltar();
+            ErrosJet::pLancar(numero, vCaminho, {}, OrigemEngine);
+        };
+        if (rc != SQLITE_OK) falhar(3051);
+        sqlite3_extended_result_codes(db, 1);
+        // Um arquivo que não é uma base do SQLite só se revela na primeira leitura.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((rc & 0xFF) == SQLITE_NOTADB) falhar(3343);
+        if ((rc & 0xFF) == SQLITE_CORRUPT) falhar(3049);
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+            sqlite3_close_v2(db);
+            trava_.pSoltar();
+            ErrosJet::pLancar(3261, vCaminho, {}, OrigemEngine);
+        }
+        if (rc != SQLITE_OK) falhar(3051);
+
+        pRegistrarColacaoJet(db);
+        FuncoesJet::pRegistrar(db);
+        sqlite3_busy_timeout(db, 3000);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
+                     nullptr, nullptr, nullptr);
+        if (!vSomenteLeitura) sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+
+        conexao_ = std::make_shared<ConexaoJet>();
+        conexao_->Banco = db;
+        caminho_ = vCaminho;
+        exclusivo_ = vExclusivo;
+        try {
+            pVerificarSenha(vConnect);
+        } catch (...) {
+            pFechar();
+            throw;
+        }
+    });
+}
+
+void MotorJet::pVerificarSenha(const std::string& vConnect) {
+    sqlite3* db = conexao_->Banco;
+    MotorJetCatalogo cat(db);
+    if (cat.fTabelaLocal(TabelaSenha).empty()) return;
+    MotorJetComando c(db, std::string("SELECT Sal, Hash FROM ") + TabelaSenha + " LIMIT 1", OrigemEngine);
+    if (!c.fLinha()) return;
+    std::string senha = fParametroConexao(vConnect, "pwd");
+    if (fMaiusculo(fHashSenhaJet(senha, c.fTexto(0))) != fMaiusculo(c.fTexto(1)))
+        ErrosJet::pLancar(3031, {}, {}, OrigemEngine);
+}
+
+void MotorJet::pFechar() {
+    cache_.pLimpar();
+    if (conexao_ && conexao_->Banco) {
+        // Transação pendente ao fechar é desfeita, como no DAO.
+        if (nivelTransacao_ > 0) sqlite3_exec(conexao_->Banco, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(conexao_->Banco);
+        conexao_->Banco = nullptr;
+    }
+    conexao_.reset();
+    trava_.pSoltar();
+    nivelTransacao_ = 0;
+    exclusivo_ = false;
+    caminho_.clear();
+}
+
+// ---------- comandos ----------
+
+void MotorJet::pErroVinculo(const TabelaDef& vVinculo) {
+    // O texto cita o servidor, nunca a senha do texto de conexão.
+    std::string servidor = fParametroConexao(vVinculo.Connect, "SERVER");
+    if (servidor.empty()) servidor = fParametroConexao(vVinculo.Connect, "DSN");
+    if (servidor.empty()) servidor = vVinculo.Nome;
+    ErrosJet::pLancar(3151, servidor, {}, OrigemDb);
+}
+
+void MotorJet::pErroPreparo(int vCodigo) {
+    sqlite3* db = conexao_->Banco;
+    std::string msg = sqlite3_errmsg(db);
+    const std::string prefixo = "no such table: ";
+    if (msg.rfind(prefixo, 0) == 0) {
+        std::string nome = msg.substr(prefixo.size());
+        if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
+        if (auto v = MotorJetCatalogo(db).fVinculo(nome)) pErroVinculo(*v);
+    }
+    throw ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
+}
+
+MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
+    if (auto* e = cache_.fBuscar(vChave)) return *e;
+    MotorJetCache::Entrada nova;
+    nova.Traducao = fTraduzirForma(vChave);
+    if (nova.Traducao.Tipo != SqlTraduzido::Natureza::Definicao || !nova.Traducao.Definicao) {
+        sqlite3* db = fBanco();
+        const char* resto = nullptr;
+        const std::string& texto = nova.Traducao.Texto;
+        int rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &nova.Comando, &resto);
+        if (rc != SQLITE_OK) pErroPreparo(rc);
+        // Um segundo comando no mesmo texto o Jet não aceita.
+        for (; resto && *resto; ++resto)
+            if (!std::isspace(static_cast<unsigned char>(*resto)) && *resto != ';') {
+                sqlite3_finalize(nova.Comando);
+                ErrosJet::pLancar(3142, {}, {}, OrigemDb);
+            }
+    }
+    return cache_.fGuardar(vChave, std::move(nova));
+}
+
+long MotorJet::fExecutar(const std::string& vSQL) {
+    return fProteger([&]() -> long {
+        sqlite3* db = fBanco();
+        FormaJet forma = fFormaJet(vSQL);
+        MotorJetCache::Entrada& e = fEntrada(forma.Chave);
+        if (e.Traducao.Tipo == SqlTraduzido::Natureza::Definicao && e.Traducao.Definicao) {
+            MotorJetCatalogo(db).pExecutarDefinicao(*e.Traducao.Definicao);
+            return 0;
+        }
+        sqlite3_stmt* st = e.Comando;
+        if (!st) return 0;
+        if (sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) ErrosJet::pLancar(3065, {}, {}, OrigemDb);
+        Reinicio r{st};
+        pLigarLiterais(st, forma.Literais);
+        sqlite3_int64 antes = sqlite3_total_changes64(db);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
+        return static_cast<long>(sqlite3_total_changes64(db) - antes);
+    });
+}
+
+// Variante do comando com o rowid da tabela na primeira coluna, para gravar as alterações; nulo quando a
+// consulta não é de uma tabela só (junções, agrupamentos, DISTINCT, UNION): o conjunto fica só leitura.
+MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, MotorJetCache::Entrada& vBase) {
+    const std::string chave = std::string("\x01") + vChave;
+    if (auto* e = cache_.fBuscar(chave)) return e->Comando ? e : nullptr;
+    std::string texto = vBase.Traducao.Texto;
+    std::string m = fMaiusculo(texto);
+    size_t ini = m.find_first_not_of(" \t\r\n(");
+    bool pode = ini != std::string::npos && m.compare(ini, 6, "SELECT") == 0 && m[ini] == 'S' &&
+                m.find("GROUP BY") == std::string::npos && m.find(" UNION ") == std::string::npos &&
+                m.find(" JOIN ") == std::string::npos && m.find("DISTINCT") == std::string::npos &&
+                ini == m.find_first_not_of(" \t\r\n");
+    MotorJetCache::Entrada nova;
+    nova.Traducao = vBase.Traducao;
+    if (pode) {
+        size_t depois = ini + 6;
+        std::string resto = m.substr(depois);
+        size_t p = resto.find_first_not_of(" \t\r\n");
+        if (p != std::string::npos && resto.compare(p, 4, "ALL ") == 0) depois += p + 3;
+        nova.Traducao.Texto = texto.substr(0, depois) + " _rowid_ AS \"__tavix_rowid\"," + texto.substr(depois);
+        sqlite3* db = fBanco();
+        int rc = sqlite3_prepare_v3(db, nova.Traducao.Texto.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nova.Comando,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(nova.Comando);
+            nova.Comando = nullptr;
+        } else {
+            // Todas as colunas que vêm de tabela precisam vir da mesma, e ao menos uma precisa vir.
+            std::string tabela;
+            bool uma = true;
+            int n = sqlite3_column_count(nova.Comando);
+            for (int i = 1; i < n; ++i) {
+                const char* t = sqlite3_column_table_name(nova.Comando, i);
+                if (!t) continue;
+                if (tabela.empty()) tabela = t;
+                else if (fMaiusculo(tabela) != fMaiusculo(t)) uma = false;
+            }
+            if (tabela.empty() || !uma) {
+                sqlite3_finalize(nova.Comando);
+                nova.Comando = nullptr;
+            }
+        }
+    }
+    MotorJetCache::Entrada& guardada = cache_.fGuardar(chave, std::move(nova));
+    return guardada.Comando ? &guardada : nullptr;
+}
+
+std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Valor>& vLiterais, int vTipo,
+                                          bool vComChave) {
+    sqlite3* db = conexao_->Banco;
+    Reinicio r{st};
+    pLigarLiterais(st, vLiterais);
+    int n = sqlite3_column_count(st);
+    int primeira = vComChave ? 1 : 0;
+    std::vector<CampoDef> campos;
+    std::vector<int> tipos;
+    std::vector<std::string> colunas;
+    std::string tabela;
+    campos.reserve(static_cast<size_t>(n));
+    for (int i = primeira; i < n; ++i) {
+        CampoDef c;
+        const char* nome = sqlite3_column_name(st, i);
+        c.Nome = nome ? nome : "";
+        const char* decl = sqlite3_column_decltype(st, i);
+        auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
+        c.Tipo = t.Dao;
+        c.Tamanho = t.Tamanho;
+        c.AutoIncremento = decl && fMaiusculo(decl) == "INTEGER";
+        tipos.push_back(t.Dao);
+        if (vComChave) {
+            const char* tab = sqlite3_column_table_name(st, i);
+            const char* orig = sqlite3_column_origin_name(st, i);
+            if (tab && tabela.empty()) tabela = tab;
+            colunas.push_back(tab && orig && fMaiusculo(tab) == fMaiusculo(tabela) ? orig : "");
+        }
+        campos.push_back(std::move(c));
+    }
+    std::vector<std::vector<Valor>> linhas;
+    std::vector<long long> chaves;
+    int rc;
+    const size_t m = campos.size();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<Valor> linha;
+        linha.reserve(m);
+        for (size_t k = 0; k < m; ++k)
+            linha.push_back(MotorJetTipos::fValorColuna(st, static_cast<int>(k) + primeira, tipos[k]));
+        linhas.push_back(std::move(linha));
+        if (vComChave) chaves.push_back(sqlite3_column_int64(st, 0));
+    }
+    if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
+    // Colunas de expressão: tipo pelo primeiro valor não nulo.
+    for (size_t k = 0; k < m; ++k) {
+        if (campos[k].Tipo) continue;
+        campos[k].Tipo = dao::dbText;
+        campos[k].Tamanho = 255;
+        for (const auto& l : linhas)
+            if (!l[k].IsNull()) {
+                auto t = MotorJetTipos::fDoValor(l[k]);
+                campos[k].Tipo = t.Dao;
+                campos[k].Tamanho = t.Tamanho;
+                break;
+            }
+    }
+    std::shared_ptr<GravadorRecordset> gravador;
+    if (vComChave && !tabela.empty()) {
+        // Campos da tabela: obrigatoriedade e auto-incremento do catálogo.
+        auto defs = MotorJetCatalogo(db).fCampos(tabela);
+        for (size_t k = 0; k < m; ++k) {
+            if (colunas[k].empty()) continue;
+            for (const auto& d : defs)
+                if (fMaiusculo(d.Nome) == fMaiusculo(colunas[k])) {
+                    campos[k].Requerido = d.Requerido;
+                    campos[k].AutoIncremento = d.AutoIncremento;
+                }
+        }
+        gravador = std::make_shared<MotorJetGravador>(conexao_, tabela, colunas);
+    } else {
+        chaves.clear();
+    }
+    return std::make_unique<Recordset>(std::move(campos), std::move(linhas), std::move(chaves), std::move(gravador),
+                                       gravador ? vTipo : dao::dbOpenSnapshot);
+}
+
+std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade) {
+    sqlite3* db = fBanco();
+    MotorJetCatalogo cat(db);
+    if (auto v = cat.fVinculo(vNome)) pErroVinculo(*v);
+    std::string real = cat.fTabelaLocal(vNome);
+    if (!real.empty()) {
+        bool editavel = vTipo != dao::dbOpenSnapshot;
+        std::string chave = std::string("\x02") + (editavel ? "E" : "S") + real;
+        MotorJetCache::Entrada* e = cache_.fBuscar(chave);
+        if (!e) {
+            MotorJetCache::Entrada nova;
+            nova.Traducao.Texto = std::string("SELECT ") + (editavel ? "_rowid_, " : "") + "* FROM " +
+                                  MotorJetComando::fNome(real);
+            int rc = sqlite3_prepare_v3(db, nova.Traducao.Texto.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nova.Comando,
+                                        nullptr);
+            if (rc != SQLITE_OK && editavel) {
+                // Visão ou tabela sem rowid: só leitura.
+                sqlite3_finalize(nova.Comando);
+                nova.Comando = nullptr;
+                return fAbrirNome(vNome, dao::dbOpenSnapshot, vProfundidade);
+            }
+            if (rc != SQLITE_OK) pErroPreparo(rc);
+            e = &cache_.fGuardar(chave, std::move(nova));
+        }
+        int tipo = vTipo == dao::dbOpenDynaset ? dao::dbOpenDynaset : editavel ? dao::dbOpenTable : dao::dbOpenSnapshot;
+        return fLer(e->Comando, {}, tipo, editavel);
+    }
+    if (auto q = cat.fConsulta(vNome)) {
+        if (!fAparado(q->Connect).empty()) pErroVinculo(TabelaDef{q->Nome, q->Connect, {}, {}, {}});
+        if (vProfundidade > 8) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        std::string sql = q->SQL;
+        if (!fNomeSimples(sql).empty()) return fAbrirNome(fNomeSimples(sql), vTipo, vProfundidade + 1);
+        return fAbrirRecordset(sql, vTipo == dao::dbOpenTable ? dao::dbOpenDynaset : vTipo, 0);
+    }
+    ErrosJet::pLancar(3078, vNome, {}, OrigemDb);
+}
+
+std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, int vTipo, int vOpcoes) {
+    return fProteger([&]() -> std::unique_ptr<Recordset> {
+        fBanco();
+        std::string nome = fNomeSimples(vSQL);
+        if (!nome.empty()) return fAbrirNome(nome, vTipo, 0);
+        if (vTipo == dao::dbOpenTable) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        FormaJet forma = fFormaJet(vSQL);
+        MotorJetCache::Entrada& e = fEntrada(forma.Chave);
+        if (!e.Comando || sqlite3_column_count(e.Comando) == 0) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        if (vTipo != dao::dbOpenSnapshot) {
+            if (auto* ed = fEntradaEditavel(forma.Chave, e)) return fLer(ed->Comando, forma.Literais, dao::dbOpenDynaset, true);
+            // A entrada base pode ter saído do cache ao guardar a variante.
+            MotorJetCache::Entrada& base = fEntrada(forma.Chave);
+            return fLer(base.Comando, forma.Literais, dao::dbOpenDynaset, false);
+        }
+        return fLer(e.Comando, forma.Literais, dao::dbOpenSnapshot, false);
+    });
+}
+
+std::vector<std::string> MotorJet::fPlanoConsulta(const std::string& vJet) {
+    return fProteger([&] {
+        sqlite3* db = fBanco();
+        FormaJet forma = fFormaJet(vJet);
+        SqlTraduzido t = fTraduzirForma(forma.Chave);
+        MotorJetComando c(db, "EXPLAIN QUERY PLAN " + t.Texto);
+        pLigarLiterais(c.fComando(), forma.Literais);
+        std::vector<std::string> r;
+        while (c.fLinha()) r.push_back(c.fTexto(3));
+        return r;
+    });
+}
+
+// ---------- catálogo ----------
+
+std::vector<std::string> MotorJet::fTabelas() {
+    return fProteger([&] { return MotorJetCatalogo(fBanco()).fTabelas(); });
+}
+std::optional<TabelaDef> MotorJet::fTabela(const std::string& vNome) {
+    return fProteger([&] { return MotorJetCatalogo(fBanco()).fTabela(vNome); });
+}
+void MotorJet::pCriarTabelaVinculada(const TabelaDef& vDef) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef); });
+}
+void MotorJet::pAlterarConnect(const std::string& vTabela, const std::string& vConnect) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
+}
+void MotorJet::pRenomearTabela(const std::string& vDe, const std::string& vPara) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
+}
+void MotorJet::pExcluirTabela(const std::string& vNome) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
+}
+void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
+}
+void MotorJet::pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara); });
+}
+void MotorJet::pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor); });
+}
+std::vector<std::string> MotorJet::fConsultas() {
+    return fProteger([&] { return MotorJetCatalogo(fBanco()).fConsultas(); });
+}
+std::optional<ConsultaDef> MotorJet::fConsulta(const std::string& vNome) {
+    return fProteger([&] { return MotorJetCatalogo(fBanco()).fConsulta(vNome); });
+}
+void MotorJet::pCriarConsulta(const ConsultaDef& vDef) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pCriarConsulta(vDef); });
+}
+void MotorJet::pAlterarConsulta(const ConsultaDef& vDef) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConsulta(vDef); });
+}
+void MotorJet::pExcluirConsulta(const std::string& vNome) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirConsulta(vNome); });
+}
+void MotorJet::pExecutarDefinicao(const DefinicaoJet& vDef) {
+    fProteger([&] { MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef); });
+}
+
+// ---------- senha ----------
+
+void MotorJet::pNovaSenha(const std::string& vAntiga, const std::string& vNova) {
+    fProteger([&] {
+        sqlite3* db = fBanco();
+        if (!exclusivo_) ErrosJet::pLancar(3621, {}, {}, OrigemDb);
+        std::string sal, hash;
+        if (!MotorJetCatalogo(db).fTabelaLocal(TabelaSenha).empty()) {
+            MotorJetComando c(db, std::string("SELECT Sal, Hash FROM ") + TabelaSenha + " LIMIT 1", OrigemDb);
+            if (c.fLinha()) {
+                sal = c.fTexto(0);
+                hash = c.fTexto(1);
+            }
+        }
+        bool confere = hash.empty() ? vAntiga.empty() : fMaiusculo(fHashSenhaJet(vAntiga, sal)) == fMaiusculo(hash);
+        if (!confere) ErrosJet::pLancar(3031, {}, {}, OrigemDb);
+        if (vNova.size() > 20) ErrosJet::pLancar(3001, {}, {}, OrigemDb);
+        pGravarSenhaJet(db, vNova);
+    });
+}
+
+// ---------- transações ----------
+
+void MotorJet::pIniciarTransacao() {
+    fProteger([&] {
+        sqlite3* db = fBanco();
+        // O DAO aceita até cinco níveis de transação aninhada.
+        if (nivelTransacao_ >= 5) ErrosJet::pLancar(3003, {}, {}, OrigemWs);
+        MotorJetComando::pExecutar(db, nivelTransacao_ == 0 ? std::string("BEGIN")
+                                                            : "SAVEPOINT tavix_t" + std::to_string(nivelTransacao_),
+                                   OrigemWs);
+        ++nivelTransacao_;
+    });
+}
+
+void MotorJet::pConfirmarTransacao() {
+    fProteger([&] {
+        sqlite3* db = fBanco();
+        if (nivelTransacao_ == 0) ErrosJet::pLancar(3034, {}, {}, OrigemWs);
+        MotorJetComando::pExecutar(db, nivelTransacao_ == 1 ? std::string("COMMIT")
+                                                            : "RELEASE tavix_t" + std::to_string(nivelTransacao_ - 1),
+                                   OrigemWs);
+        --nivelTransacao_;
+    });
+}
+
+void MotorJet::pDesfazerTransacao() {
+    fProteger([&] {
+        sqlite3* db = fBanco();
+        if (nivelTransacao_ == 0) ErrosJet::pLancar(3034, {}, {}, OrigemWs);
+        std::string n = std::to_string(nivelTransacao_ - 1);
+        MotorJetComando::pExecutar(db, nivelTransacao_ == 1 ? std::string("ROLLBACK")
+                                                            : "ROLLBACK TO tavix_t" + n + "; RELEASE tavix_t" + n,
+                                   OrigemWs);
+        --nivelTransacao_;
+    });
+}
+
+} // namespace tavix

@@ -1,0 +1,86 @@
+// O motor do arquivo Tavix.mdb: o Jet sobre o SQLite (senha, .ldb, tradução em cache, conjuntos do DAO).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/motor/Motor.h"
+#include "data/motor/MotorJetCache.h"
+#include "data/motor/MotorJetGravador.h"
+#include "data/motor/MotorJetTrava.h"
+#include "data/motor/TradutorJet.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tavix {
+
+class MotorJet : public Motor {
+public:
+    MotorJet();
+    ~MotorJet() override;
+
+    void pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSomenteLeitura,
+                const std::string& vConnect) override;
+    void pFechar() override;
+    bool fAberto() const override { return conexao_ && conexao_->Banco; }
+    std::string fCaminho() const override { return caminho_; }
+
+    long fExecutar(const std::string& vSQL) override;
+    std::unique_ptr<Recordset> fAbrirRecordset(const std::string& vSQL, int vTipo, int vOpcoes = 0) override;
+
+    std::vector<std::string> fTabelas() override;
+    std::optional<TabelaDef> fTabela(const std::string& vNome) override;
+    void pCriarTabelaVinculada(const TabelaDef& vDef) override;
+    void pAlterarConnect(const std::string& vTabela, const std::string& vConnect) override;
+    void pRenomearTabela(const std::string& vDe, const std::string& vPara) override;
+    void pExcluirTabela(const std::string& vNome) override;
+    void pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) override;
+    void pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) override;
+    void pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor) override;
+
+    std::vector<std::string> fConsultas() override;
+    std::optional<ConsultaDef> fConsulta(const std::string& vNome) override;
+    void pCriarConsulta(const ConsultaDef& vDef) override;
+    void pAlterarConsulta(const ConsultaDef& vDef) override;
+    void pExcluirConsulta(const std::string& vNome) override;
+
+    void pNovaSenha(const std::string& vAntiga, const std::string& vNova) override;
+
+    void pIniciarTransacao() override;
+    void pConfirmarTransacao() override;
+    void pDesfazerTransacao() override;
+
+    const std::vector<ErroMotor>& fErros() const override { return erros_; }
+
+    // Só deste motor: DDL já traduzida, o plano do SQLite de uma consulta do Jet e o tamanho do cache.
+    void pExecutarDefinicao(const DefinicaoJet& vDef);
+    std::vector<std::string> fPlanoConsulta(const std::string& vJet);
+    size_t fComandosEmCache() const { return cache_.fTamanho(); }
+    int fNivelTransacao() const { return nivelTransacao_; }
+
+    // Valor de uma chave ("pwd", "SERVER", ...) num texto de conexão "chave=valor;...".
+    static std::string fParametroConexao(const std::string& vConnect, const std::string& vChave);
+
+private:
+    template <class F>
+    auto fProteger(F&& f) -> decltype(f());
+    sqlite3* fBanco();
+    MotorJetCache::Entrada& fEntrada(const std::string& vChave);
+    MotorJetCache::Entrada* fEntradaEditavel(const std::string& vChave, MotorJetCache::Entrada& vBase);
+    [[noreturn]] void pErroPreparo(int vCodigo);
+    [[noreturn]] void pErroVinculo(const TabelaDef& vVinculo);
+    std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave);
+    std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
+    void pVerificarSenha(const std::string& vConnect);
+
+    std::shared_ptr<ConexaoJet> conexao_;
+    MotorJetTrava trava_;
+    MotorJetCache cache_;
+    std::string caminho_;
+    bool exclusivo_ = false;
+    int nivelTransacao_ = 0;
+    std::vector<ErroMotor> erros_;
+};
+
+} // namespace tavix

@@ -1,0 +1,65 @@
+// Arquivo de bloqueio ".ldb" com flock: compartilhado por conexão, exclusivo para quem abre exclusivo.
+#include "data/motor/MotorJetTrava.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace tavix {
+
+MotorJetTrava::~MotorJetTrava() { pSoltar(); }
+
+std::string MotorJetTrava::fCaminhoTrava(const std::string& vArquivo) {
+    size_t barra = vArquivo.find_last_of('/');
+    size_t ponto = vArquivo.find_last_of('.');
+    if (ponto == std::string::npos || (barra != std::string::npos && ponto < barra)) return vArquivo + ".ldb";
+    return vArquivo.substr(0, ponto) + ".ldb";
+}
+
+MotorJetTrava::Resultado MotorJetTrava::fTravar(const std::string& vArquivo, bool vExclusivo) {
+    pSoltar();
+    std::string caminho = fCaminhoTrava(vArquivo);
+    // Poucas tentativas: um último que está fechando segura o exclusivo só por um instante.
+    for (int tentativa = 0; tentativa < 40; ++tentativa) {
+        int fd = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return Resultado::SemTrava;
+        if (::flock(fd, (vExclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            int erro = errno;
+            struct stat a {}, b {};
+            bool mesmo = ::fstat(fd, &a) == 0 && ::stat(caminho.c_str(), &b) == 0 && a.st_ino == b.st_ino &&
+                         a.st_dev == b.st_dev;
+            ::close(fd);
+            if (erro != EWOULDBLOCK) return Resultado::SemTrava;
+            // Travado por quem já apagou o arquivo: tentar de novo com um novo.
+            if (!mesmo) continue;
+            if (tentativa >= 3) return Resultado::EmUso;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            continue;
+        }
+        struct stat a {}, b {};
+        if (::fstat(fd, &a) != 0 || ::stat(caminho.c_str(), &b) != 0 || a.st_ino != b.st_ino || a.st_dev != b.st_dev) {
+            // O arquivo travado foi apagado por quem fechou por último: recomeçar.
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        caminho_ = caminho;
+        return Resultado::Ok;
+    }
+    return Resultado::EmUso;
+}
+
+void MotorJetTrava::pSoltar() {
+    if (fd_ < 0) return;
+    // Conseguir o exclusivo sem esperar = ninguém mais tem o arquivo: apagar antes de soltar.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) ::unlink(caminho_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    caminho_.clear();
+}
+
+} // namespace tavix
