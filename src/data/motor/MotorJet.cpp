@@ -205,13 +205,14 @@ void MotorJet::pErroVinculo(const TabelaDef& vVinculo) {
 void MotorJet::pErroPreparo(int vCodigo) {
     sqlite3* db = conexao_->Banco;
     std::string msg = sqlite3_errmsg(db);
+    ErroTavix erro = ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
     const std::string prefixo = "no such table: ";
     if (msg.rfind(prefixo, 0) == 0) {
         std::string nome = msg.substr(prefixo.size());
         if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
         if (auto v = MotorJetCatalogo(db).fVinculo(nome)) pErroVinculo(*v);
     }
-    throw ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
+    throw erro;
 }
 
 MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {

@@ -73,9 +73,11 @@ bool MotorJetCatalogo::fOculta(const std::string& vNome) {
     return m.rfind("MSYS", 0) == 0 || m.rfind("SQLITE_", 0) == 0;
 }
 
-std::string MotorJetCatalogo::fNomeIndiceJet(const std::string& vNomeSqlite) {
-    size_t p = vNomeSqlite.find('$');
-    return p == std::string::npos ? vNomeSqlite : vNomeSqlite.substr(p + 1);
+std::string MotorJetCatalogo::fNomeIndiceJet(const std::string& vTabela, const std::string& vNomeSqlite) {
+    std::string prefixo = vTabela + "_";
+    if (vNomeSqlite.size() > prefixo.size() && fIguais(vNomeSqlite.substr(0, prefixo.size()), prefixo))
+        return vNomeSqlite.substr(prefixo.size());
+    return vNomeSqlite;
 }
 
 bool MotorJetCatalogo::fExisteTabelaSqlite(const std::string& vNome) {
@@ -186,7 +188,7 @@ std::vector<MotorJetCatalogo::IndiceFisico> MotorJetCatalogo::fIndicesFisicos(co
             i.Unico = c.fInteiro(1) != 0;
             i.Origem = c.fTexto(2);
             i.Sql = c.fTexto(3);
-            i.NomeJet = i.Origem == "pk" ? "PrimaryKey" : fNomeIndiceJet(i.NomeSqlite);
+            i.NomeJet = i.Origem == "pk" ? "PrimaryKey" : fNomeIndiceJet(vTabela, i.NomeSqlite);
             r.push_back(std::move(i));
         }
     }
@@ -211,7 +213,7 @@ std::vector<IndiceDef> MotorJetCatalogo::fIndices(const std::string& vTabela) {
         if (meta) {
             C c(db_, std::string("SELECT Primario, IgnorarNulos FROM ") + TabelaIndices +
                          " WHERE Nome = ?1 COLLATE NOCASE AND Tabela = ?2 COLLATE NOCASE");
-            c.fLigar(1, f.NomeSqlite).fLigar(2, vTabela);
+            c.fLigar(1, f.NomeJet).fLigar(2, vTabela);
             if (c.fLinha()) {
                 d.Primario = d.Primario || c.fInteiro(0) != 0;
                 d.IgnorarNulos = c.fInteiro(1) != 0;
@@ -282,7 +284,18 @@ void MotorJetCatalogo::pRenomearTabela(const std::string& vDe, const std::string
         c.fLigar(1, vDe).fLigar(2, vPara);
         c.pExecutar();
     } else {
+        auto indices = fIndicesFisicos(real);
         C::pExecutar(db_, "ALTER TABLE " + C::fNome(real) + " RENAME TO " + C::fNome(vPara));
+        // Os índices levam o nome da tabela no nome do SQLite: recriados com o novo.
+        for (const auto& i : indices) {
+            if (i.Origem != "c" || fIguais(i.NomeJet, i.NomeSqlite)) continue;
+            std::string cols;
+            for (const auto& c : i.Campos) cols += (cols.empty() ? "" : ", ") + C::fNome(c);
+            C::pExecutar(db_, "DROP INDEX " + C::fNome(i.NomeSqlite));
+            C::pExecutar(db_, std::string("CREATE ") + (i.Unico ? "UNIQUE " : "") + "INDEX " +
+                                  C::fNome(fNovoNomeIndice(vPara, i.NomeJet)) + " ON " + C::fNome(vPara) + " (" +
+                                  cols + ")");
+        }
         if (fExisteTabelaSqlite(TabelaIndices)) {
             C c(db_, std::string("UPDATE ") + TabelaIndices + " SET Tabela = ?2 WHERE Tabela = ?1 COLLATE NOCASE");
             c.fLigar(1, real).fLigar(2, vPara);
@@ -322,12 +335,11 @@ void MotorJetCatalogo::pRenomearCampo(const std::string& vTabela, const std::str
 }
 
 std::string MotorJetCatalogo::fNovoNomeIndice(const std::string& vTabela, const std::string& vNome) {
-    for (int k = 1;; ++k) {
-        std::string n = (k == 1 ? vTabela : vTabela + "#" + std::to_string(k)) + "$" + vNome;
-        C c(db_, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
-        c.fLigar(1, n);
-        if (!c.fLinha()) return n;
-    }
+    std::string n = vTabela + "_" + vNome;
+    C c(db_, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+    c.fLigar(1, n);
+    if (c.fLinha()) ErrosJet::pLancar(3375, vTabela, vNome);
+    return n;
 }
 
 void MotorJetCatalogo::pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
@@ -348,8 +360,9 @@ void MotorJetCatalogo::pRenomearIndice(const std::string& vTabela, const std::st
     C::pExecutar(db_, std::string("CREATE ") + (it->Unico ? "UNIQUE " : "") + "INDEX " + C::fNome(novo) + " ON " +
                           C::fNome(t) + " (" + cols + ")");
     if (fExisteTabelaSqlite(TabelaIndices)) {
-        C c(db_, std::string("UPDATE ") + TabelaIndices + " SET Nome = ?2 WHERE Nome = ?1 COLLATE NOCASE");
-        c.fLigar(1, it->NomeSqlite).fLigar(2, novo);
+        C c(db_, std::string("UPDATE ") + TabelaIndices +
+                     " SET Nome = ?2 WHERE Nome = ?1 COLLATE NOCASE AND Tabela = ?3 COLLATE NOCASE");
+        c.fLigar(1, it->NomeJet).fLigar(2, vPara).fLigar(3, t);
         c.pExecutar();
     }
     s.pConfirmar();
@@ -562,7 +575,7 @@ void MotorJetCatalogo::pCriarIndice(const std::string& vTabela, const std::strin
                           " ON " + C::fNome(t) + " (" + cols + ")");
     pGarantirMetadados();
     C c(db_, std::string("INSERT INTO ") + TabelaIndices + "(Nome, Tabela, Primario, IgnorarNulos) VALUES (?1, ?2, ?3, ?4)");
-    c.fLigar(1, nome).fLigar(2, t).fLigar(3, static_cast<long long>(vPrimario)).fLigar(4, static_cast<long long>(vIgnorarNulos));
+    c.fLigar(1, vNome).fLigar(2, t).fLigar(3, static_cast<long long>(vPrimario)).fLigar(4, static_cast<long long>(vIgnorarNulos));
     c.pExecutar();
     s.pConfirmar();
 }
@@ -582,8 +595,9 @@ void MotorJetCatalogo::pExcluirIndice(const std::string& vTabela, const std::str
     Salvamento s(db_);
     C::pExecutar(db_, "DROP INDEX " + C::fNome(it->NomeSqlite));
     if (fExisteTabelaSqlite(TabelaIndices)) {
-        C c(db_, std::string("DELETE FROM ") + TabelaIndices + " WHERE Nome = ?1 COLLATE NOCASE");
-        c.fLigar(1, it->NomeSqlite);
+        C c(db_, std::string("DELETE FROM ") + TabelaIndices +
+                     " WHERE Nome = ?1 COLLATE NOCASE AND Tabela = ?2 COLLATE NOCASE");
+        c.fLigar(1, it->NomeJet).fLigar(2, t);
         c.pExecutar();
     }
     s.pConfirmar();

@@ -17,8 +17,8 @@ public:
 
     // Tabelas de sistema (MSys*, sqlite_*) não aparecem no catálogo.
     static bool fOculta(const std::string& vNome);
-    // Nome do índice do Jet a partir do nome no SQLite ("TABELA$Indice" → "Indice").
-    static std::string fNomeIndiceJet(const std::string& vNomeSqlite);
+    // Nome do índice do Jet a partir do nome no SQLite ("TABELA_PRO_PrimaryKey" → "PrimaryKey").
+    static std::string fNomeIndiceJet(const std::string& vTabela, const std::string& vNomeSqlite);
 
     // Nome exato da tabela local (sem distinguir caixa) ou vazio.
     std::string fTabelaLocal(const std::string& vNome);

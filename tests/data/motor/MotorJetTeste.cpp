@@ -1,0 +1,372 @@
+// Motor Jet: abertura e senha, comandos, conjuntos de registros, edição, Seek, colação e transações.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "MotorJetApoio.h"
+#include "data/motor/MotorJet.h"
+
+using namespace tavix;
+using namespace tavix::teste;
+
+namespace {
+
+const char* SqlProdutos =
+    "CREATE TABLE TABELA_PRO (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " CODIGO TEXT(20) COLLATE JET NOT NULL, DESCRICAO TEXT(50) COLLATE JET, PRECO CURRENCY, QT DOUBLE,"
+    " ATIVO YESNO DEFAULT 1, CADASTRO DATETIME, CATEGORIA LONG, TIPO SHORT, NIVEL BYTE, OBS LONGTEXT COLLATE JET);"
+    "CREATE UNIQUE INDEX TABELA_PRO_CODIGO ON TABELA_PRO (CODIGO);"
+    "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, PRECO, QT, ATIVO, CADASTRO, CATEGORIA, TIPO, NIVEL, OBS) VALUES"
+    " ('ABC', 'Feijão', 1.23456, 2.5, 5, 45651.75, 7, 2, 200, 'obs'),"
+    " ('B2', 'arroz', 10, 0, 0, NULL, NULL, NULL, NULL, NULL),"
+    " ('C3', 'Éclair', NULL, 1, 1, 45000, 1, 1, 1, NULL),"
+    " ('D4', 'Banana', 3.5, 4, 1, 45001, 1, 1, 1, NULL);";
+
+class MotorJetTeste : public ::testing::Test {
+protected:
+    PastaTemporaria pasta;
+    std::string arquivo;
+    MotorJet motor;
+    void SetUp() override {
+        arquivo = fCriarArquivo(pasta, SqlProdutos);
+        motor.pAbrir(arquivo, false, false, ";pwd=cascavel");
+    }
+};
+
+} // namespace
+
+// ---------- abertura e senha ----------
+
+TEST(MotorJetAbertura, SenhaCertaErradaEAusente) {
+    PastaTemporaria pasta;
+    std::string com = fCriarArquivo(pasta, "CREATE TABLE T (A LONG)", "cascavel", "com.mdb");
+    std::string sem = fCriarArquivo(pasta, "CREATE TABLE T (A LONG)", {}, "sem.mdb");
+    MotorJet m;
+    m.pAbrir(com, false, false, ";pwd=cascavel");
+    EXPECT_TRUE(m.fAberto());
+    m.pFechar();
+    std::string desc;
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(com, false, false, ";pwd=girassol"); }, &desc), 3031);
+    EXPECT_EQ(desc, "Not a valid password.");
+    EXPECT_FALSE(m.fAberto());
+    ASSERT_EQ(m.fErros().size(), 1u);
+    EXPECT_EQ(m.fErros()[0].Numero, 3031);
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(com, false, false, ""); }), 3031);
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(com, false, false, ";PWD=Cascavel"); }), 3031);  // a senha distingue caixa
+    // Sem senha gravada qualquer texto de conexão abre.
+    m.pAbrir(sem, false, false, ";pwd=qualquer");
+    EXPECT_TRUE(m.fAberto());
+    EXPECT_TRUE(m.fErros().empty());
+}
+
+TEST(MotorJetAbertura, ArquivoAusenteCorrompidoOuVazio) {
+    PastaTemporaria pasta;
+    MotorJet m;
+    std::string ausente = pasta.Texto() + "/nada.mdb", desc;
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(ausente, false, false, ""); }, &desc), 3024);
+    EXPECT_EQ(desc, "Could not find file '" + ausente + "'.");
+
+    std::string lixo = pasta.Texto() + "/lixo.mdb";
+    {
+        std::ofstream f(lixo, std::ios::binary);
+        std::mt19937 g(7);
+        for (int i = 0; i < 8192; ++i) f.put(static_cast<char>(g() & 0xFF));
+    }
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(lixo, false, false, ""); }, &desc), 3343);
+    EXPECT_EQ(desc, "Unrecognized database format '" + lixo + "'.");
+    // Falha na abertura não deixa o .ldb para trás.
+    EXPECT_FALSE(std::filesystem::exists(pasta.Caminho() / "lixo.ldb"));
+
+    std::string vazio = pasta.Texto() + "/vazio.mdb";
+    std::ofstream(vazio).close();
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(vazio, false, false, ""); }), 3343);
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(pasta.Texto(), false, false, ""); }), 3051);
+}
+
+TEST(MotorJetAbertura, NovaSenhaSoEmExclusivoEComASenhaAntiga) {
+    PastaTemporaria pasta;
+    std::string arq = fCriarArquivo(pasta, "CREATE TABLE T (A LONG)", "girassol");
+    MotorJet m;
+    m.pAbrir(arq, false, false, ";pwd=girassol");
+    EXPECT_EQ(fNumeroErro([&] { m.pNovaSenha("girassol", "cascavel"); }), 3621);
+    m.pAbrir(arq, true, false, ";pwd=girassol");
+    EXPECT_EQ(fNumeroErro([&] { m.pNovaSenha("errada", "cascavel"); }), 3031);
+    m.pNovaSenha("girassol", "cascavel");
+    m.pFechar();
+    EXPECT_EQ(fNumeroErro([&] { m.pAbrir(arq, false, false, ";pwd=girassol"); }), 3031);
+    m.pAbrir(arq, false, false, ";pwd=cascavel");
+    EXPECT_TRUE(m.fAberto());
+}
+
+TEST(MotorJetAbertura, ArquivoLdbExisteEnquantoHaConexao) {
+    PastaTemporaria pasta;
+    std::string arq = fCriarArquivo(pasta, "CREATE TABLE T (A LONG)");
+    auto ldb = pasta.Caminho() / "Tavix.ldb";
+    MotorJet a, b, c;
+    EXPECT_FALSE(std::filesystem::exists(ldb));
+    a.pAbrir(arq, false, false, "");
+    b.pAbrir(arq, false, false, "");
+    EXPECT_TRUE(std::filesystem::exists(ldb));
+    EXPECT_EQ(fNumeroErro([&] { c.pAbrir(arq, true, false, ""); }), 3356);
+    a.pFechar();
+    EXPECT_TRUE(std::filesystem::exists(ldb));
+    b.pFechar();
+    EXPECT_FALSE(std::filesystem::exists(ldb));
+    c.pAbrir(arq, true, false, "");
+    std::string desc;
+    EXPECT_EQ(fNumeroErro([&] { a.pAbrir(arq, false, false, ""); }, &desc), 3356);
+    EXPECT_NE(desc.find("already opened exclusively"), std::string::npos);
+}
+
+// ---------- comandos ----------
+
+TEST_F(MotorJetTeste, ExecutarDevolveLinhasAfetadas) {
+    EXPECT_EQ(motor.fExecutar("UPDATE TABELA_PRO SET QT = QT + 1 WHERE ATIVO <> 0"), 3);
+    EXPECT_EQ(motor.fExecutar("INSERT INTO TABELA_PRO (CODIGO) VALUES ('E5')"), 1);
+    EXPECT_EQ(motor.fExecutar("DELETE FROM TABELA_PRO WHERE CODIGO = 'nada'"), 0);
+    EXPECT_EQ(motor.fExecutar("CREATE TABLE OUTRA (X LONG)"), 0);
+    EXPECT_EQ(motor.fExecutar("DELETE FROM TABELA_PRO"), 5);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("SELECT * FROM TABELA_PRO"); }), 3065);
+}
+
+TEST_F(MotorJetTeste, ErrosDoMotorNosNumerosDoDao) {
+    std::string desc;
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_PRO (CODIGO) VALUES ('abc')"); }, &desc), 3022);
+    EXPECT_EQ(desc.rfind("The changes you requested to the table were not successful because they would create "
+                         "duplicate values",
+                         0),
+              0u);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_PRO (DESCRICAO) VALUES ('x')"); }, &desc), 3314);
+    EXPECT_NE(desc.find("'CODIGO'"), std::string::npos);
+    EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("SELECT * FROM NAO_HA", 4); }, &desc), 3078);
+    EXPECT_NE(desc.find("'NAO_HA'"), std::string::npos);
+    EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("SELECT NAO_HA FROM TABELA_PRO", 4); }), 3061);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_PRO (NAO_HA) VALUES (1)"); }), 3127);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("UPDATE TABELA_PRO SETT QT = 1"); }, &desc), 3075);
+    EXPECT_NE(desc.find("syntax error"), std::string::npos);  // o texto do motor fica
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("DELETE FROM TABELA_PRO; DELETE FROM TABELA_PRO"); }), 3142);
+    ASSERT_EQ(motor.fErros().size(), 1u);
+    EXPECT_EQ(motor.fErros()[0].Numero, 3142);
+    motor.fExecutar("UPDATE TABELA_PRO SET QT = 0");
+    EXPECT_TRUE(motor.fErros().empty());
+}
+
+// ---------- conjuntos de registros ----------
+
+TEST_F(MotorJetTeste, SnapshotTipaOsValoresPeloTipoDeclarado) {
+    auto rs = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO WHERE CODIGO = 'ABC'", dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_FALSE(rs->fEditavel());
+    struct Caso {
+        const char* Campo;
+        int Tipo;
+        long Tamanho;
+        Valor Esperado;
+    } casos[] = {
+        {"CODIGO", dao::dbText, 20, Valor("ABC")},
+        {"DESCRICAO", dao::dbText, 50, Valor("Feijão")},
+        {"PRECO", dao::dbCurrency, 8, Valor(Moeda::fDeBruto(12346))},
+        {"QT", dao::dbDouble, 8, Valor(2.5)},
+        {"ATIVO", dao::dbBoolean, 1, Valor(true)},
+        {"CADASTRO", dao::dbDate, 8, Valor::fData(45651.75)},
+        {"CATEGORIA", dao::dbLong, 4, Valor(7)},
+        {"TIPO", dao::dbInteger, 2, Valor(2)},
+        {"NIVEL", dao::dbByte, 1, Valor(200)},
+        {"OBS", dao::dbMemo, 0, Valor("obs")},
+        {"Codigo_Contador", dao::dbLong, 4, Valor(1)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Campo);
+        Campo f = rs->Fields(c.Campo);
+        EXPECT_EQ(f.Type(), c.Tipo);
+        EXPECT_EQ(f.Size(), c.Tamanho);
+        EXPECT_TRUE(f.Value() == c.Esperado) << f.Value().fTextoOuVazio();
+    }
+    // Nulos continuam Null em qualquer tipo.
+    auto r2 = motor.fAbrirRecordset("SELECT PRECO, CADASTRO, OBS FROM TABELA_PRO WHERE CODIGO = 'B2'", 4);
+    EXPECT_TRUE(r2->fValor("CADASTRO").IsNull());
+    EXPECT_TRUE(r2->fValor("OBS").IsNull());
+    EXPECT_TRUE(r2->fValor("PRECO") == Valor(Moeda::fDeInteiro(10)));
+    // Expressões: pelo tipo do valor.
+    auto r3 = motor.fAbrirRecordset("SELECT COUNT(*) AS N, SUM(QT) AS S, MAX(DESCRICAO) AS D FROM TABELA_PRO", 4);
+    EXPECT_TRUE(r3->fValor("N") == Valor(4));
+    EXPECT_EQ(r3->Fields("N").Type(), dao::dbLong);
+    EXPECT_EQ(r3->Fields("S").Type(), dao::dbDouble);
+    EXPECT_TRUE(r3->fValor("D") == Valor("Feijão"));  // MAX de texto pela ordem do Jet
+}
+
+TEST_F(MotorJetTeste, NavegacaoECamposComoNoDao) {
+    auto rs = motor.fAbrirRecordset("SELECT CODIGO, QT FROM TABELA_PRO ORDER BY CODIGO", 4);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_TRUE(rs->fValor("codigo") == Valor("ABC"));  // nome sem distinguir caixa
+    EXPECT_EQ(fNumeroErro([&] { rs->Fields("NAO_HA"); }), 3265);
+    EXPECT_EQ(rs->fIndiceCampo("qt"), 1);
+    rs->MoveLast();
+    EXPECT_TRUE(rs->fValor("CODIGO") == Valor("D4"));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->EOF_());
+    EXPECT_EQ(fNumeroErro([&] { rs->fValor("CODIGO"); }), 3021);
+    EXPECT_EQ(fNumeroErro([&] { rs->MoveNext(); }), 3021);
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->fValor("CODIGO") == Valor("ABC"));
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->BOF_());
+    rs->Close();
+    EXPECT_EQ(fNumeroErro([&] { rs->MoveFirst(); }), 3420);
+
+    auto vazio = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO WHERE 1 = 0", 4);
+    EXPECT_TRUE(vazio->EOF_());
+    EXPECT_TRUE(vazio->BOF_());
+    EXPECT_EQ(vazio->RecordCount(), 0);
+    EXPECT_EQ(fNumeroErro([&] { vazio->MoveFirst(); }), 3021);
+}
+
+TEST_F(MotorJetTeste, EdicaoGravaNaTabela) {
+    auto rs = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO WHERE CATEGORIA = 1 ORDER BY CODIGO", 0);
+    ASSERT_TRUE(rs->fEditavel());
+    EXPECT_EQ(rs->fTipo(), dao::dbOpenDynaset);
+    // Edição
+    rs->Edit();
+    rs->Fields("PRECO").Value(Valor("2,5"));
+    rs->Fields("CADASTRO").Value(Valor("01/02/2024"));
+    rs->Fields("ATIVO").Value(Valor(false));
+    rs->Update();
+    EXPECT_TRUE(rs->fValor("PRECO") == Valor(Moeda::fDeTexto("2,5")));
+    // Inclusão: padrão da coluna e auto-incremento voltam na linha.
+    rs->AddNew();
+    rs->Fields("CODIGO").Value(Valor("Z9"));
+    rs->Fields("QT").Value(Valor(3));
+    EXPECT_EQ(fNumeroErro([&] { rs->Fields("Codigo_Contador").Value(Valor(99)); }), 3164);
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->MoveLast();
+    EXPECT_TRUE(rs->fValor("CODIGO") == Valor("Z9"));
+    EXPECT_TRUE(rs->fValor("ATIVO") == Valor(true));
+    EXPECT_TRUE(rs->fValor("Codigo_Contador") == Valor(5));
+    // Exclusão
+    rs->MoveFirst();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->fValor("CODIGO") == Valor("D4"));
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->fValor("CODIGO") == Valor("Z9"));
+
+    auto conf = motor.fAbrirRecordset("SELECT CODIGO, PRECO, CADASTRO, ATIVO FROM TABELA_PRO WHERE CATEGORIA = 1 OR CODIGO = 'Z9' ORDER BY CODIGO", 4);
+    ASSERT_EQ(conf->RecordCount(), 2);
+    EXPECT_TRUE(conf->fValor("CODIGO") == Valor("C3"));
+    EXPECT_TRUE(conf->fValor("PRECO") == Valor(Moeda::fDeTexto("2,5")));
+    EXPECT_TRUE(conf->fValor("CADASTRO") == Valor::fData(45323));
+    EXPECT_TRUE(conf->fValor("ATIVO") == Valor(false));
+    conf->MoveNext();
+    EXPECT_TRUE(conf->fValor("CODIGO") == Valor("Z9"));
+}
+
+TEST_F(MotorJetTeste, EdicaoRecusadaOndeODaoRecusa) {
+    auto snap = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO", 4);
+    EXPECT_EQ(fNumeroErro([&] { snap->AddNew(); }), 3027);
+    EXPECT_EQ(fNumeroErro([&] { snap->Edit(); }), 3027);
+    auto agrupado = motor.fAbrirRecordset("SELECT ATIVO, COUNT(*) AS N FROM TABELA_PRO GROUP BY ATIVO", 2);
+    EXPECT_EQ(fNumeroErro([&] { agrupado->Edit(); }), 3027);
+    auto rs = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO", 2);
+    EXPECT_EQ(fNumeroErro([&] { rs->Update(); }), 3020);
+    EXPECT_EQ(fNumeroErro([&] { rs->Fields("QT").Value(Valor(1)); }), 3020);
+    rs->Edit();
+    EXPECT_EQ(fNumeroErro([&] { rs->Fields("DESCRICAO").Value(Valor(std::string(51, 'x'))); }), 3163);
+    EXPECT_EQ(fNumeroErro([&] { rs->Fields("CADASTRO").Value(Valor("ontem")); }), 3421);
+    rs->Fields("CODIGO").Value(Valor("b2"));
+    EXPECT_EQ(fNumeroErro([&] { rs->Update(); }), 3022);  // índice único sem caixa
+    rs->CancelUpdate();
+    // Conjunto aberto sobrevive ao fechamento do motor, mas não grava mais.
+    motor.pFechar();
+    rs->Edit();
+    rs->Fields("QT").Value(Valor(9));
+    EXPECT_EQ(fNumeroErro([&] { rs->Update(); }), 3420);
+}
+
+TEST_F(MotorJetTeste, TabelaPeloNomeSeekComIndice) {
+    auto rs = motor.fAbrirRecordset("TABELA_PRO", 0);
+    EXPECT_EQ(rs->fTipo(), dao::dbOpenTable);
+    rs->Index("CODIGO");
+    rs->Seek("=", {Valor("c3")});
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_TRUE(rs->fValor("DESCRICAO") == Valor("Éclair"));
+    rs->Seek("=", {Valor("ZZ")});
+    EXPECT_TRUE(rs->NoMatch());
+    rs->Index("PrimaryKey");  // o auto-incremento
+    rs->Seek("=", {Valor(2)});
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_TRUE(rs->fValor("CODIGO") == Valor("B2"));
+    rs->Index("NAO_HA");
+    EXPECT_EQ(fNumeroErro([&] { rs->Seek("=", {Valor(1)}); }), 3800);
+    auto dyn = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO", 2);
+    dyn->Index("CODIGO");
+    EXPECT_EQ(fNumeroErro([&] { dyn->Seek("=", {Valor("ABC")}); }), 3251);
+    // Pelo nome, em snapshot, só leitura.
+    auto snap = motor.fAbrirRecordset("tabela_pro", 4);
+    EXPECT_EQ(snap->RecordCount(), 4);
+    EXPECT_FALSE(snap->fEditavel());
+    EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("SELECT * FROM TABELA_PRO", dao::dbOpenTable); }), 3219);
+    EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("NAO_HA", 0); }), 3078);
+}
+
+TEST_F(MotorJetTeste, TextoComparaComoOJet) {
+    auto rs = motor.fAbrirRecordset("SELECT DESCRICAO FROM TABELA_PRO ORDER BY DESCRICAO", 4);
+    std::vector<std::string> ordem;
+    for (; !rs->EOF_(); rs->MoveNext()) ordem.push_back(rs->fValor("DESCRICAO").fTexto());
+    EXPECT_EQ(ordem, (std::vector<std::string>{"arroz", "Banana", "Éclair", "Feijão"}));
+    auto r2 = motor.fAbrirRecordset("SELECT CODIGO FROM TABELA_PRO WHERE CODIGO = 'abc'", 4);
+    ASSERT_EQ(r2->RecordCount(), 1);
+    EXPECT_TRUE(r2->fValor("CODIGO") == Valor("ABC"));
+    // Acento não é a mesma letra.
+    auto r3 = motor.fAbrirRecordset("SELECT CODIGO FROM TABELA_PRO WHERE DESCRICAO = 'eclair'", 4);
+    EXPECT_EQ(r3->RecordCount(), 0);
+}
+
+TEST_F(MotorJetTeste, TransacoesAninhadasComoNoDao) {
+    EXPECT_EQ(fNumeroErro([&] { motor.pConfirmarTransacao(); }), 3034);
+    motor.pIniciarTransacao();
+    motor.fExecutar("DELETE FROM TABELA_PRO WHERE CODIGO = 'ABC'");
+    motor.pIniciarTransacao();
+    motor.fExecutar("DELETE FROM TABELA_PRO WHERE CODIGO = 'B2'");
+    motor.pDesfazerTransacao();  // só a interna
+    motor.pIniciarTransacao();
+    motor.fExecutar("DELETE FROM TABELA_PRO WHERE CODIGO = 'C3'");
+    motor.pConfirmarTransacao();  // a interna vai para a externa
+    EXPECT_EQ(motor.fAbrirRecordset("SELECT * FROM TABELA_PRO", 4)->RecordCount(), 2);
+    motor.pDesfazerTransacao();
+    EXPECT_EQ(motor.fAbrirRecordset("SELECT * FROM TABELA_PRO", 4)->RecordCount(), 4);
+    for (int i = 0; i < 5; ++i) motor.pIniciarTransacao();
+    EXPECT_EQ(fNumeroErro([&] { motor.pIniciarTransacao(); }), 3003);
+    for (int i = 0; i < 5; ++i) motor.pConfirmarTransacao();
+    EXPECT_EQ(motor.fNivelTransacao(), 0);
+}
+
+TEST_F(MotorJetTeste, CacheDeComandosTemLimite) {
+    for (int i = 0; i < 300; ++i) motor.fAbrirRecordset("SELECT QT + " + std::to_string(i) + " FROM TABELA_PRO", 4);
+    EXPECT_LE(motor.fComandosEmCache(), 256u);
+    motor.fExecutar("UPDATE TABELA_PRO SET QT = 299");
+    size_t antes = motor.fComandosEmCache();
+    for (int i = 0; i < 50; ++i) motor.fAbrirRecordset("SELECT QT FROM TABELA_PRO WHERE CODIGO = 'ABC'", 4);
+    EXPECT_LE(motor.fComandosEmCache(), antes + 1);
+    EXPECT_TRUE(motor.fAbrirRecordset("SELECT QT FROM TABELA_PRO WHERE CODIGO = 'ABC'", 4)->fValor("QT") == Valor(299.0));
+}
+
+TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
+    PastaTemporaria pasta;
+    std::string arq = fCriarArquivo(
+        pasta,
+        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
+        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
+        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);");
+    MotorJet m;
+    m.pAbrir(arq, false, false, "");
+    auto plano = m.fPlanoConsulta(
+        "SELECT SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = 'P1' AND DIA <= 45651.99 "
+        "ORDER BY DIA DESC, CONTADOR DESC LIMIT 1");
+    std::string tudo;
+    for (const auto& p : plano) tudo += p + "\n";
+    EXPECT_NE(tudo.find("USING INDEX TABELA_MOV_CODIGO_DIA"), std::string::npos) << tudo;
+    EXPECT_EQ(tudo.find("TEMP B-TREE"), std::string::npos) << tudo;  // sem ordenar à parte
+}
