@@ -34,7 +34,8 @@ std::string fAparado(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// Um comando que é só o nome de uma tabela ou consulta ("TABELA_CONFIG", "[Minha Tabela]").
+// Um comando que é só o nome de uma tabela ou consulta ("TABELA_CONFIG", "[Minha Tabela]"): o DAO procura o
+// texto nas coleções antes de lê-lo como SQL. Sem espaço não há comando SQL.
 std::string fNomeSimples(const std::string& vSql) {
     std::string s = fAparado(vSql);
     while (!s.empty() && s.back() == ';') s = fAparado(s.substr(0, s.size() - 1));
@@ -42,12 +43,7 @@ std::string fNomeSimples(const std::string& vSql) {
         return s.substr(1, s.size() - 2);
     if (s.empty()) return {};
     for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80))
-            return {};
-    static const char* reservadas[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "TRANSFORM"};
-    std::string m = fMaiusculo(s);
-    for (const char* r : reservadas)
-        if (m == r) return {};
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == '\'' || c == '"') return {};
     return s;
 }
 
