@@ -691,9 +691,34 @@ void pChamar(sqlite3_context* ctx, int n, sqlite3_value** argv) {
     }
 }
 
+// FIRST e LAST do Jet: o valor da primeira (última) linha do grupo, na ordem em que chegam.
+template <bool Ultimo>
+void pPassoPrimeiroUltimo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto** guardado = static_cast<sqlite3_value**>(sqlite3_aggregate_context(ctx, sizeof(sqlite3_value*)));
+    if (!guardado) return;
+    if (*guardado && !Ultimo) return;
+    sqlite3_value_free(*guardado);
+    *guardado = sqlite3_value_dup(argv[0]);
+}
+
+void pFimPrimeiroUltimo(sqlite3_context* ctx) {
+    auto** guardado = static_cast<sqlite3_value**>(sqlite3_aggregate_context(ctx, 0));
+    if (guardado && *guardado) {
+        sqlite3_result_value(ctx, *guardado);
+        sqlite3_value_free(*guardado);
+        *guardado = nullptr;
+    } else {
+        sqlite3_result_null(ctx);
+    }
+}
+
 } // namespace
 
 void FuncoesJet::pRegistrar(sqlite3* vBanco) {
+    sqlite3_create_function_v2(vBanco, "JETFIRST", 1, SQLITE_UTF8, nullptr, nullptr, pPassoPrimeiroUltimo<false>,
+                               pFimPrimeiroUltimo, nullptr);
+    sqlite3_create_function_v2(vBanco, "JETLAST", 1, SQLITE_UTF8, nullptr, nullptr, pPassoPrimeiroUltimo<true>,
+                               pFimPrimeiroUltimo, nullptr);
     for (const auto& r : Tabela) {
         int flags = SQLITE_UTF8 | (r.Deterministica ? SQLITE_DETERMINISTIC : 0);
         void* dados = const_cast<Registro*>(&r);
@@ -710,6 +735,8 @@ const std::vector<std::string>& FuncoesJet::fNomes() {
     static const std::vector<std::string> nomes = [] {
         std::vector<std::string> v;
         for (const auto& r : Tabela) v.emplace_back(r.Nome);
+        v.emplace_back("JETFIRST");
+        v.emplace_back("JETLAST");
         return v;
     }();
     return nomes;

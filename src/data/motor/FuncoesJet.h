@@ -13,6 +13,8 @@ namespace tavix {
 //   JETLIKE(s, p)      o LIKE do Jet (* ? # [a-z] [!x]), sem distinguir caixa
 //   JETDIV(a, b)       o "/" do Jet (sempre fracionário); JETDIVINT o "\"; JETMOD o MOD; JETPOT o "^"
 //   JETLEFT / JETRIGHT (LEFT e RIGHT são palavras reservadas no SQLite; entre aspas também funcionam)
+//   JETFIRST / JETLAST as agregadas FIRST e LAST do Jet
+// A lista que o tradutor usa é fFuncoesJetSQLite() (TradutorJet.h); um teste confere que todas estão aqui.
 // Booleanos devolvidos valem 1/0, como o arquivo guarda YESNO. Datas são números de dia (REAL).
 class FuncoesJet {
 public:

@@ -184,6 +184,7 @@ void MotorJet::pFechar() {
     conexao_.reset();
     trava_.pSoltar();
     nivelTransacao_ = 0;
+    anexadas_.clear();
     exclusivo_ = false;
     caminho_.clear();
 }
@@ -217,6 +218,7 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
     nova.Traducao = fTraduzirForma(vChave);
     if (nova.Traducao.Tipo != SqlTraduzido::Natureza::Definicao || !nova.Traducao.Definicao) {
         sqlite3* db = fBanco();
+        pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
         const std::string& texto = nova.Traducao.Texto;
         int rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
@@ -230,6 +232,24 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
             }
     }
     return cache_.fGuardar(vChave, std::move(nova));
+}
+
+// Outra base citada no comando ([MS ACCESS;DATABASE=caminho].TABELA): anexada com o texto dos colchetes
+// como nome, para o comando traduzido achar as tabelas dela.
+void MotorJet::pAnexarBases(const std::vector<std::string>& vBases) {
+    sqlite3* db = fBanco();
+    for (const auto& base : vBases) {
+        std::string chave = fMaiusculo(base);
+        if (std::find(anexadas_.begin(), anexadas_.end(), chave) != anexadas_.end()) continue;
+        std::string caminho = fAparado(fParametroConexao(base, "DATABASE"));
+        std::replace(caminho.begin(), caminho.end(), '\\', '/');
+        struct stat info {};
+        if (caminho.empty() || ::stat(caminho.c_str(), &info) != 0) ErrosJet::pLancar(3024, caminho, {}, OrigemDb);
+        MotorJetComando c(db, "ATTACH DATABASE ?1 AS " + MotorJetComando::fNome(base), OrigemDb);
+        c.fLigar(1, caminho);
+        c.pExecutar();
+        anexadas_.push_back(chave);
+    }
 }
 
 long MotorJet::fExecutar(const std::string& vSQL) {

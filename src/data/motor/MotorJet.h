@@ -73,6 +73,7 @@ private:
     std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave);
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
     void pVerificarSenha(const std::string& vConnect);
+    void pAnexarBases(const std::vector<std::string>& vBases);
 
     std::shared_ptr<ConexaoJet> conexao_;
     MotorJetTrava trava_;
@@ -80,6 +81,7 @@ private:
     std::string caminho_;
     bool exclusivo_ = false;
     int nivelTransacao_ = 0;
+    std::vector<std::string> anexadas_;  // bases externas (MS ACCESS;DATABASE=...) já anexadas
     std::vector<ErroMotor> erros_;
 };
 

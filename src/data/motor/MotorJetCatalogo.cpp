@@ -559,15 +559,29 @@ void MotorJetCatalogo::pCriarIndice(const std::string& vTabela, const std::strin
     if (t.empty()) ErrosJet::pLancar(3371);
     std::string cols;
     for (const auto& c : vCampos) {
-        std::string real = fColunaReal(t, c);
+        // "NOME DESC" / "NOME ASC"
+        std::string nome = fAparado(c), direcao;
+        size_t esp = nome.find_last_of(' ');
+        if (esp != std::string::npos) {
+            std::string fim = fMaiusculo(nome.substr(esp + 1));
+            if (fim == "DESC" || fim == "ASC") {
+                direcao = fim == "DESC" ? " DESC" : "";
+                nome = fAparado(nome.substr(0, esp));
+            }
+        }
+        std::string real = fColunaReal(t, nome);
         if (real.empty()) ErrosJet::pLancar(3265);
-        cols += (cols.empty() ? "" : ", ") + C::fNome(real);
+        cols += (cols.empty() ? "" : ", ") + C::fNome(real) + direcao;
     }
     if (vCampos.empty()) ErrosJet::pLancar(3292);
     auto indices = fIndices(t);
+    auto fisicos = fIndicesFisicos(t);
     for (const auto& i : indices) {
         if (fIguais(i.Nome, vNome)) ErrosJet::pLancar(3375, t, vNome);
-        if (vPrimario && i.Primario) ErrosJet::pLancar(3283);
+        // A chave do auto-incremento só vale enquanto não há outra primária: não impede criar uma.
+        bool fisico = std::any_of(fisicos.begin(), fisicos.end(),
+                                  [&](const IndiceFisico& f) { return fIguais(f.NomeJet, i.Nome); });
+        if (vPrimario && i.Primario && fisico) ErrosJet::pLancar(3283);
     }
     Salvamento s(db_);
     std::string nome = fNovoNomeIndice(t, vNome);
@@ -633,8 +647,21 @@ void MotorJetCatalogo::pExecutarDefinicao(const DefinicaoJet& d) {
             defs += (defs.empty() ? "" : ", ") + fDefinicaoColuna(c);
         }
         C::pExecutar(db_, "CREATE TABLE " + C::fNome(d.Tabela) + " (" + defs + ")");
-        if (!chave.empty()) pCriarIndice(d.Tabela, "PrimaryKey", chave, true, true, false);
-        for (const auto& u : unicas) pCriarIndice(d.Tabela, u, {u}, true, false, false);
+        // Nomes dos índices: o da restrição quando a DDL o deu; senão os que o Jet daria.
+        auto fMesmas = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+            if (a.size() != b.size()) return false;
+            for (size_t k = 0; k < a.size(); ++k)
+                if (!fIguais(a[k], b[k])) return false;
+            return true;
+        };
+        if (!chave.empty())
+            pCriarIndice(d.Tabela, d.Primario && !d.Coluna.empty() ? d.Coluna : "PrimaryKey", chave, true, true, false);
+        for (const auto& u : unicas) {
+            bool daDdl = d.Unico && !d.Primario && !d.Coluna.empty() && fMesmas(d.Colunas, {u});
+            pCriarIndice(d.Tabela, daDdl ? d.Coluna : "Index_" + u, {u}, true, false, false);
+        }
+        if (d.Unico && !d.Primario && d.Colunas.size() > 1 && !d.Coluna.empty())
+            pCriarIndice(d.Tabela, d.Coluna, d.Colunas, true, false, false);
         s.pConfirmar();
         break;
     }

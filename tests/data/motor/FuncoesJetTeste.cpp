@@ -9,6 +9,7 @@
 #include "data/motor/ErrosJet.h"
 #include "data/motor/FuncoesJet.h"
 #include "data/motor/MotorJetTipos.h"
+#include "data/motor/TradutorJet.h"
 
 using namespace tavix;
 using namespace tavix::teste;
@@ -187,4 +188,34 @@ TEST_F(FuncoesJetTeste, FuncaoNumaConsultaLinhaALinha) {
     while (sqlite3_step(st) == SQLITE_ROW) r.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     EXPECT_EQ(r, (std::vector<std::string>{"X-1", "-", "YZ-2"}));
+}
+
+TEST_F(FuncoesJetTeste, TodaFuncaoQueOTradutorChamaEstaRegistrada) {
+    for (const auto& f : fFuncoesJetSQLite()) {
+        int max = f.AridadeMaxima < 0 ? f.AridadeMinima + 3 : f.AridadeMaxima;
+        for (int n = f.AridadeMinima; n <= max; ++n) {
+            std::string sql = std::string("SELECT ") + f.Nome + "(";
+            for (int k = 0; k < n; ++k) sql += k ? ", 1" : "1";
+            sql += ")";
+            sqlite3_stmt* st = nullptr;
+            int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+            EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+            sqlite3_finalize(st);
+        }
+    }
+}
+
+TEST_F(FuncoesJetTeste, PrimeiroEUltimoDoGrupo) {
+    sqlite3_exec(db, "CREATE TABLE T (G TEXT, V TEXT); INSERT INTO T VALUES ('a', 'x'), ('a', NULL), ('a', 'z'), ('b', 'w');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT G, JETFIRST(V), JETLAST(V) FROM T GROUP BY G ORDER BY G", -1, &st, nullptr);
+    std::vector<std::string> r;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < 3; ++i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            r.push_back(t ? reinterpret_cast<const char*>(t) : "Null");
+        }
+    sqlite3_finalize(st);
+    EXPECT_EQ(r, (std::vector<std::string>{"a", "x", "z", "b", "w", "w"}));
 }

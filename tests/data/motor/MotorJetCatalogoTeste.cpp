@@ -148,13 +148,22 @@ TEST_F(MotorJetCatalogoTeste, CriarTabelaEIndicesDoJet) {
     i.IgnorarNulos = true;
     motor.pExecutarDefinicao(i);
     EXPECT_EQ(fNumeroErro([&] { motor.pExecutarDefinicao(i); }), 3375);
+    // Sem outra chave, o auto-incremento aparece como a primária; criar uma de verdade a substitui.
+    t = motor.fTabela("TABELA_NOVA");
+    ASSERT_TRUE(fIndice(*t, "PrimaryKey"));
+    EXPECT_EQ(fIndice(*t, "PrimaryKey")->Campos, (std::vector<std::string>{"ID"}));
     auto pk = fDef(DefinicaoJet::Operacao::CriarIndice, "TABELA_NOVA");
     pk.Coluna = "PK2";
     pk.Colunas = {"VALOR"};
     pk.Primario = true;
-    // O auto-incremento já é a chave primária.
-    EXPECT_EQ(fNumeroErro([&] { motor.pExecutarDefinicao(pk); }), 3283);
+    motor.pExecutarDefinicao(pk);
+    auto pk3 = pk;
+    pk3.Coluna = "PK3";
+    EXPECT_EQ(fNumeroErro([&] { motor.pExecutarDefinicao(pk3); }), 3283);
     t = motor.fTabela("TABELA_NOVA");
+    EXPECT_FALSE(fIndice(*t, "PrimaryKey"));
+    ASSERT_TRUE(fIndice(*t, "PK2"));
+    EXPECT_TRUE(fIndice(*t, "PK2")->Primario);
     const IndiceDef* ix = fIndice(*t, "IX_COD");
     ASSERT_TRUE(ix);
     EXPECT_TRUE(ix->Unico);

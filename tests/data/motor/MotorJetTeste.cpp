@@ -7,6 +7,7 @@
 
 #include "MotorJetApoio.h"
 #include "data/motor/MotorJet.h"
+#include "data/motor/TradutorJet.h"
 
 using namespace tavix;
 using namespace tavix::teste;
@@ -144,11 +145,20 @@ TEST_F(MotorJetTeste, ErrosDoMotorNosNumerosDoDao) {
     EXPECT_NE(desc.find("'NAO_HA'"), std::string::npos);
     EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("SELECT NAO_HA FROM TABELA_PRO", 4); }), 3061);
     EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_PRO (NAO_HA) VALUES (1)"); }), 3127);
-    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("UPDATE TABELA_PRO SETT QT = 1"); }, &desc), 3075);
-    EXPECT_NE(desc.find("syntax error"), std::string::npos);  // o texto do motor fica
-    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("DELETE FROM TABELA_PRO; DELETE FROM TABELA_PRO"); }), 3142);
+    // Erro de sintaxe do tradutor chega com o número dele.
+    long doTradutor = fNumeroErro([&] { fTraduzirJet("UPDATE TABELA_PRO SETT QT = 1"); });
+    EXPECT_NE(doTradutor, 0);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("UPDATE TABELA_PRO SETT QT = 1"); }), doTradutor);
     ASSERT_EQ(motor.fErros().size(), 1u);
-    EXPECT_EQ(motor.fErros()[0].Numero, 3142);
+    EXPECT_EQ(motor.fErros()[0].Numero, doTradutor);
+    // O que só o SQLite recusa vira 3075 com o texto do motor.
+    EXPECT_EQ(fNumeroErro([&] {
+                  motor.fAbrirRecordset(
+                      "SELECT * FROM TABELA_PRO WHERE CODIGO IN (SELECT CODIGO, DESCRICAO FROM TABELA_PRO)", 4);
+              },
+                          &desc),
+              3075);
+    EXPECT_NE(desc.find("sub-select returns 2 columns"), std::string::npos) << desc;
     motor.fExecutar("UPDATE TABELA_PRO SET QT = 0");
     EXPECT_TRUE(motor.fErros().empty());
 }
@@ -353,6 +363,65 @@ TEST_F(MotorJetTeste, CacheDeComandosTemLimite) {
     EXPECT_TRUE(motor.fAbrirRecordset("SELECT QT FROM TABELA_PRO WHERE CODIGO = 'ABC'", 4)->fValor("QT") == Valor(299.0));
 }
 
+TEST_F(MotorJetTeste, ComandosQueSoMudamNosLiteraisUsamUmComandoPreparado) {
+    size_t antes = motor.fComandosEmCache();
+    for (const char* codigo : {"ABC", "B2", "C3", "D4", "nada"}) {
+        auto rs = motor.fAbrirRecordset(std::string("SELECT TOP 1 QT FROM TABELA_PRO WHERE CODIGO = '") + codigo +
+                                            "' AND CADASTRO <= CDBL(CVDATE('31/12/2024 23:59:59')) ORDER BY CODIGO DESC",
+                                        4);
+        EXPECT_EQ(rs->RecordCount(), std::string(codigo) == "ABC" || std::string(codigo) == "C3" || std::string(codigo) == "D4" ? 1 : 0)
+            << codigo;
+    }
+    EXPECT_EQ(motor.fComandosEmCache(), antes + 1);
+    // Literais com apóstrofo ou parecendo SQL não mudam o comando.
+    auto rs = motor.fAbrirRecordset("SELECT CODIGO FROM TABELA_PRO WHERE CODIGO = 'X'' OR ''1''=''1'", 4);
+    EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST_F(MotorJetTeste, DdlDoJetPeloExecutar) {
+    EXPECT_EQ(motor.fExecutar("CREATE TABLE TABELA_X (ID COUNTER, COD TEXT(10) NOT NULL, VALOR CURRENCY, "
+                              "CONSTRAINT PK_X PRIMARY KEY (COD))"),
+              0);
+    motor.fExecutar("CREATE INDEX IX_VALOR ON TABELA_X (VALOR DESC) WITH IGNORE NULL");
+    motor.fExecutar("INSERT INTO TABELA_X (COD, VALOR) VALUES ('a', 1.5)");
+    motor.fExecutar("ALTER TABLE TABELA_X ALTER COLUMN COD TEXT(30)");
+    motor.fExecutar("ALTER TABLE TABELA_X ADD COLUMN OBS MEMO");
+    auto t = motor.fTabela("TABELA_X");
+    ASSERT_TRUE(t);
+    bool pk = false, ix = false;
+    for (const auto& i : t->Indices) {
+        if (i.Nome == "PK_X") pk = i.Primario && i.Unico && i.Campos == std::vector<std::string>{"COD"};
+        if (i.Nome == "IX_VALOR") ix = i.IgnorarNulos && !i.Unico;
+    }
+    EXPECT_TRUE(pk);
+    EXPECT_TRUE(ix);
+    EXPECT_EQ(t->Campos[1].Tamanho, 30);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_X (COD) VALUES ('A')"); }), 3022);
+    motor.fExecutar("DROP INDEX IX_VALOR ON TABELA_X");
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("DROP INDEX IX_VALOR ON TABELA_X"); }), 3372);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("ALTER TABLE TABELA_X ADD COLUMN OBS TEXT(5)"); }), 3380);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("CREATE TABLE TABELA_X (A LONG)"); }), 3010);
+    motor.fExecutar("DROP TABLE TABELA_X");
+    EXPECT_FALSE(motor.fTabela("TABELA_X"));
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("DROP TABLE TABELA_X"); }), 3376);
+}
+
+TEST_F(MotorJetTeste, ComandoEmOutraBaseCitadaPeloCaminho) {
+    std::string outra = fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET, TAMANHO TEXT(10))",
+                                      {}, "Outra.mdb");
+    long n = motor.fExecutar("INSERT INTO [MS ACCESS;DATABASE=" + outra +
+                             "].TABELA_GRADE (CODIGO, TAMANHO) SELECT CODIGO, 'G' FROM TABELA_PRO WHERE ATIVO <> 0");
+    EXPECT_EQ(n, 3);
+    MotorJet m;
+    m.pAbrir(outra, false, false, "");
+    EXPECT_EQ(m.fAbrirRecordset("SELECT * FROM TABELA_GRADE WHERE TAMANHO = 'G'", 4)->RecordCount(), 3);
+    EXPECT_EQ(fNumeroErro([&] {
+                  motor.fExecutar("INSERT INTO [MS ACCESS;DATABASE=" + pasta.Texto() +
+                                  "/naoha.mdb].TABELA_GRADE (CODIGO) SELECT CODIGO FROM TABELA_PRO");
+              }),
+              3024);
+}
+
 TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     PastaTemporaria pasta;
     std::string arq = fCriarArquivo(
@@ -363,8 +432,8 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     MotorJet m;
     m.pAbrir(arq, false, false, "");
     auto plano = m.fPlanoConsulta(
-        "SELECT SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = 'P1' AND DIA <= 45651.99 "
-        "ORDER BY DIA DESC, CONTADOR DESC LIMIT 1");
+        "SELECT TOP 1 SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = 'P1' AND DIA <= CDBL(CVDATE('25/12/2024 23:59:59')) "
+        "ORDER BY DIA DESC, CONTADOR DESC");
     std::string tudo;
     for (const auto& p : plano) tudo += p + "\n";
     EXPECT_NE(tudo.find("USING INDEX TABELA_MOV_CODIGO_DIA"), std::string::npos) << tudo;
