@@ -159,7 +159,9 @@ std::vector<TabelaEsquema> fMontar() {
           {"TAMANHO_DataAviso", "LONG"},
           {"DiasVenceCertificado", "SHORT"},
           {"Hvinicio", "TEXT(255)"},
-          {"Hvfinal", "TEXT(255)"}
+          {"Hvfinal", "TEXT(255)"},
+          {"cfgValores", "LONGTEXT"},
+          {"Senha", "TEXT(50)"}
          },
          {}},
     };
