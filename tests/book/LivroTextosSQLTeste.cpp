@@ -1,0 +1,84 @@
+// Textos exatos das consultas e comandos do livro, nos dois dialetos.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "book/Livro.h"
+#include "comum/Erro.h"
+#include "data/Camada_BaseDados.h"
+
+namespace tavix {
+namespace {
+
+const std::string CamposMov =
+    "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE, TABELA_MOV.CUSTO_MEDIO, TABELA_MOV.TIPO, "
+    "TABELA_MOV.MOVIMENTACAO, TABELA_MOV.QUANTIDADE, TABELA_MOV.Codigo_Contador ";
+
+TEST(LivroTextosSQL, UltimaMovimentacao) {
+    Camada_BaseDados access;
+    Camada_BaseDados servidor;
+    servidor.TipoBancoDados = 1;
+    const std::string data = "10/03/2024 23:59:59";
+
+    EXPECT_EQ(fSQLUltimaMovimentacao(access, "P1", 3, data, false),
+              CamposMov + "FROM TABELA_MOV " + "WHERE CODIGO = " + " 'P1' " + "AND UNIDADE_NEGOCIO = 3 " +
+                  "AND DIA <= " + " CDBL(CVDATE('10/03/2024 23:59:59')) " +
+                  "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC");
+    // Depois da data: "<=" vira ">=" e os "DESC" saem; o código não é tocado pela troca.
+    EXPECT_EQ(fSQLUltimaMovimentacao(access, "DESC<=", 3, data, true),
+              CamposMov + "FROM TABELA_MOV " + "WHERE CODIGO = " + " 'DESC<=' " + "AND UNIDADE_NEGOCIO = 3 " +
+                  "AND DIA >= " + " CDBL(CVDATE('10/03/2024 23:59:59')) " +
+                  "ORDER BY TABELA_MOV.DIA , TABELA_MOV.CONTADOR ");
+    // Unidade -1: sem condição de unidade. Apóstrofo dobrado.
+    EXPECT_EQ(fSQLUltimaMovimentacao(servidor, "O'BRIEN", -1, data, false),
+              CamposMov + "FROM TABELA_MOV " + "WHERE CODIGO = " + " 'O''BRIEN' " + "AND DIA <= " +
+                  " '2024/03/10 23:59:59' " + "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC");
+}
+
+TEST(LivroTextosSQL, EstoquePDO) {
+    Camada_BaseDados access;
+    Camada_BaseDados servidor;
+    servidor.TipoBancoDados = 1;
+    const std::string inicio = "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 "
+                               "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link "
+                               "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= ";
+    EXPECT_EQ(fSQLEstoquePDO(access, access, "10/03/2024 23:59:59", "2"),
+              inicio + " CDBL(CVDATE('10/03/2024 23:59:59')) " +
+                  " AND (Tabela_Nota1.Unidade_Negocio = 2 OR Tabela_Nota1.Unidade_Negocio IS NULL)" +
+                  " AND Tabela_Nota2.situacao = " + " FALSE " + " GROUP BY Tabela_Nota2.Codigo ");
+    // Data pela base principal, falso pela base onde a consulta roda.
+    EXPECT_EQ(fSQLEstoquePDO(servidor, access, "10/03/2024 23:59:59", ""),
+              inicio + " '2024/03/10 23:59:59' " + " AND Tabela_Nota2.situacao = " + " FALSE " +
+                  " GROUP BY Tabela_Nota2.Codigo ");
+    EXPECT_EQ(fSQLEstoquePDO(access, servidor, "10/03/2024 23:59:59", ""),
+              inicio + " CDBL(CVDATE('10/03/2024 23:59:59')) " + " AND Tabela_Nota2.situacao = " + " 0 " +
+                  " GROUP BY Tabela_Nota2.Codigo ");
+    EXPECT_THROW(fSQLEstoquePDO(access, access, "10/03/2024 23:59:59", "2) OR (1=1"), ErroTavix);
+}
+
+TEST(LivroTextosSQL, ReparoDosSaldos) {
+    Camada_BaseDados access;
+    Camada_BaseDados servidor;
+    servidor.TipoBancoDados = 1;
+    EXPECT_EQ(fSQLVerificaSaldoInventario(access),
+              std::string("SELECT TABELA_MOV.CODIGO ") +
+                  " FROM TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " + " WHERE " +
+                  " TABELA_MOV.SALDO_QUANTIDADE <> TABELA_MOV.QUANTIDADE " + " AND TABELA_MOV.TIPO = 9 " +
+                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " +
+                  " FALSE " + " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE " +
+                  " AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
+    EXPECT_EQ(fSQLArrumaSaldoInventario(access),
+              std::string("UPDATE TABELA_MOV ") + " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
+                  " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " + " WHERE TABELA_MOV.TIPO = 9 " +
+                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " +
+                  " FALSE " + " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE ");
+    EXPECT_EQ(fSQLArrumaSaldoInventario(servidor),
+              std::string("UPDATE TABELA_MOV ") + " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " +
+                  " FROM TABELA_MOV " + "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
+                  " WHERE TABELA_MOV.TIPO = 9 " + " AND TABELA_MOV.DIA >=  " + " '2012/10/20' " +
+                  " AND TABELA_PRO.GRADE = " + " 0 " + " AND TABELA_PRO.SERIE = " + " 0 " +
+                  " AND TABELA_PRO.TAPETES = " + " 0 ");
+}
+
+} // namespace
+} // namespace tavix
