@@ -23,8 +23,12 @@ PastaTemporaria::~PastaTemporaria() {
 
 BaseTeste::BaseTeste(const std::string& vSenha, long vMinhaUN, const std::string& vVersao) : pasta_(temp_.Texto()) {
     Conexao();
+    // Base descartável: sem esperar o disco a cada comando.
+    Sql("PRAGMA synchronous=OFF");
+    Sql("BEGIN");
     pCriarEsquema(db_);
     pGravarSenhaJet(db_, vSenha);
+    Sql("COMMIT");
     Sql("INSERT INTO TABELA_CONFIG (MINHA_UN, Versao, UF) VALUES (" + std::to_string(vMinhaUN) + ", '" + vVersao +
         "', 'RS')");
 }
