@@ -6,7 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <iostream>
+
 #include "plataforma/Impressora.h"
+#include "ui/Capturas.h"
+#include "ui/Roteiro.h"
 
 namespace tavix {
 
@@ -68,6 +72,20 @@ Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icon
     caixa.setDefaultButton(static_cast<QPushButton*>(mapa.front().first));
     // Esc responde Cancelar/Não quando há; com um só botão, responde ele.
     caixa.setEscapeButton(mapa.back().first);
+    // Conduzido por roteiro: a caixa aparece, é fotografada e respondida sem operador.
+    if (Roteiro* r = Roteiro::fAtivo()) {
+        caixa.setWindowModality(Qt::ApplicationModal);
+        caixa.show();
+        QApplication::processEvents();
+        Capturas::pCapturar(&caixa, "mensagem");
+        Resposta escolhida = mapa.front().second;
+        if (auto resp = r->fResposta())
+            for (const auto& par : mapa)
+                if (par.second == *resp) escolhida = *resp;
+        caixa.hide();
+        std::cerr << "mensagem: " << vTexto << " -> " << static_cast<int>(escolhida) << "\n";
+        return escolhida;
+    }
     // A ampulheta não pode ficar sobre a pergunta.
     bool comAmpulheta = ampulhetas_ > 0;
     if (comAmpulheta) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -91,6 +109,11 @@ void PlataformaQt::pPonteiro(Ponteiro vPonteiro) {
 }
 
 std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPedido) {
+    if (Roteiro* r = Roteiro::fAtivo()) {
+        auto arquivo = r->fArquivoSalvar();
+        std::cerr << "salvar: " << vPedido.NomeArquivo << " -> " << arquivo.value_or("(cancelado)") << "\n";
+        return arquivo;
+    }
     QFileDialog dialogo(QApplication::activeWindow(), QString::fromStdString(vPedido.Titulo),
                         QString::fromStdString(vPedido.PastaInicial), fFiltroQt(vPedido.Filtro));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
@@ -103,7 +126,9 @@ std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPed
 }
 
 Impressora* PlataformaQt::fImpressora() {
-    if (!impressora_ && fabrica_) impressora_ = fabrica_();
+    // Um trabalho novo a cada pedido: o anterior já terminou (EndDoc) quando outro começa.
+    impressora_.reset();
+    if (fabrica_) impressora_ = fabrica_();
     return impressora_.get();
 }
 

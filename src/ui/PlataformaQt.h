@@ -20,6 +20,7 @@ public:
     void pDefinirFabricaImpressora(std::function<std::unique_ptr<Impressora>()> vFabrica) {
         fabrica_ = std::move(vFabrica);
     }
+    bool fTemFabricaImpressora() const { return static_cast<bool>(fabrica_); }
 
 private:
     std::function<std::unique_ptr<Impressora>()> fabrica_;

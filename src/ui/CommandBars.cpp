@@ -1,0 +1,59 @@
+// Barras de comando da janela principal: sem menus, carregam o tema visual do programa todo.
+#include "ui/CommandBars.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace tavix {
+
+namespace {
+QPointer<CommandBars> gBarras;
+} // namespace
+
+CommandBars* BarrasPrincipais() { return gBarras.data(); }
+void pDefinirBarrasPrincipais(CommandBars* vBarras) { gBarras = vBarras; }
+
+CommandBars::CommandBars(QWidget* vJanela) : QObject(vJanela), janela_(vJanela) {
+    setObjectName("CommandBars");
+}
+
+QString CommandBars::fFolhaEstilo(int vTemaVisual, int vMargemDica) {
+    // Cores de destaque de cada família de temas (2013 branco, 2007/2010 azul, 2003 azul clássico).
+    QString realce, borda;
+    switch (vTemaVisual) {
+    case 12: realce = "#CDE6F7"; borda = "#ABABAB"; break;
+    case 6: realce = "#FFE7A2"; borda = "#8DB2E3"; break;
+    case 1: realce = "#FFEEC2"; borda = "#7F9DB9"; break;
+    default: realce = "#E5F1FB"; borda = "#ADADAD"; break;
+    }
+    return QString("QToolTip { padding: %1px; }\n"
+                   "QComboBox QAbstractItemView { selection-background-color: %2; selection-color: black; "
+                   "border: 1px solid %3; }\n")
+        .arg(vMargemDica)
+        .arg(realce, borda);
+}
+
+void CommandBars::pRetomarLayout() {
+    suspenso_ = false;
+    if (!qApp) return;
+    static bool estiloDefinido = false;
+    if (!estiloDefinido) {
+        // O mesmo desenho em qualquer área de trabalho: o estilo Fusion com as cores do tema.
+        if (auto* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
+        estiloDefinido = true;
+    }
+    qApp->setStyleSheet(fFolhaEstilo(TemaVisual, DicaMargem));
+}
+
+void CommandBars::RecalcLayout() {
+    ++Recalculos;
+    if (janela_) janela_->update();
+}
+
+void CommandBars::pAcompanharMoldura(QWidget* vJanela) {
+    for (const auto& j : molduras_)
+        if (j == vJanela) return;
+    molduras_.append(vJanela);
+}
+
+} // namespace tavix

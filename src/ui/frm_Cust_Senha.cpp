@@ -1,0 +1,360 @@
+// Diálogo de login: funcionário e senha (ou a linha de comando); sem login o programa termina.
+#include "ui/frm_Cust_Senha.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "comum/Globais.h"
+#include "comum/Texto.h"
+#include "config/ClassPermissoes.h"
+#include "config/mod_Cust_Modulo.h"
+#include "data/Camada_BaseDados.h"
+#include "ini/ClassINI.h"
+#include "plataforma/Plataforma.h"
+#include "ui/CommandBars.h"
+#include "ui/ComboColunas.h"
+#include "ui/FimPendente.h"
+#include "ui/Objetos_Inicializar.h"
+#include "ui/PlataformaQt.h"
+#include "ui/Roteiro.h"
+#include "ui/Twips.h"
+#include "ui/frm_Cust_Permissoes.h"
+#include "ui/mod_Cust_Janelas.h"
+#include "ui/mod_Formulario_Menu.h"
+
+namespace tavix {
+
+std::string& frm_Cust_Senha::LinhaComando() {
+    static std::string linha;
+    return linha;
+}
+
+frm_Cust_Senha::frm_Cust_Senha(QWidget* vPai) : QDialog(vPai) {
+    setObjectName("frm_Cust_Senha");
+    // Sem borda, sempre por cima, fora da barra de tarefas.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(true);
+    setFixedSize(fPx(6300), fPx(3900));
+
+    QFont fonte("MS Sans Serif", 8);
+    fonte.setStyleHint(QFont::SansSerif);
+    setFont(fonte);
+
+    LbCaption = new QLabel(this);
+    LbCaption->setObjectName("LbCaption");
+    QFont titulo = fonte;
+    titulo.setPointSizeF(12);
+    titulo.setBold(true);
+    LbCaption->setFont(titulo);
+    LbCaption->setStyleSheet("color: white;");
+    pPosicionar(LbCaption, 240, 150, 5800, 360);
+
+    Label1_0 = new QLabel("Escolha o usuário e digite a senha para acessar a customização.", this);
+    Label1_0->setObjectName("Label1_0");
+    Label1_0->setWordWrap(true);
+    pPosicionar(Label1_0, 240, 840, 5820, 420);
+
+    Label1_1 = new QLabel("Nome do Usuário", this);
+    Label1_1->setObjectName("Label1_1");
+    pPosicionar(Label1_1, 240, 1380, 3000, 240);
+    CBFuncionario = new ComboColunas(this);
+    CBFuncionario->setObjectName("CBFuncionario");
+    pPosicionar(CBFuncionario, 240, 1635, 5820, 330);
+
+    Label1_2 = new QLabel("Senha", this);
+    Label1_2->setObjectName("Label1_2");
+    pPosicionar(Label1_2, 240, 2115, 2000, 240);
+    TXSenha = new QLineEdit(this);
+    TXSenha->setObjectName("TXSenha");
+    TXSenha->setEchoMode(QLineEdit::Password);
+    TXSenha->setMaxLength(10);
+    pPosicionar(TXSenha, 240, 2370, 2400, 330);
+
+    lblLeitor = new QLabel("Pressione F2 para leitor biométrico", this);
+    lblLeitor->setObjectName("lblLeitor");
+    pPosicionar(lblLeitor, 2820, 2415, 3240, 240);
+    lblLeitor->hide();
+
+    botao_Permissoes = new QPushButton("&Permissões", this);
+    botao_Permissoes->setObjectName("botao_Permissoes");
+    pPosicionar(botao_Permissoes, 240, 3180, 1500, 420);
+    Botao_Ok = new QPushButton("&OK", this);
+    Botao_Ok->setObjectName("Botao_Ok");
+    pPosicionar(Botao_Ok, 3060, 3180, 1440, 420);
+    Botao_cancela = new QPushButton("&Cancelar", this);
+    Botao_cancela->setObjectName("Botao_cancela");
+    pPosicionar(Botao_cancela, 4620, 3180, 1440, 420);
+    for (auto* b : {botao_Permissoes, Botao_Ok, Botao_cancela}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    setTabOrder(CBFuncionario, TXSenha);
+    setTabOrder(TXSenha, Botao_Ok);
+    setTabOrder(Botao_Ok, Botao_cancela);
+    setTabOrder(Botao_cancela, botao_Permissoes);
+
+    connect(Botao_Ok, &QPushButton::clicked, this, [this] { pProtegido("frm_Cust_Senha.Botao_Ok_Click", [this] { Botao_Ok_Click(); }); });
+    connect(Botao_cancela, &QPushButton::clicked, this,
+            [this] { pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); }); });
+    connect(botao_Permissoes, &QPushButton::clicked, this,
+            [this] { pProtegido("frm_Cust_Senha.botao_Permissoes_Click", [this] { botao_Permissoes_Click(); }); });
+    connect(CBFuncionario, &QComboBox::currentIndexChanged, this,
+            [this] { pProtegido("frm_Cust_Senha.CBFuncionario_Click", [this] { CBFuncionario_Click(); }); });
+    connect(TXSenha, &QLineEdit::textChanged, this, [this] { pAtualizarOk(); });
+
+    // Todas as teclas passam primeiro pelo diálogo.
+    CBFuncionario->installEventFilter(this);
+    TXSenha->installEventFilter(this);
+    for (auto* b : {botao_Permissoes, Botao_Ok, Botao_cancela}) b->installEventFilter(this);
+
+    Form_Load();
+}
+
+frm_Cust_Senha::~frm_Cust_Senha() = default;
+
+void frm_Cust_Senha::Form_Load() {
+    inicializador_ = new Objetos_Inicializar(this);
+    inicializador_->Inicializar(this, false, false, false, false, false);
+
+    LbCaption->setText(QString::fromUtf8(TituloPrograma));
+    TXSenha->clear();
+    LoginConcluido = false;
+
+    const std::string T = BaseDados().Con_Boolean(true);
+    {
+        const QSignalBlocker bloqueio(CBFuncionario);
+        pCarregarComboTabela(*CBFuncionario, "TABELA_FUN WHERE (ADMINISTRATIVO = " + T + " OR GERENTE = " + T + ")",
+                             "Nome", "Codigo", "Funcionários", "");
+    }
+
+    FuncionarioInicial = Global_().FuncionarioLogado.Codigo;
+    if (FuncionarioInicial == -1 || FuncionarioInicial == 0) {
+        try {
+            FuncionarioInicial =
+                INI().GetLong("Operação", "Usuario", -1, 11, "Tavix.ini");
+        } catch (const ErroTavix&) {
+            // Chave ilegível: como se não houvesse.
+            FuncionarioInicial = -1;
+        }
+    }
+    {
+        const QSignalBlocker bloqueio(CBFuncionario);
+        if (FuncionarioInicial != -1 && FuncionarioInicial != 0) CBFuncionario->Value(std::to_string(FuncionarioInicial));
+        else CBFuncionario->ListIndex(CBFuncionario->ListCount() > 0 ? 0 : -1);
+    }
+    if (FuncionarioInicial != -1 && FuncionarioInicial != 0) CBFuncionario_Click();
+    pAtualizarOk();
+
+    // O leitor biométrico fica desligado nesta versão.
+    LeitorDisponivel = false;
+    lblLeitor->setVisible(LeitorDisponivel);
+}
+
+void frm_Cust_Senha::paintEvent(QPaintEvent*) {
+    // Fundo: faixa de título e moldura fina (a janela não tem borda do sistema).
+    QPainter p(this);
+    const QColor fundo = palette().color(QPalette::Window);
+    p.fillRect(rect(), fundo);
+    QLinearGradient faixa(0, 0, width(), 0);
+    faixa.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
+    faixa.setColorAt(1, QColor(0x4A, 0x7E, 0xBB));
+    p.fillRect(QRect(0, 0, width(), fPx(660)), faixa);
+    p.setPen(QColor(0x1F, 0x4E, 0x8C));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void frm_Cust_Senha::CBFuncionario_Click() {
+    long& tema = Global_().FuncionarioLogado.Tema;
+    const long novo = fTemaFuncionario(CBFuncionario->Value(), true);
+    if (novo != tema) {
+        tema = novo;
+        if (CommandBars* barras = BarrasPrincipais()) pAplicarTemaCommandBars(tema, *barras);
+        pAplicarTemaControles(this, false, false, false, false);
+    }
+    pAtualizarOk();
+}
+
+void frm_Cust_Senha::pAtualizarOk() {
+    Botao_Ok->setEnabled(!TXSenha->text().isEmpty() && CBFuncionario->ListIndex() >= 0);
+}
+
+void frm_Cust_Senha::Botao_Ok_Click() {
+    auto& p = plataforma();
+    if (CBFuncionario->Value().empty()) {
+        p.fMensagem("Selecione o Funcionário!", Botoes::OK, Icone::Exclamacao);
+        pFocarSePossivel(CBFuncionario);
+        return;
+    }
+    if (TXSenha->text().isEmpty()) {
+        p.fMensagem("Informe a Senha!", Botoes::OK, Icone::Exclamacao);
+        pFocarSePossivel(TXSenha);
+        return;
+    }
+    LoginConcluido = false;
+    const long codigo = static_cast<long>(Valor(CBFuncionario->Value()).fLong());
+    std::string senha = TXSenha->text().toStdString();
+    ResultadoSenha() = fValidarSenha(codigo, senha);
+    if (ResultadoSenha().Encontrado) {
+        if (fTemPermissao(Global_().CodigoCustomizacao, ResultadoSenha().Codigo, false, false)) {
+            Global_().FuncionarioLogado.Codigo = ResultadoSenha().Codigo;
+            LoginConcluido = true;
+            accept();
+            return;
+        }
+        p.fMensagem("Você não tem permissão para acessar esta customização.", Botoes::OK, Icone::Critico);
+        pFocarSePossivel(CBFuncionario);
+        return;
+    }
+    p.fMensagem("Senha Inválida", Botoes::OK, Icone::Critico);
+    TXSenha->clear();
+    pFocarSePossivel(TXSenha);
+}
+
+void frm_Cust_Senha::Botao_cancela_Click() {
+    LoginConcluido = false;
+    plataforma().pEncerrarPrograma(0);
+}
+
+void frm_Cust_Senha::botao_Permissoes_Click() {
+    frm_Cust_Permissoes permissoes(this);
+    permissoes.exec();
+    pRelancarFimPendente();
+}
+
+void frm_Cust_Senha::pHabilitarControles(bool vHabilitado) {
+    for (QWidget* c : std::initializer_list<QWidget*>{CBFuncionario, TXSenha, Botao_Ok, Botao_cancela, botao_Permissoes})
+        c->setEnabled(vHabilitado);
+    Label1_0->setText(vHabilitado ? "Escolha o usuário e digite a senha para acessar o Tavix."
+                                  : "Insira o dedo no leitor.");
+    lblLeitor->setVisible(vHabilitado && LeitorDisponivel);
+}
+
+void frm_Cust_Senha::Form_Activate() {
+    if (Roteiro* r = Roteiro::fAtivo(); r && r->fTemPasso("senha")) {
+        // Os passos do roteiro vêm antes do login da linha de comando; ele roda na próxima ativação.
+        if (!rodandoRoteiro_) QTimer::singleShot(0, this, [this] { pExecutarRoteiro(); });
+        return;
+    }
+    const std::string& linha = LinhaComando();
+    if (UCase(linha).find("BIOMETRIA") != std::string::npos) {
+        // Sem leitor nesta versão: nada a fazer.
+    } else if (linha.find("LOGIN:") != std::string::npos && ResultadoSenha().Codigo == 0) {
+        pLoginLinhaComando();
+        if (LoginConcluido) return;
+    }
+    if (!LoginConcluido && CBFuncionario->isVisible() && CBFuncionario->isEnabled()) CBFuncionario->setFocus();
+}
+
+void frm_Cust_Senha::pLoginLinhaComando() {
+    const std::string linha = Trim(LinhaComando());
+    const auto inicio = linha.find("LOGIN:USUARIO=");
+    const auto separador = linha.find(";SENHA=");
+    // Sem as duas marcas, na ordem, fica o login digitado.
+    if (inicio == std::string::npos || separador == std::string::npos || separador < inicio + 14) return;
+    const std::string codigo = linha.substr(inicio + 14, separador - (inicio + 14));
+    const std::string senha = Trim(linha.substr(separador + 7));
+    CBFuncionario->Value(codigo);
+    TXSenha->setText(QString::fromStdString(senha));
+    Botao_Ok_Click();
+}
+
+void frm_Cust_Senha::pExecutarRoteiro() {
+    Roteiro* r = Roteiro::fAtivo();
+    if (!r) return;
+    rodandoRoteiro_ = true;
+    pProtegido("frm_Cust_Senha.Roteiro", [&] {
+        while (auto passo = r->fProximo("senha")) {
+            if (passo->Acao == "permissoes") botao_Permissoes_Click();
+            else if (passo->Acao == "funcionario") CBFuncionario->Value(passo->Argumento);
+            else if (passo->Acao == "senha") TXSenha->setText(QString::fromStdString(passo->Argumento));
+            else if (passo->Acao == "ok") Botao_Ok_Click();
+            if (LoginConcluido) break;
+        }
+    });
+    rodandoRoteiro_ = false;
+    if (!LoginConcluido && !fFimPendente()) pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
+}
+
+bool frm_Cust_Senha::event(QEvent* vEvento) {
+    if (vEvento->type() == QEvent::WindowActivate) {
+        const bool r = QDialog::event(vEvento);
+        ativado_ = true;
+        pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
+        return r;
+    }
+    if (vEvento->type() == QEvent::Show) {
+        // Sempre por cima e no centro da tela, sem mudar o tamanho.
+        if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+        // Onde o gerenciador de janelas não ativa o diálogo, a primeira ativação vem daqui.
+        QTimer::singleShot(0, this, [this] {
+            if (!ativado_ && isVisible()) {
+                ativado_ = true;
+                pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
+            }
+        });
+    }
+    return QDialog::event(vEvento);
+}
+
+bool frm_Cust_Senha::eventFilter(QObject* vObjeto, QEvent* vEvento) {
+    if (vEvento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(vEvento);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && vObjeto == CBFuncionario) {
+            pFocarSePossivel(TXSenha);
+            return true;
+        }
+        if (enter && vObjeto == TXSenha) {
+            TXSenha->selectAll();
+            pProtegido("frm_Cust_Senha.Botao_Ok_Click", [this] { Botao_Ok_Click(); });
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) return true;  // Esc age ao soltar a tecla
+    } else if (vEvento->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(vEvento);
+        if (k->key() == Qt::Key_Escape) {
+            pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
+            return true;
+        }
+        // F2 (leitor biométrico) não faz nada sem leitor.
+    } else if (vEvento->type() == QEvent::FocusIn && vObjeto == TXSenha) {
+        QTimer::singleShot(0, TXSenha, [t = TXSenha] { t->selectAll(); });
+    }
+    return QDialog::eventFilter(vObjeto, vEvento);
+}
+
+void frm_Cust_Senha::keyPressEvent(QKeyEvent* vEvento) {
+    if (vEvento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(vEvento);
+}
+
+void frm_Cust_Senha::keyReleaseEvent(QKeyEvent* vEvento) {
+    if (vEvento->key() == Qt::Key_Escape) {
+        pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
+        return;
+    }
+    QDialog::keyReleaseEvent(vEvento);
+}
+
+void frm_Cust_Senha::reject() {
+    // Fechar sem login encerra o programa.
+    if (!LoginConcluido) {
+        pProtegido("frm_Cust_Senha.Form_Unload", [] { plataforma().pEncerrarPrograma(0); });
+    }
+    QDialog::reject();
+}
+
+void frm_Cust_Senha::closeEvent(QCloseEvent* vEvento) {
+    if (!LoginConcluido) pProtegido("frm_Cust_Senha.Form_Unload", [] { plataforma().pEncerrarPrograma(0); });
+    QDialog::closeEvent(vEvento);
+}
+
+} // namespace tavix

@@ -1,0 +1,68 @@
+// Diálogo de login: funcionário e senha (ou a linha de comando); sem login o programa termina.
+#pragma once
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavix {
+
+class ComboColunas;
+class Objetos_Inicializar;
+
+class frm_Cust_Senha : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_Cust_Senha(QWidget* vPai = nullptr);
+    ~frm_Cust_Senha() override;
+
+    // Texto da linha de comando do processo (argumentos unidos por espaço).
+    static std::string& LinhaComando();
+
+    bool LoginConcluido = false;
+    long FuncionarioInicial = 0;
+    bool LeitorDisponivel = false;
+
+    // Controles (nomes da suíte).
+    ComboColunas* CBFuncionario = nullptr;
+    QLineEdit* TXSenha = nullptr;
+    QPushButton* Botao_Ok = nullptr;
+    QPushButton* Botao_cancela = nullptr;
+    QPushButton* botao_Permissoes = nullptr;
+    QLabel* LbCaption = nullptr;
+    QLabel* Label1_0 = nullptr;
+    QLabel* Label1_1 = nullptr;
+    QLabel* Label1_2 = nullptr;
+    QLabel* lblLeitor = nullptr;
+
+    // Tratadores (públicos para os testes conduzirem o diálogo sem operador).
+    void Botao_Ok_Click();
+    void Botao_cancela_Click();
+    void botao_Permissoes_Click();
+    void CBFuncionario_Click();
+    void pAtualizarOk();
+    void Form_Activate();
+    void pHabilitarControles(bool vHabilitado);
+
+protected:
+    bool event(QEvent* vEvento) override;
+    bool eventFilter(QObject* vObjeto, QEvent* vEvento) override;
+    void keyPressEvent(QKeyEvent* vEvento) override;
+    void keyReleaseEvent(QKeyEvent* vEvento) override;
+    void closeEvent(QCloseEvent* vEvento) override;
+    void paintEvent(QPaintEvent* vEvento) override;
+    void reject() override;
+
+private:
+    void Form_Load();
+    void pLoginLinhaComando();
+    void pExecutarRoteiro();
+
+    Objetos_Inicializar* inicializador_ = nullptr;
+    bool rodandoRoteiro_ = false;
+    bool ativado_ = false;
+};
+
+} // namespace tavix
