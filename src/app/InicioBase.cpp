@@ -1,0 +1,40 @@
+// Passos de abertura comuns à janela principal e ao modo lote.
+#include "app/InicioBase.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "comum/Texto.h"
+#include "config/Segredos.h"
+#include "config/configBASE.h"
+#include "data/Camada_BaseDados.h"
+#include "fileops/Global.h"
+#include "plataforma/Plataforma.h"
+
+namespace tavix {
+
+void pAbrirBaseDoPrograma() {
+    auto& p = plataforma();
+    if (!fArquivoExiste("Tavix.mdb")) {
+        p.fMensagem(std::string("Não foi possível localizar a base de dados!") + "\n" +
+                        "Certifique-se de que estejam no mesmo diretório!",
+                    Botoes::OK, Icone::Exclamacao);
+        p.pEncerrarPrograma(1);
+    }
+    std::string local = "Tavix.mdb";
+    auto& bd = BaseDados();
+    bd.BASE_Definir(local, fSenhaBancoDados(), false, true, false, false, false, false);
+
+    const std::string versao = Trim(bd.VersaoBase);
+    const double numero = versao.empty() ? 0.0 : std::strtod(versao.c_str(), nullptr);
+    if (numero != static_cast<double>(TAVIX_VERSAO_PRINCIPAL)) {
+        p.fMensagem("O banco de dados do TAVIX não está na versão " + std::to_string(TAVIX_VERSAO_PRINCIPAL) + "!",
+                    Botoes::OK, Icone::Critico);
+        pLiberarBaseDados();
+        p.pEncerrarPrograma(1);
+    }
+    // Primeiro uso: carrega a configuração da instalação.
+    ConfigBase();
+}
+
+} // namespace tavix

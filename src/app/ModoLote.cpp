@@ -1,0 +1,333 @@
+// Modo lote: a mesma abertura, o mesmo login e as mesmas condições da janela principal, sem janelas.
+#include "app/ModoLote.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "app/InicioBase.h"
+#include "book/DadosEmpresa.h"
+#include "book/Impressao.h"
+#include "book/Livro.h"
+#include "book/OpcoesLivro.h"
+#include "book/TotalizacaoGrupos.h"
+#include "comum/Data.h"
+#include "comum/Erro.h"
+#include "comum/Formato.h"
+#include "comum/Globais.h"
+#include "config/ClassPermissoes.h"
+#include "config/configBASE.h"
+#include "config/mod_Cust_Modulo.h"
+#include "data/Camada_BaseDados.h"
+#include "plataforma/ImpressoraPdf.h"
+#include "plataforma/Plataforma.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr long CodigoModulo = 3110584;
+
+bool fLerInteiro(const std::string& vTexto, long& vValor) {
+    if (vTexto.empty()) return false;
+    char* fim = nullptr;
+    const long v = std::strtol(vTexto.c_str(), &fim, 10);
+    if (!fim || *fim != '\0') return false;
+    vValor = v;
+    return true;
+}
+
+// Aplicação Qt sem tela para as fontes e o PDF.
+void pGarantirAplicacaoQt() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nome[] = "livro-inventario";
+    static char* argv[] = {nome, nullptr};
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int fFalha(const std::string& vMensagem, Icone vIcone = Icone::Critico) {
+    plataforma().fMensagem(vMensagem, Botoes::OK, vIcone);
+    return 1;
+}
+
+} // namespace
+
+bool ModoLote::fPedeLote(const std::vector<std::string>& vArgs) {
+    for (const auto& a : vArgs)
+        if (a == "--lote" || a == "--help" || a == "-h") return true;
+    return false;
+}
+
+std::string ModoLote::fAjuda() {
+    return "Uso: livro-inventario --lote --usuario N [--senha S] --data DD/MM/AAAA [opções] COMANDO\n"
+           "\n"
+           "Roda um comando do Livro de Inventário sem janelas, na pasta corrente (a que tem o Tavix.mdb),\n"
+           "depois da mesma abertura e do mesmo login da janela principal.\n"
+           "\n"
+           "Login:\n"
+           "  --usuario N                código do funcionário (gerente ou administrativo; -1 = usuário mestre)\n"
+           "  --senha S                  senha; sem ela vale a variável de ambiente TAVIX_SENHA\n"
+           "\n"
+           "Apuração:\n"
+           "  --data DD/MM/AAAA          data da apuração (obrigatória)\n"
+           "  --unidade N                unidade de negócio (instalações com unidades; padrão: a da\n"
+           "                             configuração; -1 = \"Todas\", só para os totais e o CSV)\n"
+           "  --icms                     coluna da alíquota de ICMS no livro\n"
+           "  --codigo-no-arquivo        coluna do código do produto no livro em texto\n"
+           "  --termos-na-data-apuracao  termos datados com a data da apuração em vez de hoje\n"
+           "  --resumido                 CSV no layout resumido (código, data, quantidade, valor, custo)\n"
+           "  Sem as três últimas, valem as chaves da seção \"LivroInventario\" do tavix.ini\n"
+           "  (CodigoNoArquivo, TermosNaDataApuracao, SaldoFinalResumido; \"1\" liga).\n"
+           "\n"
+           "Comando (um só):\n"
+           "  --texto ARQ [--sem-cabecalho]  livro em arquivo texto (com cabeçalho em cada página, ou\n"
+           "                                 só com a linha de títulos)\n"
+           "  --pdf ARQ                      livro impresso em PDF, com os termos de abertura e encerramento\n"
+           "  --grupos [--pdf ARQ]           totalização por grupos na saída padrão; com --pdf, a página\n"
+           "                                 impressa em PDF\n"
+           "  --csv ARQ                      arquivo de saldo final (CSV separado por \";\")\n"
+           "\n"
+           "  --help                         esta ajuda\n"
+           "\n"
+           "Saída 0 em caso de sucesso; diferente de 0, com a mensagem no erro padrão, em caso de falha.\n";
+}
+
+std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
+    ArgumentosLote a;
+    bool lote = false;
+    std::optional<std::string> pdf, texto, csv;
+    bool grupos = false;
+    for (size_t i = 0; i < vArgs.size(); ++i) {
+        const std::string& x = vArgs[i];
+        auto valor = [&](std::string& v) {
+            if (i + 1 >= vArgs.size()) {
+                vErro = "Falta o valor de " + x + ".";
+                return false;
+            }
+            v = vArgs[++i];
+            return true;
+        };
+        std::string v;
+        if (x == "--help" || x == "-h") {
+            a.Ajuda = true;
+        } else if (x == "--lote") {
+            lote = true;
+        } else if (x == "--usuario") {
+            if (!valor(v)) return std::nullopt;
+            long n = 0;
+            if (!fLerInteiro(v, n)) {
+                vErro = "Código de funcionário inválido: " + v + ".";
+                return std::nullopt;
+            }
+            a.Usuario = n;
+        } else if (x == "--senha") {
+            if (!valor(v)) return std::nullopt;
+            a.Senha = v;
+        } else if (x == "--data") {
+            if (!valor(a.Data)) return std::nullopt;
+        } else if (x == "--unidade") {
+            if (!valor(v)) return std::nullopt;
+            long n = 0;
+            if (!fLerInteiro(v, n)) {
+                vErro = "Unidade de negócio inválida: " + v + ".";
+                return std::nullopt;
+            }
+            a.Unidade = n;
+        } else if (x == "--icms") {
+            a.ICMS = true;
+        } else if (x == "--codigo-no-arquivo") {
+            a.CodigoNoArquivo = true;
+        } else if (x == "--termos-na-data-apuracao") {
+            a.TermosNaDataApuracao = true;
+        } else if (x == "--resumido") {
+            a.Resumido = true;
+        } else if (x == "--sem-cabecalho") {
+            a.SemCabecalho = true;
+        } else if (x == "--texto") {
+            if (!valor(v)) return std::nullopt;
+            texto = v;
+        } else if (x == "--pdf") {
+            if (!valor(v)) return std::nullopt;
+            pdf = v;
+        } else if (x == "--csv") {
+            if (!valor(v)) return std::nullopt;
+            csv = v;
+        } else if (x == "--grupos") {
+            grupos = true;
+        } else {
+            vErro = "Opção desconhecida: " + x + " (veja --help).";
+            return std::nullopt;
+        }
+    }
+    if (a.Ajuda) return a;
+    if (!lote) {
+        vErro = "Use --lote para rodar um comando sem janelas (veja --help).";
+        return std::nullopt;
+    }
+    const int comandos = (texto ? 1 : 0) + (csv ? 1 : 0) + (grupos ? 1 : 0) + (pdf && !grupos ? 1 : 0);
+    if (comandos != 1) {
+        vErro = "Escolha um comando: --texto, --pdf, --grupos ou --csv (veja --help).";
+        return std::nullopt;
+    }
+    if (texto) {
+        a.Comando_ = ArgumentosLote::Comando::Texto;
+        a.Arquivo = *texto;
+    } else if (csv) {
+        a.Comando_ = ArgumentosLote::Comando::Csv;
+        a.Arquivo = *csv;
+    } else if (grupos) {
+        a.Comando_ = ArgumentosLote::Comando::Grupos;
+        if (pdf) a.PdfGrupos = *pdf;
+    } else {
+        a.Comando_ = ArgumentosLote::Comando::Pdf;
+        a.Arquivo = *pdf;
+    }
+    if (a.SemCabecalho && a.Comando_ != ArgumentosLote::Comando::Texto) {
+        vErro = "--sem-cabecalho só vale com --texto.";
+        return std::nullopt;
+    }
+    if ((a.Comando_ == ArgumentosLote::Comando::Texto || a.Comando_ == ArgumentosLote::Comando::Csv ||
+         a.Comando_ == ArgumentosLote::Comando::Pdf) &&
+        a.Arquivo.empty()) {
+        vErro = "Nome de arquivo inválido!";
+        return std::nullopt;
+    }
+    if (!a.Usuario) {
+        vErro = "Selecione o Funcionário! (--usuario N)";
+        return std::nullopt;
+    }
+    return a;
+}
+
+int ModoLote::fExecutar(const std::vector<std::string>& vArgs, std::ostream& vSaida) {
+    std::string erro;
+    auto a = fLerArgumentos(vArgs, erro);
+    if (!a) {
+        plataforma().fMensagem(erro, Botoes::OK, Icone::Critico);
+        return 2;
+    }
+    if (a->Ajuda) {
+        vSaida << fAjuda();
+        return 0;
+    }
+    try {
+        return fRodar(*a, vSaida);
+    } catch (const FimPrograma& fim) {
+        // No lote, o fim pedido por uma falha da abertura nunca é sucesso.
+        return fim.Codigo() != 0 ? fim.Codigo() : 1;
+    } catch (const ErroTavix& e) {
+        return fFalha("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao());
+    }
+}
+
+int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
+    pGarantirAplicacaoQt();
+    auto& g = Global_();
+    g.bCodigoNoArquivo = false;
+
+    // Abertura, como a da janela principal.
+    pAbrirBaseDoPrograma();
+    auto& cfg = ConfigBase();
+    auto& bd = BaseDados();
+
+    // Login, como o diálogo: senha conferida e permissão do módulo.
+    std::string senha;
+    if (a.Senha) senha = *a.Senha;
+    else if (auto s = plataforma().fAmbiente("TAVIX_SENHA")) senha = *s;
+    if (senha.empty()) return fFalha("Informe a Senha!", Icone::Exclamacao);
+    g.CodigoCustomizacao = CodigoModulo;
+    ResultadoSenha() = fValidarSenha(*a.Usuario, senha);
+    if (!ResultadoSenha().Encontrado) return fFalha("Senha Inválida");
+    if (!fTemPermissao(g.CodigoCustomizacao, ResultadoSenha().Codigo, false, false))
+        return fFalha("Você não tem permissão para acessar esta customização.");
+    g.FuncionarioLogado.Codigo = ResultadoSenha().Codigo;
+
+    // A janela principal ativa roda o reparo único dos saldos.
+    pArrumarSaldoQuantidadeErrados();
+
+    // Opções: o INI, e as opções da linha de comando por cima.
+    pLerOpcoesLivro();
+    if (a.CodigoNoArquivo) g.bCodigoNoArquivo = true;
+    if (a.TermosNaDataApuracao) g.bTermosNaDataApuracao = true;
+    if (a.Resumido) g.bSaldoFinalResumido = true;
+
+    // fDataOK.
+    const auto serial = fLerData(a.Data);
+    if (!serial) return fFalha("Data de apuração inválida.", Icone::Informacao);
+    const std::string data = Format(Valor::fData(*serial), "dd/mm/yyyy");
+
+    // Unidade: o combo começa em MinhaUN; sem linha com esse código fica em "Todas" (-1).
+    std::optional<long> unidade;
+    if (cfg.UsaUN) {
+        long u = a.Unidade.value_or(cfg.MinhaUN);
+        bool existe = u == -1;
+        if (!existe) {
+            auto rs = bd.CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = " +
+                                               std::to_string(u),
+                                           false, true, 270);
+            existe = rs && !rs->EOF_();
+            if (rs) rs->Close();
+        }
+        if (!existe) {
+            if (a.Unidade) return fFalha("Unidade de negócio " + std::to_string(u) + " não encontrada.");
+            u = -1;
+        }
+        unidade = u;
+    } else if (a.Unidade) {
+        return fFalha("Esta instalação não trabalha com unidades de negócio: --unidade não se aplica.");
+    }
+
+    const bool livro = a.Comando_ == ArgumentosLote::Comando::Texto || a.Comando_ == ArgumentosLote::Comando::Pdf;
+    if (livro && unidade && *unidade == -1)
+        return fFalha("Escolha uma unidade de negócio com --unidade: o livro é emitido para uma unidade de cada vez.");
+
+    switch (a.Comando_) {
+    case ArgumentosLote::Comando::Texto:
+    case ArgumentosLote::Comando::Csv:
+    case ArgumentosLote::Comando::Pdf: {
+        Impressao imp;
+        imp.DataApuracao = data;
+        imp.UnidadeSelecionada = unidade;
+        imp.bMostrarICMS = a.ICMS;
+        imp.bSaldoFinal = a.Comando_ == ArgumentosLote::Comando::Csv;
+        imp.ParaArquivo = a.Comando_ != ArgumentosLote::Comando::Pdf;
+        imp.ComCabecalho = !a.SemCabecalho;
+        std::unique_ptr<ImpressoraPdf> pdf;
+        if (a.Comando_ == ArgumentosLote::Comando::Pdf) {
+            pdf = std::make_unique<ImpressoraPdf>(a.Arquivo);
+            imp.ImpressoraLivro = pdf.get();
+        } else {
+            imp.NomeArquivo = a.Arquivo;
+        }
+        const bool ok = imp.fExecutar() == Impressao::Resultado::Concluido;
+        // Um livro que não terminou não deixa PDF para trás.
+        if (!ok && pdf) pdf->KillDoc();
+        return ok ? 0 : 1;
+    }
+    case ArgumentosLote::Comando::Grupos: {
+        TotalizacaoGrupos t;
+        t.DataApuracao = data;
+        t.UnidadeSelecionada = unidade;
+        if (t.fTotalizar() != TotalizacaoGrupos::Resultado::Concluido) return 1;
+        for (const auto& l : t.Linhas) vSaida << l << "\n";
+        vSaida.flush();
+        if (!a.PdfGrupos.empty()) {
+            ImpressoraPdf pdf(a.PdfGrupos, "Totalização de Grupos");
+            const long unidadeEmpresa = unidade && *unidade > 0 ? *unidade : bd.MinhaUN;
+            if (TotalizacaoGrupos::pImprimir(pdf, t.Linhas, data, unidadeEmpresa) !=
+                TotalizacaoGrupos::Resultado::Concluido) {
+                pdf.KillDoc();
+                return 1;
+            }
+        }
+        return 0;
+    }
+    case ArgumentosLote::Comando::Nenhum: break;
+    }
+    return 2;
+}
+
+} // namespace tavix

@@ -1,0 +1,88 @@
+// Linhas do livro em texto; cada campo tem largura fixa, com cortes e alinhamentos da suíte.
+#include "book/LayoutLivroTexto.h"
+
+#include "book/Livro.h"
+#include "comum/Formato.h"
+#include "comum/Texto.h"
+
+namespace tavix {
+
+namespace {
+
+// Alinha à direita em n; maior que n fica com os últimos n caracteres.
+std::string fDireita(const std::string& s, long n) {
+    if (Len(s) > n) return Right(s, n);
+    return Space(n - Len(s)) + s;
+}
+
+// Alinha à esquerda em n (completa com espaços ou corta).
+std::string fEsquerda(const std::string& s, long n) { return fAjustarEsquerda(s, n); }
+
+} // namespace
+
+long LayoutLivroTexto::fLargura(const OpcoesLivroTexto& vOpcoes) { return vOpcoes.CodigoNoArquivo ? 121 : 101; }
+
+std::vector<std::string> LayoutLivroTexto::fCabecalho(const TipoDadosEmpresa& vEmpresa, long vFolha,
+                                                      const std::string& vData, const OpcoesLivroTexto& vOpcoes) {
+    const long espacoNome = vOpcoes.CodigoNoArquivo ? 88 : 68;
+    const long espacoFolha = vOpcoes.CodigoNoArquivo ? 77 : 57;
+    const std::string tracos(static_cast<size_t>(fLargura(vOpcoes)), '-');
+    std::vector<std::string> linhas;
+    // Um nome maior que o espaço reservado é cortado nele, para não empurrar o título.
+    linhas.push_back("EMPRESA  : " + fEsquerda(vEmpresa.Nome, espacoNome) + "REGISTRO DE INVENTARIO");
+    linhas.push_back("CNPJ     : " + vEmpresa.CNPJ);
+    linhas.push_back("INSC.EST.: " + vEmpresa.IE);
+    linhas.push_back("FOLHA    : " + fEsquerda(Format(static_cast<double>(vFolha), "###0"), espacoFolha) +
+                     "ESTOQUE EXISTENTE EM : " + vData);
+    linhas.push_back(tracos);
+    linhas.push_back(fLinhaTitulos(vOpcoes));
+    linhas.push_back(tracos);
+    return linhas;
+}
+
+std::string LayoutLivroTexto::fLinhaTitulos(const OpcoesLivroTexto& vOpcoes) {
+    std::string t = "  ";
+    if (vOpcoes.CodigoNoArquivo) t += "CODIGO" + Space(14);
+    t += "NCM" + Space(6) + "DESCRICAO" + Space(38);
+    if (!vOpcoes.MostrarICMS) t += Space(4);
+    t += "UNID QUANTIDADE";
+    if (vOpcoes.MostrarICMS) t += " ICM";
+    t += Space(4) + "UNITARIO" + Space(7) + "TOTAL";
+    return t;
+}
+
+std::string LayoutLivroTexto::fLinhaProduto(const Valor& vCodigo, const Valor& vNCM, const Valor& vDescricao,
+                                            const Valor& vUnidade, const std::string& vQT, const std::string& vICMS,
+                                            const std::string& vCU, const std::string& vVT,
+                                            const OpcoesLivroTexto& vOpcoes) {
+    std::string linha;
+    if (vOpcoes.CodigoNoArquivo) {
+        std::string codigo = Trim(vCodigo.fTextoOuVazio());
+        if (Len(codigo) > 19) codigo = Left(codigo, 18) + ".";
+        linha += "  " + fEsquerda(codigo, 19);
+    }
+    std::string ncm = Trim(fApenasDigitos(vNCM.fTextoOuVazio()));
+    if (Len(ncm) > 9) ncm = Left(ncm, 9);
+    linha += " " + fEsquerda(ncm, 9);
+
+    const std::string descricao = vDescricao.fTextoOuVazio();
+    if (vOpcoes.MostrarICMS) linha += fEsquerda(Left(Trim(descricao), 46), 47);
+    else linha += fEsquerda(Trim(Left(descricao, 50)), 51);
+
+    linha += fEsquerda(Left(vUnidade.fTextoOuVazio(), 5), 5);
+    linha += fDireita(vQT, 10);
+    if (vOpcoes.MostrarICMS) linha += fDireita(Len(vICMS) > 3 ? Left(vICMS, 4) : vICMS, 4);
+    linha += fDireita(vCU, 12);
+    linha += fDireita(vVT, 12);
+    return linha;
+}
+
+std::string LayoutLivroTexto::fLinhaTotais(const std::string& vQ, const std::string& vV,
+                                           const OpcoesLivroTexto& vOpcoes) {
+    long espacos = vOpcoes.MostrarICMS ? 32 : 36;
+    if (vOpcoes.CodigoNoArquivo) espacos += 20;
+    return "Valoracao total de estoque:" + Space(espacos) + fDireita(vQ, 14) +
+           fDireita(vV, vOpcoes.MostrarICMS ? 28 : 24);
+}
+
+} // namespace tavix

@@ -1,0 +1,27 @@
+// Campos do saldo final na ordem do arquivo; nulos saem vazios.
+#include "book/LayoutSaldoFinal.h"
+
+namespace tavix {
+
+std::string LayoutSaldoFinal::fCabecalho() {
+    return "CÓDIGO;DESCRIÇÃO;NCM;GRUPO;CATEGORIA;ESTOQUE;PREÇO COMPRA;TOTAL COMPRA;CÓD. FORNECEDOR;FORNECEDOR;"
+           "NF DE COMPRA;";
+}
+
+std::string LayoutSaldoFinal::fLinhaDetalhada(const Valor& vCodigo, const Valor& vDescricao, const Valor& vNCM,
+                                              const Valor& vGrupo, const Valor& vCategoria, const std::string& vQT,
+                                              bool vTemDataCompra, const std::string& vCompra) {
+    std::string linha = vCodigo.fTextoOuVazio() + ";" + vDescricao.fTextoOuVazio() + ";" + vNCM.fTextoOuVazio() +
+                        ";" + vGrupo.fTextoOuVazio() + ";" + vCategoria.fTextoOuVazio() + ";" + vQT + ";";
+    if (!vTemDataCompra) linha += ";;;;;";
+    else if (vCompra.empty()) linha += "0;0;;;;";
+    else linha += vCompra;
+    return linha;
+}
+
+std::string LayoutSaldoFinal::fLinhaResumida(const Valor& vCodigo, const std::string& vData, const std::string& vQT,
+                                             const std::string& vValor, const std::string& vCusto) {
+    return vCodigo.fTextoOuVazio() + ";" + vData + ";" + vQT + ";" + vValor + ";" + vCusto + ";";
+}
+
+} // namespace tavix

@@ -1,0 +1,230 @@
+// Totais por grupo com a mesma regra de posição do livro; "Todas" soma as unidades uma a uma.
+#include "book/TotalizacaoGrupos.h"
+
+#include <map>
+
+#include "book/DadosEmpresa.h"
+#include "book/Impressao.h"
+#include "book/Livro.h"
+#include "comum/Erro.h"
+#include "comum/Formato.h"
+#include "comum/Globais.h"
+#include "comum/Texto.h"
+#include "config/configBASE.h"
+#include "data/Camada_BaseDados.h"
+#include "plataforma/Impressora.h"
+#include "plataforma/Plataforma.h"
+
+namespace tavix {
+
+namespace {
+
+std::string fDireita(const std::string& s, long n) {
+    if (Len(s) > n) return Right(s, n);
+    return Space(n - Len(s)) + s;
+}
+
+std::string fValorTexto(Moeda v) { return "R$ " + Format(Valor(v), "#,###,##0.00"); }
+
+struct TotalGrupo {
+    double Quantidade = 0;
+    Moeda Valor_;
+};
+
+} // namespace
+
+std::string TotalizacaoGrupos::fLinhaCabecalho() { return "Grupo" + Space(30) + "Quantidade" + Space(7) + "Valor TOTAL"; }
+
+std::string TotalizacaoGrupos::fLinhaSeparador() { return std::string(63, '='); }
+
+std::string TotalizacaoGrupos::fLinhaGrupo(const std::string& vGrupo, double vQuantidade, Moeda vValor) {
+    return fAjustarEsquerda(vGrupo, 31) + fDireita(fFormatarNumero(vQuantidade), 14) + fDireita(fValorTexto(vValor), 18);
+}
+
+std::string TotalizacaoGrupos::fLinhaTotal(double vQuantidade, Moeda vValor) {
+    return "TOTAL" + Space(26) + fDireita(fFormatarNumero(vQuantidade), 14) + fDireita(fValorTexto(vValor), 18);
+}
+
+std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, const std::string& vDataFim,
+                                                 long vUnidade) const {
+    auto& bd = BaseDados();
+    const std::string C = "CUSTO_MEDIO";
+    const std::string literal = bd.Con_DataHora(Valor(vDataFim), true, true, true);
+    // O nome do grupo entra citado pelo construtor de dialeto; o grupo nulo usa o teste de nulo do dialeto.
+    const std::string condicao = vNulo ? " AND " + bd.Con_IsNull("GRUPO") + " " : " AND GRUPO = " + bd.Con_Texto(vGrupo) + " ";
+    if (ConfigBase().UsaUN) {
+        return "SELECT TABELA_ESTOQUE_UN.CODIGO, " + C + ", UN_ESTOQUE AS QT_ESTOQUE " + "FROM " +
+               "(TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) " +
+               "LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO " + "WHERE " + C +
+               " > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("DATA_CADASTRO") +
+               " OR DATA_CADASTRO <= " + literal + ") " + condicao + " AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = " +
+               std::to_string(vUnidade) + " AND TIPO_DO_PRODUTO = 0 " + " ORDER BY TABELA_PRO.CODIGO";
+    }
+    return "SELECT TABELA_PRO.CODIGO, " + C + ", QT_ESTOQUE " +
+           "FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO " + "WHERE " + C +
+           " > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("DATA_CADASTRO") +
+           " OR DATA_CADASTRO <= " + literal + ") " + condicao + " AND TIPO_DO_PRODUTO = 0 " +
+           "ORDER BY TABELA_PRO.CODIGO";
+}
+
+TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
+    Linhas.clear();
+    UltimaConsulta.clear();
+    try {
+        auto& bd = BaseDados();
+        const auto& cfg = ConfigBase();
+        const std::string D = fFimDoDia(DataApuracao);
+
+        // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
+        std::vector<std::optional<long>> unidades;
+        if (cfg.UsaUN) {
+            const long u = UnidadeSelecionada.value_or(-1);
+            if (u == -1) {
+                auto rsU = bd.CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Codigo", false,
+                                                true, 270);
+                for (; rsU && !rsU->EOF_(); rsU->MoveNext()) unidades.push_back(rsU->fValor("Codigo").fLong());
+                if (rsU) rsU->Close();
+            } else {
+                unidades.push_back(u);
+            }
+        } else {
+            unidades.push_back(std::nullopt);
+        }
+
+        // Grupos, na ordem da consulta.
+        std::vector<std::pair<std::string, bool>> grupos;  // nome, nulo
+        {
+            auto rsG = bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO", false,
+                                            true, 270);
+            for (; rsG && !rsG->EOF_(); rsG->MoveNext()) {
+                const Valor& g = rsG->fValor("GRUPO");
+                grupos.emplace_back(g.fTextoOuVazio(), g.IsNull());
+            }
+            if (rsG) rsG->Close();
+        }
+
+        std::vector<TotalGrupo> totais(grupos.size());
+        for (const auto& unidade : unidades) {
+            const EstoquePDO pdo =
+                fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
+            const long unidadeMov = fUnidadeMovimentos(unidade);
+            for (size_t g = 0; g < grupos.size(); ++g) {
+                UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, D, unidade.value_or(-1));
+                auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, 270);
+                for (; rs && !rs->EOF_(); rs->MoveNext()) {
+                    const Valor& estoque = rs->fValor("QT_ESTOQUE");
+                    const PosicaoProduto pos = fPosicaoProduto(rs->fValor("CODIGO").fTextoOuVazio(), DataApuracao,
+                                                               unidadeMov, estoque.IsNull() ? 0.0 : estoque.fDouble(),
+                                                               rs->fValor("CUSTO_MEDIO").fMoeda(), pdo);
+                    if (pos.fConta()) {
+                        totais[g].Quantidade += pos.Quantidade;
+                        // Quantidade × custo arredondado a centavos antes de somar.
+                        totais[g].Valor_ += Impressao::fValorLinha(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2);
+                    }
+                }
+                if (rs) rs->Close();
+                plataforma().pProcessarEventos();
+            }
+        }
+
+        double quantidadeTotal = 0;
+        Moeda valorTotal;
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            if (g == 0) {
+                Linhas.push_back(fLinhaCabecalho());
+                Linhas.push_back(fLinhaSeparador());
+            }
+            Linhas.push_back(fLinhaGrupo(grupos[g].first, totais[g].Quantidade, totais[g].Valor_));
+            quantidadeTotal += totais[g].Quantidade;
+            valorTotal += totais[g].Valor_;
+        }
+        Linhas.push_back(fLinhaSeparador());
+        Linhas.push_back(fLinhaTotal(quantidadeTotal, valorTotal));
+        return Resultado::Concluido;
+    } catch (const ErroTavix& e) {
+        std::string msg = "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "\r\n" +
+                          "Principal.Botao_Totalizar_Grupos_Click" + "\r\n";
+        if (e.Numero() == 3146) msg += "\r\nSQL: " + UltimaConsulta;
+        plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
+        return Resultado::Erro;
+    }
+}
+
+TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const std::vector<std::string>& vLinhas,
+                                                          const std::string& vDataApuracao, long vUnidadeEmpresa) {
+    if (!fCarregarDadosEmpresa(vUnidadeEmpresa)) return Resultado::Erro;
+    plataforma().pPonteiro(Ponteiro::Ampulheta);
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            const auto& empresa = Global_().DadosEmpresa;
+            const double direita = p.ScaleWidth();
+            const std::string titulo = "TOTALIZAÇÃO DE GRUPOS";
+            p.pFonte("Times New Roman", 12, false);
+            std::string nome = empresa.Nome;
+            Impressao::Tamanho(p, nome, direita - p.TextWidth(titulo) - 1380 - 240);
+            Impressao::pImprimirEm(p, "EMPRESA", 0, false);
+            Impressao::pImprimirEm(p, ":", 1180, false);
+            Impressao::pImprimirEm(p, nome, 1380, false);
+            Impressao::pImprimirDireita(p, titulo, direita, true);
+            Impressao::pImprimirEm(p, "C.G.C.", 0, false);
+            Impressao::pImprimirEm(p, ":", 1180, false);
+            Impressao::pImprimirEm(p, empresa.CNPJ, 1380, true);
+            Impressao::pImprimirEm(p, "INSC.EST.", 0, false);
+            Impressao::pImprimirEm(p, ":", 1180, false);
+            Impressao::pImprimirEm(p, empresa.IE, 1380, true);
+            Impressao::pImprimirEm(p, "FOLHA", 0, false);
+            Impressao::pImprimirEm(p, ":", 1180, false);
+            Impressao::pImprimirEm(p, "1", 1380, false);
+            Impressao::pImprimirDireita(p, "ESTOQUE por GRUPO existente em : " + vDataApuracao, direita, true);
+            p.Line(0, p.CurrentY(), direita, p.CurrentY());
+            Impressao::pImprimirEm(p, "", 0, true);
+            Impressao::pImprimirEm(p, "Grupo", 1320, false);
+            Impressao::pImprimirDireita(p, "Quantidade", 9000, false);
+            Impressao::pImprimirDireita(p, "Valor TOTAL", direita, true);
+            p.Line(0, p.CurrentY(), direita, p.CurrentY());
+            Impressao::pImprimirEm(p, "", 0, true);
+            for (size_t i = 2; i < vLinhas.size(); ++i) {
+                const std::string& l = vLinhas[i];
+                if (Trim(Left(l, 30)).rfind("===", 0) == 0) {
+                    Impressao::pImprimirEm(p, " ", 0, true);
+                    continue;
+                }
+                Impressao::pImprimirEm(p, Trim(Left(l, 30)), 1320, false);
+                Impressao::pImprimirDireita(p, Trim(Mid(l, 32, 14)), 9000, false);
+                Impressao::pImprimirDireita(p, Trim(Mid(l, 47, 18)), direita, true);
+            }
+            p.EndDoc();
+            plataforma().pPonteiro(Ponteiro::Normal);
+            return Resultado::Concluido;
+        } catch (const ErroTavix& e) {
+            if (e.Numero() == 482) {
+                if (plataforma().fMensagem("Ocorreu erro na impressão. Tentar novamente ?", Botoes::RepetirCancelar,
+                                           Icone::Pergunta) == Resposta::Repetir &&
+                    tentativa < 3) {
+                    // A página recomeça numa folha nova.
+                    try {
+                        p.NewPage();
+                        continue;
+                    } catch (const ErroTavix&) {
+                    }
+                }
+            } else if (e.Numero() == erros::UsoInvalidoNull) {
+                plataforma().fMensagem(
+                    "Existem campos nulos na base de dados. O programa não poderá continuar !",
+                    Botoes::RepetirCancelar, Icone::Pergunta);
+            } else {
+                plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) +
+                                           " e o relatório não será impresso !",
+                                       Botoes::OK, Icone::Critico);
+            }
+            try {
+                p.KillDoc();
+            } catch (...) {
+            }
+            plataforma().pPonteiro(Ponteiro::Normal);
+            return Resultado::Erro;
+        }
+    }
+}
+
+} // namespace tavix

@@ -1,0 +1,209 @@
+// Modo lote: leitura da linha de comando e o programa de verdade sobre uma base de demonstração.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apoio/BaseTeste.h"
+#include "app/ModoLote.h"
+
+namespace tavix {
+namespace {
+
+std::optional<ArgumentosLote> fLer(std::vector<std::string> v, std::string& erro) {
+    return ModoLote::fLerArgumentos(v, erro);
+}
+
+TEST(ArgumentosLote, ComandosEOpcoes) {
+    std::string erro;
+    auto a = fLer({"--lote", "--usuario", "1", "--senha", "x", "--data", "31/12/2024", "--texto", "l.txt",
+                   "--sem-cabecalho", "--icms", "--codigo-no-arquivo"},
+                  erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Texto);
+    EXPECT_EQ(a->Arquivo, "l.txt");
+    EXPECT_TRUE(a->SemCabecalho);
+    EXPECT_TRUE(a->ICMS);
+    EXPECT_TRUE(a->CodigoNoArquivo);
+    EXPECT_EQ(*a->Usuario, 1);
+
+    a = fLer({"--lote", "--usuario", "-1", "--data", "1/1/2024", "--grupos", "--pdf", "g.pdf", "--unidade", "2"}, erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Grupos);
+    EXPECT_EQ(a->PdfGrupos, "g.pdf");
+    EXPECT_EQ(*a->Unidade, 2);
+    EXPECT_FALSE(a->Senha);
+
+    a = fLer({"--lote", "--usuario", "1", "--data", "1/1/2024", "--pdf", "l.pdf", "--termos-na-data-apuracao"}, erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Pdf);
+    EXPECT_TRUE(a->TermosNaDataApuracao);
+
+    a = fLer({"--lote", "--usuario", "1", "--data", "1/1/2024", "--csv", "e.csv", "--resumido"}, erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Csv);
+    EXPECT_TRUE(a->Resumido);
+}
+
+TEST(ArgumentosLote, Recusas) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> casos = {
+        {{"--lote", "--usuario", "1", "--data", "1/1/2024"}, "Escolha um comando"},
+        {{"--lote", "--usuario", "1", "--data", "1/1/2024", "--texto", "a", "--csv", "b"}, "Escolha um comando"},
+        {{"--lote", "--usuario", "1", "--data", "1/1/2024", "--csv", "b", "--sem-cabecalho"}, "--sem-cabecalho"},
+        {{"--lote", "--data", "1/1/2024", "--csv", "b"}, "Selecione o Funcionário!"},
+        {{"--lote", "--usuario", "um", "--csv", "b"}, "Código de funcionário inválido"},
+        {{"--lote", "--usuario", "1", "--csv"}, "Falta o valor de --csv"},
+        {{"--lote", "--usuario", "1", "--csv", "b", "--xyz"}, "Opção desconhecida: --xyz"},
+        {{"--usuario", "1", "--csv", "b"}, "--lote"},
+    };
+    for (const auto& [args, msg] : casos) {
+        std::string erro;
+        EXPECT_FALSE(fLer(args, erro));
+        EXPECT_NE(erro.find(msg), std::string::npos) << erro;
+    }
+}
+
+TEST(ArgumentosLote, AjudaEmPortugues) {
+    const std::string a = ModoLote::fAjuda();
+    for (const char* o : {"--lote", "--usuario", "--senha", "TAVIX_SENHA", "--data", "--unidade", "--icms",
+                          "--codigo-no-arquivo", "--termos-na-data-apuracao", "--resumido", "--texto",
+                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--help"})
+        EXPECT_NE(a.find(o), std::string::npos) << o;
+    std::ostringstream s;
+    EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);
+    EXPECT_EQ(s.str(), a);
+}
+
+// ---- o programa de verdade ----
+
+struct Execucao {
+    int Codigo = -1;
+    std::string Saida, Erro;
+};
+
+std::string fLer(const std::string& vCaminho) {
+    std::ifstream f(vCaminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Execucao fRodar(const std::string& vPasta, const std::string& vArgs, const std::string& vAmbiente = "") {
+    const std::string saida = vPasta + "/.saida", erro = vPasta + "/.erro";
+    const std::string cmd = "cd '" + vPasta + "' && " + vAmbiente + " '" + std::string(TAVIX_BIN_DIR) +
+                            "/src/livro-inventario' " + vArgs + " > '" + saida + "' 2> '" + erro + "'";
+    const int st = std::system(cmd.c_str());
+    Execucao e;
+    e.Codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    e.Saida = fLer(saida);
+    e.Erro = fLer(erro);
+    return e;
+}
+
+class LoteDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pasta_ = new teste::PastaTemporaria();
+        const std::string cmd = "'" + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo' '" + pasta_->Texto() +
+                                "' --produtos 20000 --unidades 3 > /dev/null";
+        demoOk_ = std::system(cmd.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete pasta_;
+        pasta_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(demoOk_) << "tavix-demo não criou a base"; }
+    static std::string P() { return pasta_->Texto(); }
+    static const char* Login() { return "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 1"; }
+
+    static teste::PastaTemporaria* pasta_;
+    static bool demoOk_;
+};
+teste::PastaTemporaria* LoteDemo::pasta_ = nullptr;
+bool LoteDemo::demoOk_ = false;
+
+TEST_F(LoteDemo, LivroEmTexto) {
+    const auto e = fRodar(P(), std::string(Login()) + " --texto livro.txt");
+    EXPECT_EQ(e.Codigo, 0) << e.Erro;
+    const std::string t = fLer(P() + "/livro.txt");
+    EXPECT_EQ(t.rfind("EMPRESA  : ", 0), 0u);
+    EXPECT_NE(t.find("FOLHA    : 2 "), std::string::npos);
+    EXPECT_NE(t.find("Valoracao total de estoque:"), std::string::npos);
+    EXPECT_NE(t.find('\f'), std::string::npos);
+    EXPECT_NE(e.Erro.find("foi salvo com sucesso."), std::string::npos);
+}
+
+TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
+    const auto e = fRodar(P(), std::string(Login()) + " --pdf livro.pdf");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    ASSERT_EQ(std::system(("pdftotext '" + P() + "/livro.pdf' '" + P() + "/livro-pdf.txt'").c_str()), 0);
+    std::string t = fLer(P() + "/livro-pdf.txt");
+    std::string corrido;
+    bool espaco = false;
+    for (char c : t) {
+        if (c == '\n' || c == ' ' || c == '\f') {
+            espaco = true;
+            continue;
+        }
+        if (espaco && !corrido.empty()) corrido += ' ';
+        espaco = false;
+        corrido += c;
+    }
+    const auto i = corrido.find("O presente livro contém ");
+    ASSERT_NE(i, std::string::npos) << corrido.substr(0, 2000);
+    const auto fim = corrido.find(" :", i);
+    const std::string frase = corrido.substr(i, fim - i + 2);
+    EXPECT_NE(frase.find(") folhas numeradas eletronicamente do número 001 a "), std::string::npos) << frase;
+    EXPECT_NE(frase.find(" ("), std::string::npos);
+    EXPECT_NE(corrido.find("TERMO DE FECHAMENTO"), std::string::npos);
+}
+
+TEST_F(LoteDemo, TotaisPorGrupoNaSaidaPadrao) {
+    const auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade -1 --grupos --pdf grupos.pdf");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    EXPECT_EQ(e.Saida.rfind("Grupo", 0), 0u) << e.Saida;
+    EXPECT_NE(e.Saida.find("\nTOTAL "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::file_size(P() + "/grupos.pdf") > 0);
+}
+
+TEST_F(LoteDemo, ArquivoCsv) {
+    const auto e = fRodar(P(), std::string(Login()) + " --csv estoque.csv");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    const std::string t = fLer(P() + "/estoque.csv");
+    EXPECT_EQ(t.rfind("C\xD3" "DIGO;DESCRI", 0), 0u);
+    EXPECT_GT(std::count(t.begin(), t.end(), '\n'), 100);
+}
+
+TEST_F(LoteDemo, SenhaErradaSaiComErro) {
+    const auto e = fRodar(P(), "--lote --usuario 1 --senha errada --data 30/06/2026 --unidade 1 --texto x.txt");
+    EXPECT_NE(e.Codigo, 0);
+    EXPECT_NE(e.Erro.find("Senha Inválida"), std::string::npos) << e.Erro;
+    EXPECT_FALSE(std::filesystem::exists(P() + "/x.txt"));
+    // A senha pode vir do ambiente.
+    const auto amb = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade 1 --grupos", "TAVIX_SENHA=1234");
+    EXPECT_EQ(amb.Codigo, 0) << amb.Erro;
+}
+
+TEST_F(LoteDemo, CondicoesDaJanelaPrincipal) {
+    auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/02/2026 --unidade 1 --texto x.txt");
+    EXPECT_NE(e.Codigo, 0);
+    EXPECT_NE(e.Erro.find("Data de apuração inválida."), std::string::npos) << e.Erro;
+    e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade -1 --texto x.txt");
+    EXPECT_NE(e.Codigo, 0);
+    EXPECT_NE(e.Erro.find("unidade"), std::string::npos) << e.Erro;
+    EXPECT_FALSE(std::filesystem::exists(P() + "/x.txt"));
+}
+
+TEST(LoteSemBase, BaseAusente) {
+    teste::PastaTemporaria vazia;
+    const auto e = fRodar(vazia.Texto(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --csv e.csv");
+    EXPECT_NE(e.Codigo, 0);
+    EXPECT_NE(e.Erro.find("Não foi possível localizar a base de dados!"), std::string::npos) << e.Erro;
+}
+
+} // namespace
+} // namespace tavix

@@ -1,0 +1,158 @@
+// Totais por grupo: linhas de largura fixa, grupo nulo e nome com apóstrofo, "Todas" as unidades e a página.
+#include <gtest/gtest.h>
+
+#include "book/SaidasApoio.h"
+#include "book/TotalizacaoGrupos.h"
+#include "plataforma/ImpressoraGravadora.h"
+
+namespace tavix {
+namespace {
+
+using teste::Empresa;
+using teste::Mov;
+using teste::Produto;
+
+TEST(LinhasGrupos, LargurasFixas) {
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaCabecalho(),
+              "Grupo                              Quantidade       Valor TOTAL");
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaSeparador(), std::string(63, '='));
+    // Nome em 31, quantidade à direita em 14, valor à direita em 18.
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")),
+              "BEBIDAS" + std::string(24, ' ') + std::string(5, ' ') + "1.234,500" + std::string(6, ' ') +
+                  "R$ 98.765,43");
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo("", 0, Moeda()),
+              std::string(31, ' ') + std::string(13, ' ') + "0" + std::string(11, ' ') + "R$ 0,00");
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaTotal(12, Moeda::fDeTexto("1,5")),
+              "TOTAL" + std::string(26, ' ') + std::string(12, ' ') + "12" + std::string(11, ' ') + "R$ 1,50");
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")).size(), 63u);
+    // Nome maior que 31 é cortado; a linha fica com 63 caracteres.
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo(std::string(40, 'G'), 1, Moeda()).size(), 63u);
+}
+
+class Grupos : public teste::BaseSaidas {
+protected:
+    void pBase() {
+        auto& b = base_;
+        b.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+              "(2, 'BISC', 'ALIMENTOS', 1), (3, 'SEM GRUPO', NULL, 1), (4, 'ASPAS', 'D''AGUA', 1), "
+              "(5, 'OUTRO TIPO', 'BEBIDAS', 2), (6, 'VAZIO', 'LIMPEZA', 1);");
+        b.Sql(Produto("'A1'", "'1'", "'REFRI LATA'", "'UN'", "2.5", "10", "0", "1"));
+        b.Sql(Produto("'A2'", "'1'", "'AGUA'", "'UN'", "1.3333", "3", "0", "5"));  // tipo 2, grupo listado
+        b.Sql(Produto("'B1'", "'1'", "'BISCOITO'", "'UN'", "2.35", "4.5", "0", "2"));
+        b.Sql(Mov("B1", 1, "10/01/2025 10:00:00", 1, 1, 0, "0.5", "4.5", "2.35"));  // 5 na data
+        b.Sql(Produto("'C1'", "'1'", "'SEM'", "'UN'", "10", "1", "0", "3"));
+        b.Sql(Produto("'D1'", "'1'", "'COPO'", "'UN'", "1", "7", "0", "4"));
+        b.Sql(Produto("'E1'", "'1'", "'ZERO'", "'UN'", "1", "0.01", "0", "1"));
+    }
+};
+
+TEST_F(Grupos, TotalizaCadaGrupoComARegraDoLivro) {
+    pBase();
+    pAbrir();
+    TotalizacaoGrupos t;
+    t.DataApuracao = "31/12/2024";
+    ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+    ASSERT_EQ(t.Linhas.size(), 9u);
+    EXPECT_EQ(t.Linhas[0], TotalizacaoGrupos::fLinhaCabecalho());
+    EXPECT_EQ(t.Linhas[1], TotalizacaoGrupos::fLinhaSeparador());
+    // Ordem da consulta agrupada: o grupo nulo primeiro.
+    EXPECT_EQ(t.Linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("10")));
+    EXPECT_EQ(t.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("ALIMENTOS", 5, Moeda::fDeTexto("11,75")));
+    // 10 × 2,50 + 3 × 1,3333 (3,9999 -> 4,00).
+    EXPECT_EQ(t.Linhas[4], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 13, Moeda::fDeTexto("29")));
+    EXPECT_EQ(t.Linhas[5], TotalizacaoGrupos::fLinhaGrupo("D'AGUA", 7, Moeda::fDeTexto("7")));
+    EXPECT_EQ(t.Linhas[6], TotalizacaoGrupos::fLinhaGrupo("LIMPEZA", 0, Moeda()));
+    EXPECT_EQ(t.Linhas[7], TotalizacaoGrupos::fLinhaSeparador());
+    EXPECT_EQ(t.Linhas[8], TotalizacaoGrupos::fLinhaTotal(26, Moeda::fDeTexto("57,75")));
+    EXPECT_TRUE(fake_.Mensagens.empty()) << fMensagens();
+}
+
+TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
+    auto& b = base_;
+    b.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+          "(3, 'SEM GRUPO', NULL, 1);");
+    b.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (1, 'UM'), (2, 'DOIS');");
+    b.Sql(Produto("'A1'", "'1'", "'REFRI'", "'UN'", "2", "0", "0", "1"));
+    b.Sql(Produto("'C1'", "'1'", "'SEM'", "'UN'", "3", "0", "0", "3"));
+    b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A1', 1, 4), ('A1', 2, 6), "
+          "('C1', 2, 1);");
+    // Na unidade 2 houve uma saída depois da data: 6 + 2 = 8 na data.
+    b.Sql(Mov("A1", 2, "05/01/2025 10:00:00", 1, 1, 0, "2", "6", "2"));
+    pAbrir(true);
+    TotalizacaoGrupos t;
+    t.DataApuracao = "31/12/2024";
+    t.UnidadeSelecionada = -1;
+    ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+    ASSERT_EQ(t.Linhas.size(), 6u);
+    EXPECT_EQ(t.Linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("3")));
+    EXPECT_EQ(t.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 12, Moeda::fDeTexto("24")));
+    EXPECT_EQ(t.Linhas[5], TotalizacaoGrupos::fLinhaTotal(13, Moeda::fDeTexto("27")));
+
+    // Uma unidade só.
+    TotalizacaoGrupos u2;
+    u2.DataApuracao = "31/12/2024";
+    u2.UnidadeSelecionada = 2;
+    ASSERT_EQ(u2.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+    EXPECT_EQ(u2.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 8, Moeda::fDeTexto("16")));
+}
+
+TEST_F(Grupos, PaginaImpressa) {
+    pBase();
+    base_.Sql(Empresa("NULL"));
+    pAbrir();
+    TotalizacaoGrupos t;
+    t.DataApuracao = "31/12/2024";
+    ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido);
+    ImpressoraGravadora p;
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, t.DataApuracao, 1), TotalizacaoGrupos::Resultado::Concluido)
+        << fMensagens();
+    EXPECT_EQ(p.Page(), 1);
+    EXPECT_TRUE(p.fTerminado());
+    const double W = p.ScaleWidth();
+    const auto* titulo = p.fAchar("TOTALIZAÇÃO DE GRUPOS");
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->X + titulo->Largura, W);
+    EXPECT_EQ(titulo->Tamanho, 12);
+    EXPECT_EQ(p.fAchar("C.G.C.")->X, 0);
+    EXPECT_EQ(p.fAchar("12.345.678/0001-90")->X, 1380);
+    const auto* grupo = p.fAchar("ALIMENTOS");
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_EQ(grupo->X, 1320);
+    const auto* qtd = p.fAchar("5");
+    ASSERT_NE(qtd, nullptr);
+    EXPECT_EQ(qtd->X + qtd->Largura, 9000);
+    const auto* valor = p.fAchar("R$ 11,75");
+    ASSERT_NE(valor, nullptr);
+    EXPECT_EQ(valor->X + valor->Largura, W);
+    EXPECT_EQ(valor->Y, grupo->Y);
+    EXPECT_NE(p.fAchar("TOTAL"), nullptr);
+    EXPECT_NE(p.fAchar("R$ 57,75"), nullptr);
+    // Os separadores viram uma linha com um espaço.
+    int espacos = 0;
+    for (const auto& i : p.Itens)
+        if (i.Tipo_ == ImpressoraGravadora::Tipo::Texto && i.Texto == " ") ++espacos;
+    EXPECT_EQ(espacos, 1);
+}
+
+TEST_F(Grupos, PaginaSemEmpresaNaoImprime) {
+    pBase();
+    pAbrir();
+    ImpressoraGravadora p;
+    EXPECT_EQ(TotalizacaoGrupos::pImprimir(p, {}, "31/12/2024", 1), TotalizacaoGrupos::Resultado::Erro);
+    EXPECT_TRUE(p.Itens.empty());
+    ASSERT_EQ(fake_.Mensagens.size(), 1u);
+    EXPECT_NE(fake_.Mensagens[0].Texto.find("TABELA_EMPRESA"), std::string::npos);
+}
+
+TEST_F(Grupos, ConsultaCitaONomeEUsaOTesteDeNuloDoDialeto) {
+    pAbrir(true);
+    TotalizacaoGrupos t;
+    const std::string sql = t.fSQLProdutosGrupo("D'AGUA", false, "31/12/2024 23:59:59", 2);
+    EXPECT_NE(sql.find(" AND GRUPO =  'D''AGUA'  "), std::string::npos) << sql;
+    const std::string nulo = t.fSQLProdutosGrupo("", true, "31/12/2024 23:59:59", 2);
+    EXPECT_NE(nulo.find(" AND  ISNULL(GRUPO)   AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = 2 "), std::string::npos)
+        << nulo;
+}
+
+} // namespace
+} // namespace tavix
