@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "comum/Erro.h"
+
 namespace tavix {
 
 namespace {
@@ -150,6 +152,107 @@ double fSoData(double vSerial) { return std::trunc(vSerial); }
 int fDiaSemana(double vSerial) {
     long d = static_cast<long>(std::trunc(vSerial));
     return static_cast<int>(((d + 6) % 7 + 7) % 7) + 1;
+}
+
+namespace {
+
+// Tempo contínuo (dia + fração positiva) e volta ao número de dia do run time.
+double fTempoReal(double vSerial) {
+    double d = std::trunc(vSerial);
+    return d + std::fabs(vSerial - d);
+}
+
+double fSerialDeTempoReal(double t) {
+    double d = std::floor(t);
+    double f = t - d;
+    return d >= 0 ? d + f : d - f;
+}
+
+std::string fIntervalo(const std::string& v) {
+    std::string r;
+    for (char c : v)
+        if (c != ' ') r += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return r;
+}
+
+double fConferirAlcance(double vSerial) {
+    if (!(vSerial >= -657434.0 && vSerial < 2958466.0)) pErroRunTime(erros::ChamadaInvalida);
+    return vSerial;
+}
+
+double fSomarMeses(double vSerial, long long vMeses) {
+    PartesData p = fPartesData(vSerial);
+    long long total = static_cast<long long>(p.Ano) * 12 + (p.Mes - 1) + vMeses;
+    long long ano = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    int mes = static_cast<int>(total - ano * 12) + 1;
+    if (ano < 100 || ano > 9999) pErroRunTime(erros::ChamadaInvalida);
+    int dia = p.Dia;
+    while (!fDataValida(static_cast<int>(ano), mes, dia)) --dia; // 31/01 + 1 mês = último dia de fevereiro
+    return fSerialData(static_cast<int>(ano), mes, dia, p.Hora, p.Minuto, p.Segundo);
+}
+
+} // namespace
+
+double fDateAdd(const std::string& vIntervalo, double vQuantidade, double vSerial) {
+    std::string i = fIntervalo(vIntervalo);
+    double n = std::nearbyint(vQuantidade); // quantidade fracionária: arredondada
+    if (std::fabs(n) > 1e10) pErroRunTime(erros::ChamadaInvalida);
+    long long q = static_cast<long long>(n);
+    fConferirAlcance(vSerial);
+    if (i == "yyyy") return fConferirAlcance(fSomarMeses(vSerial, q * 12));
+    if (i == "q") return fConferirAlcance(fSomarMeses(vSerial, q * 3));
+    if (i == "m") return fConferirAlcance(fSomarMeses(vSerial, q));
+    double t = fTempoReal(vSerial), passo;
+    if (i == "y" || i == "d" || i == "w") passo = 1;
+    else if (i == "ww") passo = 7;
+    else if (i == "h") passo = 1.0 / 24;
+    else if (i == "n") passo = 1.0 / 1440;
+    else if (i == "s") passo = 1.0 / 86400;
+    else pErroRunTime(erros::ChamadaInvalida);
+    if (passo < 1) {
+        // horas, minutos e segundos: conta em segundos inteiros para não acumular erro
+        double seg = std::nearbyint(t * 86400.0) + static_cast<double>(q) * std::nearbyint(passo * 86400.0);
+        return fConferirAlcance(fSerialDeTempoReal(seg / 86400.0));
+    }
+    return fConferirAlcance(fSerialDeTempoReal(t + static_cast<double>(q) * passo));
+}
+
+long long fDateDiff(const std::string& vIntervalo, double vSerial1, double vSerial2) {
+    std::string i = fIntervalo(vIntervalo);
+    PartesData a = fPartesData(vSerial1), b = fPartesData(vSerial2);
+    double t1 = fTempoReal(vSerial1), t2 = fTempoReal(vSerial2);
+    if (i == "yyyy") return b.Ano - a.Ano;
+    if (i == "q") return (b.Ano * 4LL + (b.Mes - 1) / 3) - (a.Ano * 4LL + (a.Mes - 1) / 3);
+    if (i == "m") return (b.Ano * 12LL + b.Mes) - (a.Ano * 12LL + a.Mes);
+    long long d1 = static_cast<long long>(std::floor(t1)), d2 = static_cast<long long>(std::floor(t2));
+    auto divChao = [](long long x, long long y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
+    if (i == "y" || i == "d") return d2 - d1;
+    if (i == "w") return (d2 - d1) / 7;                        // semanas inteiras de 7 dias
+    if (i == "ww") return divChao(d2 - 1, 7) - divChao(d1 - 1, 7); // domingos atravessados
+    long long s1 = static_cast<long long>(std::llround(t1 * 86400.0));
+    long long s2 = static_cast<long long>(std::llround(t2 * 86400.0));
+    if (i == "h") return divChao(s2, 3600) - divChao(s1, 3600);
+    if (i == "n") return divChao(s2, 60) - divChao(s1, 60);
+    if (i == "s") return s2 - s1;
+    pErroRunTime(erros::ChamadaInvalida);
+}
+
+int fDatePart(const std::string& vIntervalo, double vSerial) {
+    std::string i = fIntervalo(vIntervalo);
+    PartesData p = fPartesData(vSerial);
+    double dia = fSerialData(p.Ano, p.Mes, p.Dia);
+    int diaDoAno = static_cast<int>(dia - fSerialData(p.Ano, 1, 1)) + 1;
+    if (i == "yyyy") return p.Ano;
+    if (i == "q") return (p.Mes - 1) / 3 + 1;
+    if (i == "m") return p.Mes;
+    if (i == "y") return diaDoAno;
+    if (i == "d") return p.Dia;
+    if (i == "w") return fDiaSemana(dia);
+    if (i == "ww") return (diaDoAno - 1 + fDiaSemana(fSerialData(p.Ano, 1, 1)) - 1) / 7 + 1;
+    if (i == "h") return p.Hora;
+    if (i == "n") return p.Minuto;
+    if (i == "s") return p.Segundo;
+    pErroRunTime(erros::ChamadaInvalida);
 }
 
 } // namespace tavix

@@ -24,4 +24,11 @@ double fSoData(double vSerial);
 // Dia da semana 1 = domingo ... 7 = sábado.
 int fDiaSemana(double vSerial);
 
+// DateAdd/DateDiff/DatePart do run time (domingo é o primeiro dia da semana; a semana 1 é a de
+// 1º de janeiro). Intervalos: "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s" (sem distinguir
+// maiúsculas). Intervalo desconhecido ou resultado fora de 01/01/100..31/12/9999 = erro 5.
+double fDateAdd(const std::string& vIntervalo, double vQuantidade, double vSerial);
+long long fDateDiff(const std::string& vIntervalo, double vSerial1, double vSerial2);
+int fDatePart(const std::string& vIntervalo, double vSerial);
+
 } // namespace tavix

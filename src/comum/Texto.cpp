@@ -235,6 +235,19 @@ std::string fParaCp1252(std::string_view utf8) {
     return out;
 }
 
+long Asc(std::string_view s) {
+    if (s.empty()) pErroRunTime(erros::ChamadaInvalida);
+    size_t n = fTamanhoCaractere(s, 0);
+    char32_t c = fDecodificar(s, 0, n);
+    int b = c == 0xFFFD ? -1 : fByteCp1252(c);
+    return b < 0 ? '?' : b;
+}
+
+std::string Chr(long vCodigo) {
+    if (vCodigo < 0 || vCodigo > 255) pErroRunTime(erros::ChamadaInvalida);
+    return fDeCp1252(std::string(1, static_cast<char>(vCodigo)));
+}
+
 std::string fDeCp1252(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 4);

@@ -26,6 +26,11 @@ std::string fAjustarEsquerda(std::string_view s, long n);
 // Alinha à direita em n caracteres (corta à esquerda se maior? não: devolve inteiro se maior).
 std::string fAjustarDireita(std::string_view s, long n);
 
+// Asc: código Windows-1252 do primeiro caractere ('?' = 63 fora da página); texto vazio = erro 5.
+long Asc(std::string_view s);
+// Chr: o caractere Windows-1252 de código 0..255 (em UTF-8); fora disso = erro 5.
+std::string Chr(long vCodigo);
+
 // UTF-8 -> Windows-1252. Caracteres fora da página viram '?' (regra definida).
 std::string fParaCp1252(std::string_view utf8);
 // Windows-1252 -> UTF-8 (bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D passam como U+0081 etc.).

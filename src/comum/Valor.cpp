@@ -1,6 +1,7 @@
 // Conversões do run time entre os tipos de Valor, com Null e os erros 94, 13 e 6.
 #include "comum/Valor.h"
 
+#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -279,5 +280,98 @@ Valor fConcatenar(const Valor& a, const Valor& b) {
 }
 
 Valor fNz(const Valor& v, const Valor& vSeNulo) { return v.IsNull() ? vSeNulo : v; }
+
+int fCompararValores(const Valor& a, const Valor& b, bool vSemCaixa) {
+    using T = Valor::Tipo;
+    auto ordem = [](T t) { return t == T::Null ? 0 : t == T::Empty ? 1 : t == T::Texto ? 3 : 2; };
+    int oa = ordem(a.fTipo()), ob = ordem(b.fTipo());
+    if (oa != ob) return oa < ob ? -1 : 1;
+    if (oa < 2) return 0;
+    auto sinal = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (oa == 3) {
+        const auto& x = std::get<std::string>(a.fBruto());
+        const auto& y = std::get<std::string>(b.fBruto());
+        return vSemCaixa ? sinal(UCase(x), UCase(y)) : sinal(x, y);
+    }
+    T ta = a.fTipo(), tb = b.fTipo();
+    auto exato = [](T t) { return t == T::Inteiro || t == T::Booleano || t == T::Moeda; };
+    if (exato(ta) && exato(tb)) {
+        // em décimos de milésimo com 128 bits: sem perda entre inteiros grandes e moedas
+        auto bruto = [](const Valor& v) -> __int128 {
+            if (v.fTipo() == T::Moeda) return std::get<tavix::Moeda>(v.fBruto()).Bruto();
+            if (v.fTipo() == T::Booleano) return std::get<bool>(v.fBruto()) ? -10000 : 0;
+            return static_cast<__int128>(std::get<std::int64_t>(v.fBruto())) * 10000;
+        };
+        return sinal(bruto(a), bruto(b));
+    }
+    return sinal(a.fDouble(), b.fDouble());
+}
+
+bool fEhData(const Valor& v) {
+    if (v.fTipo() == Valor::Tipo::Data) return true;
+    if (v.fTipo() == Valor::Tipo::Texto) return fLerDataHora(std::get<std::string>(v.fBruto())).has_value();
+    return false;
+}
+
+double Val(std::string_view vTexto) {
+    // Tira os brancos (espaço, tabulação, quebra de linha) em qualquer ponto, como o run time.
+    std::string s;
+    for (char c : vTexto)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
+    if (s.size() > 1 && s[0] == '&') {
+        size_t f = 2;
+        bool hex = s[1] == 'H' || s[1] == 'h';
+        while (f < s.size() && (std::isdigit(static_cast<unsigned char>(s[f])) ||
+                                (hex && std::isxdigit(static_cast<unsigned char>(s[f])))))
+            ++f;
+        auto d = fLerNumeroBR(s.substr(0, f));
+        return d ? fDecimalParaDouble(*d) : 0.0;
+    }
+    size_t p = 0;
+    std::string n;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) n += s[p++];
+    bool algum = false, ponto = false;
+    for (; p < s.size(); ++p) {
+        char c = s[p];
+        if (c >= '0' && c <= '9') { n += c; algum = true; }
+        else if (c == '.' && !ponto) { n += ','; ponto = true; }
+        else break;
+    }
+    if (!algum) return 0.0;
+    if (p < s.size() && (s[p] == 'e' || s[p] == 'E' || s[p] == 'd' || s[p] == 'D')) {
+        std::string e = "E";
+        size_t q = p + 1;
+        if (q < s.size() && (s[q] == '+' || s[q] == '-')) e += s[q++];
+        size_t ini = q;
+        while (q < s.size() && s[q] >= '0' && s[q] <= '9') e += s[q++];
+        if (q > ini) n += e;
+    }
+    auto d = fLerNumeroBR(n);
+    if (!d) return 0.0;
+    double r = fDecimalParaDouble(*d);
+    if (std::isinf(r)) pErroRunTime(erros::Estouro);
+    return r;
+}
+
+std::string fTextoSQL(double vValor) {
+    std::string s = fTextoDouble(vValor);
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s;
+}
+
+std::string Str(double vValor) {
+    std::string s = fTextoSQL(vValor);
+    return s[0] == '-' ? s : " " + s;
+}
+
+double Round(double vValor, int vCasas) {
+    if (vCasas < 0) pErroRunTime(erros::ChamadaInvalida);
+    if (!std::isfinite(vValor)) return vValor;
+    return fDecimalParaDouble(fArredondarDecimal(fDecimalDeDouble(vValor), vCasas, true));
+}
+
+double Int(double vValor) { return std::floor(vValor); }
+double Fix(double vValor) { return std::trunc(vValor); }
 
 } // namespace tavix

@@ -77,4 +77,24 @@ Valor fConcatenar(const Valor& a, const Valor& b);
 // Nz: o valor, ou vSeNulo quando é Null.
 Valor fNz(const Valor& v, const Valor& vSeNulo);
 
+// Ordem de dois valores (-1, 0, 1) para ordenar e procurar: Null antes de tudo, depois Empty;
+// números, moedas, datas e booleanos pelo valor numérico (moedas e inteiros entre si, exatos);
+// textos entre si em ordem binária de UTF-8, ou sem distinguir maiúsculas com vSemCaixa;
+// número antes de texto.
+int fCompararValores(const Valor& a, const Valor& b, bool vSemCaixa = false);
+
+// IsDate: data, ou texto que se lê como data/hora.
+bool fEhData(const Valor& v);
+// Val: lê o número do começo do texto com "." decimal (não depende da região), ignora espaços,
+// para no primeiro caractere que não serve; aceita "&H"/"&O". Nada de número = 0.
+double Val(std::string_view vTexto);
+// Str: número com "." decimal e um espaço no lugar do sinal dos positivos (" 1.5", "-2").
+std::string Str(double vValor);
+// Número com "." decimal para SQL, sem espaço nem milhar (15 algarismos significativos).
+std::string fTextoSQL(double vValor);
+// Round do run time: metade para o par sobre o valor decimal (Round(2.5) = 2, Round(0.125, 2) = 0.12).
+double Round(double vValor, int vCasas = 0);
+double Int(double vValor);  // maior inteiro <= valor
+double Fix(double vValor);  // parte inteira, na direção do zero
+
 } // namespace tavix

@@ -1,7 +1,10 @@
 // Datas como número de dia: calendário, hora na fração, antes de 1899, leitura e validação.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "comum/Data.h"
+#include "comum/Erro.h"
 
 using namespace tavix;
 
@@ -107,4 +110,60 @@ TEST(Data, LeituraAmpla) {
     EXPECT_EQ(*fLerDataHora("29/02/2024"), 45351);
     EXPECT_FALSE(fLerDataHora("2023-02-29"));
     EXPECT_FALSE(fLerDataHora("25:00"));
+}
+
+TEST(Data, DateAdd) {
+    const std::tuple<const char*, double, double, double> casos[] = {
+        {"d", 1, fSerialData(2024, 2, 28), fSerialData(2024, 2, 29)},
+        {"D", -1, fSerialData(2024, 3, 1), fSerialData(2024, 2, 29)},
+        {"m", 1, fSerialData(2024, 1, 31), fSerialData(2024, 2, 29)},  // fim de mês
+        {"m", 1, fSerialData(2023, 1, 31), fSerialData(2023, 2, 28)},
+        {"m", -13, fSerialData(2024, 3, 15), fSerialData(2023, 2, 15)},
+        {"yyyy", 1, fSerialData(2024, 2, 29), fSerialData(2025, 2, 28)},
+        {"q", 1, fSerialData(2024, 11, 30), fSerialData(2025, 2, 28)},
+        {"ww", 2, fSerialData(2024, 12, 25), fSerialData(2025, 1, 8)},
+        {"h", 25, fSerialData(2024, 1, 1, 12), fSerialData(2024, 1, 2, 13)},
+        {"n", -1, fSerialData(2024, 1, 1), fSerialData(2023, 12, 31, 23, 59)},
+        {"s", 86399, fSerialData(2024, 1, 1), fSerialData(2024, 1, 1, 23, 59, 59)},
+        {"m", 1, fSerialData(2024, 1, 31, 10, 30, 0), fSerialData(2024, 2, 29, 10, 30, 0)},  // hora mantida
+        {"h", 18, fSerialData(1899, 12, 29), fSerialData(1899, 12, 29, 18)},  // antes de 1899: -1,75
+        {"h", 30, fSerialData(1899, 12, 29), fSerialData(1899, 12, 30, 6)},
+    };
+    for (auto [i, n, d, esperado] : casos) {
+        SCOPED_TRACE(testing::Message() << i << " " << n << " " << d);
+        EXPECT_NEAR(fDateAdd(i, n, d), esperado, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(fSerialData(1899, 12, 29, 18), -1.75);
+    for (auto f : std::initializer_list<std::function<void()>>{
+             [] { fDateAdd("x", 1, 0); }, [] { fDateAdd("yyyy", 9000, 0); }, [] { fDateAdd("d", -1, -657434); }}) {
+        try {
+            f();
+            ADD_FAILURE() << "não lançou";
+        } catch (const ErroTavix& e) {
+            EXPECT_EQ(e.Numero(), erros::ChamadaInvalida);
+        }
+    }
+}
+
+TEST(Data, DateDiffEDatePart) {
+    const double a = fSerialData(2024, 12, 31, 23, 0, 0), b = fSerialData(2025, 1, 1, 1, 0, 0);
+    EXPECT_EQ(fDateDiff("yyyy", a, b), 1);
+    EXPECT_EQ(fDateDiff("m", a, b), 1);
+    EXPECT_EQ(fDateDiff("q", a, b), 1);
+    EXPECT_EQ(fDateDiff("d", a, b), 1);  // só a data conta
+    EXPECT_EQ(fDateDiff("h", a, b), 2);
+    EXPECT_EQ(fDateDiff("n", a, b), 120);
+    EXPECT_EQ(fDateDiff("s", b, a), -7200);
+    EXPECT_EQ(fDateDiff("d", fSerialData(2024, 1, 1), fSerialData(2024, 12, 31)), 365);
+    EXPECT_EQ(fDateDiff("w", fSerialData(2024, 1, 1), fSerialData(2024, 1, 14)), 1);
+    // domingos atravessados: de sábado 06/01 a domingo 07/01 é 1
+    EXPECT_EQ(fDateDiff("ww", fSerialData(2024, 1, 6), fSerialData(2024, 1, 7)), 1);
+    EXPECT_EQ(fDateDiff("ww", fSerialData(2024, 1, 7), fSerialData(2024, 1, 13)), 0);
+    EXPECT_EQ(fDateDiff("d", -1.75, 0.25), 1);
+    EXPECT_EQ(fDatePart("yyyy", a), 2024);
+    EXPECT_EQ(fDatePart("q", a), 4);
+    EXPECT_EQ(fDatePart("y", a), 366);
+    EXPECT_EQ(fDatePart("w", a), 3);
+    EXPECT_EQ(fDatePart("ww", a), 53);
+    EXPECT_EQ(fDatePart("h", a), 23);
 }

@@ -1,6 +1,7 @@
 // Moeda: conversões com arredondamento para o par, textos, aritmética exata e limites de 64 bits.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "comum/Erro.h"

@@ -1,6 +1,8 @@
 // Funções de texto por caractere (UTF-8) e a página Windows-1252 dos arquivos.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 
@@ -109,4 +111,23 @@ TEST(Texto, ForaDaCp1252ViraInterrogacao) {
     EXPECT_FALSE(fCabeEmCp1252("Ω"));
     EXPECT_FALSE(fCabeEmCp1252("a\xC3"));
     EXPECT_TRUE(fCabeEmCp1252("ação €"));
+}
+
+TEST(Texto, AscEChrNaPaginaWindows1252) {
+    EXPECT_EQ(Asc("A"), 65);
+    EXPECT_EQ(Asc("ção"), 0xE7);
+    EXPECT_EQ(Asc("€"), 0x80);
+    EXPECT_EQ(Asc("Ω"), '?');
+    EXPECT_EQ(Chr(0xE7), "ç");
+    EXPECT_EQ(Chr(0x80), "€");
+    EXPECT_EQ(Chr(13) + Chr(10), "\r\n");
+    for (long c = 1; c < 256; ++c) EXPECT_EQ(Asc(Chr(c)), c);
+    for (auto f : std::initializer_list<std::function<void()>>{[] { Asc(""); }, [] { Chr(256); }, [] { Chr(-1); }}) {
+        try {
+            f();
+            ADD_FAILURE() << "não lançou";
+        } catch (const ErroTavix& e) {
+            EXPECT_EQ(e.Numero(), erros::ChamadaInvalida);
+        }
+    }
 }

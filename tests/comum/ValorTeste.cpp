@@ -175,3 +175,47 @@ TEST(Valor, IgualdadeEstrita) {
     EXPECT_NE(Valor(1), Valor(1.0));
     EXPECT_NE(Valor("1"), Valor(1));
 }
+
+TEST(Valor, ValStrRoundEIsDate) {
+    const std::pair<const char*, double> vals[] = {
+        {"1.5", 1.5},     {"1,5", 1},      {" 1 2 3", 123}, {"12abc", 12}, {"-3.25e2", -325},
+        {"&H1F", 31},     {"&HFFFF", -1},  {"abc", 0},      {"", 0},       {".5", 0.5},
+        {"1e", 1},        {"--1", 0},      {"\t7", 7}};
+    for (auto [t, v] : vals) {
+        SCOPED_TRACE(t);
+        EXPECT_DOUBLE_EQ(Val(t), v);
+    }
+    EXPECT_EQ(Str(1.5), " 1.5");
+    EXPECT_EQ(Str(-2), "-2");
+    EXPECT_EQ(Str(0), " 0");
+    EXPECT_EQ(fTextoSQL(1234.56), "1234.56");
+    EXPECT_EQ(fTextoSQL(-0.1), "-0.1");
+    const std::tuple<double, int, double> rounds[] = {
+        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.135, 2, 0.14}, {2.675, 2, 2.68},
+        {1234.5678, 2, 1234.57}, {-0.4, 0, 0}};
+    for (auto [x, n, r] : rounds) {
+        SCOPED_TRACE(x);
+        EXPECT_DOUBLE_EQ(Round(x, n), r);
+    }
+    EXPECT_EQ(Int(-1.5), -2);
+    EXPECT_EQ(Fix(-1.5), -1);
+    EXPECT_TRUE(fEhData(Valor("29/02/2024")));
+    EXPECT_TRUE(fEhData(Valor::fData(1)));
+    EXPECT_FALSE(fEhData(Valor("29/02/2023")));
+    EXPECT_FALSE(fEhData(Valor(45000)));
+    EXPECT_FALSE(fEhData(Valor::fNull()));
+}
+
+TEST(Valor, Comparacao) {
+    EXPECT_EQ(fCompararValores(Valor::fNull(), Valor()), -1);
+    EXPECT_EQ(fCompararValores(Valor(), Valor(-5)), -1);
+    EXPECT_EQ(fCompararValores(Valor(-5), Valor("a")), -1);
+    EXPECT_EQ(fCompararValores(Valor(2), Valor(1.5)), 1);
+    EXPECT_EQ(fCompararValores(Valor(2), Valor(Moeda::fDeTexto("2,0001"))), -1);
+    EXPECT_EQ(fCompararValores(Valor(INT64_MAX), Valor(INT64_MAX - 1)), 1);  // double não distinguiria
+    EXPECT_EQ(fCompararValores(Valor::fData(45351), Valor(45351)), 0);
+    EXPECT_EQ(fCompararValores(Valor(true), Valor(-1)), 0);
+    EXPECT_EQ(fCompararValores(Valor("abc"), Valor("ABC")), 1);
+    EXPECT_EQ(fCompararValores(Valor("ação"), Valor("AÇÃO"), true), 0);
+    EXPECT_EQ(fCompararValores(Valor::fNull(), Valor::fNull()), 0);
+}
