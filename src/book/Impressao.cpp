@@ -352,16 +352,18 @@ Impressao::Resultado Impressao::Rel_inventario() {
         if (rs) rs->Close();
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
-        pFecharSaidas(true);
-        if (rs) rs->Close();
-        pMensagemErro(e, "Impressao.Rel_inventario", sql);
-        return Resultado::Erro;
+        return fFalhar(e, "Impressao.Rel_inventario", sql, rs);
     } catch (const std::exception& e) {
-        pFecharSaidas(true);
-        if (rs) rs->Close();
-        pMensagemErro(ErroTavix(erros::ChamadaInvalida, e.what()), "Impressao.Rel_inventario", sql);
-        return Resultado::Erro;
+        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), "Impressao.Rel_inventario", sql, rs);
     }
+}
+
+Impressao::Resultado Impressao::fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,
+                                        std::unique_ptr<Recordset>& vConsulta) {
+    pFecharSaidas(true);
+    if (vConsulta) vConsulta->Close();
+    pMensagemErro(vErro, vOrigem, vSQL);
+    return Resultado::Erro;
 }
 
 } // namespace tavix

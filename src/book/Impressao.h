@@ -84,6 +84,9 @@ private:
     void pImprimirTotais(const std::string& vQ, const std::string& vV);
     void pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);
     void pFecharSaidas(bool vAbandonarImpressao);
+    // Falha no meio da execução: fecha o que estava aberto e mostra o erro com o local.
+    Resultado fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,
+                      std::unique_ptr<Recordset>& vConsulta);
 
     Impressora* impressora_ = nullptr;
     SaidaTexto* saida_ = nullptr;

@@ -158,15 +158,9 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         plataforma().fMensagem("Operação finalizada com sucesso.", Botoes::OK, Icone::Informacao);
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
-        pFecharSaidas(true);
-        if (rs) rs->Close();
-        pMensagemErro(e, "Impressao.Sub_Rel_Inventario_Saldo_Final", sql);
-        return Resultado::Erro;
+        return fFalhar(e, "Impressao.Sub_Rel_Inventario_Saldo_Final", sql, rs);
     } catch (const std::exception& e) {
-        pFecharSaidas(true);
-        if (rs) rs->Close();
-        pMensagemErro(ErroTavix(erros::ChamadaInvalida, e.what()), "Impressao.Sub_Rel_Inventario_Saldo_Final", sql);
-        return Resultado::Erro;
+        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), "Impressao.Sub_Rel_Inventario_Saldo_Final", sql, rs);
     }
 }
 
