@@ -1,0 +1,631 @@
+// Janela principal: abertura do programa, data de apuração, livro, totais por grupo e arquivo CSV.
+#include "app/Principal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+
+#include "book/Livro.h"
+#include "book/OpcoesLivro.h"
+#include "book/TotalizacaoGrupos.h"
+#include "comum/Data.h"
+#include "comum/Formato.h"
+#include "comum/Globais.h"
+#include "comum/Texto.h"
+#include "config/Segredos.h"
+#include "config/configBASE.h"
+#include "data/Camada_BaseDados.h"
+#include "fileops/Global.h"
+#include "ini/ClassINI.h"
+#include "plataforma/Caminhos.h"
+#include "plataforma/Impressora.h"
+#include "plataforma/ImpressoraPdf.h"
+#include "plataforma/Plataforma.h"
+#include "ui/Capturas.h"
+#include "ui/ComboColunas.h"
+#include "ui/CommandBars.h"
+#include "ui/FimPendente.h"
+#include "ui/ImpressoraSistema.h"
+#include "ui/JanelaImpressao.h"
+#include "ui/PlataformaQt.h"
+#include "ui/Roteiro.h"
+#include "ui/Twips.h"
+#include "ui/frm_Cust_Senha.h"
+#include "ui/mod_Cust_Janelas.h"
+#include "ui/mod_Formulario_Menu.h"
+
+#ifndef TAVIX_VERSAO_MENOR
+#define TAVIX_VERSAO_MENOR 0
+#endif
+#ifndef TAVIX_VERSAO_REVISAO
+#define TAVIX_VERSAO_REVISAO 0
+#endif
+
+namespace tavix {
+
+namespace {
+
+constexpr const char* CaptionDesign = "Livro de Inventário";
+constexpr const char* SecaoICMS = "LivroInventario";
+constexpr const char* ChaveICMS = "MostrarAliquotaICMS";
+
+QFont fFonte(const char* vNome, double vTamanho, bool vNegrito = false) {
+    QFont f(vNome);
+    f.setPointSizeF(vTamanho);
+    f.setBold(vNegrito);
+    f.setStyleHint(QString(vNome).startsWith("Courier") ? QFont::TypeWriter : QFont::SansSerif);
+    return f;
+}
+
+// Ícone do módulo: um livro fiscal (32 x 32).
+QPixmap fIconeModulo() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x1F, 0x3F, 0x6E));
+    p.setBrush(QColor(0x2F, 0x5F, 0x9E));
+    p.drawRoundedRect(5, 2, 22, 28, 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(8, 5, 16, 22);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    for (int y = 9; y <= 23; y += 3) p.drawLine(10, y, 22, y);
+    p.setPen(QPen(QColor(0x2E, 0x8B, 0x3E), 2));
+    p.drawLine(14, 18, 17, 22);
+    p.drawLine(17, 22, 23, 13);
+    return pm;
+}
+
+// Logotipo da suíte.
+QPixmap fLogotipo() {
+    QPixmap pm(fPx(1050), fPx(450));
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f("DejaVu Sans");
+    f.setBold(true);
+    f.setPixelSize(pm.height() - 8);
+    p.setFont(f);
+    p.setPen(QColor(0x2F, 0x5F, 0x9E));
+    p.drawText(pm.rect(), Qt::AlignCenter, "TAVIX");
+    return pm;
+}
+
+QPushButton* fBotao(QWidget* pai, const char* nome, const char* texto, double x, double y) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    pPosicionar(b, x, y, 2040, 420);
+    return b;
+}
+
+} // namespace
+
+Principal::Principal(QWidget* vPai) : QWidget(vPai) {
+    setObjectName("Principal");
+    setWindowTitle(CaptionDesign);
+    // Borda fixa, sem minimizar nem maximizar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(fPx(9540), fPx(4530));
+    setFont(fFonte("MS Sans Serif", 8.25));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(fIconeModulo());
+    Image1->setAlignment(Qt::AlignCenter);
+    pPosicionar(Image1, 270, 180, 480, 480);
+
+    Label2_0 = new QLabel("Livros Fiscais", this);
+    Label2_0->setObjectName("Label2_0");
+    Label2_0->setFont(fFonte("MS Sans Serif", 12, true));
+    Label2_0->adjustSize();
+    pMover(Label2_0, 1035, 90);
+    Label2_1 = new QLabel("Registro de Inventário", this);
+    Label2_1->setObjectName("Label2_1");
+    Label2_1->setFont(fFonte("MS Sans Serif", 12, true));
+    Label2_1->adjustSize();
+    pMover(Label2_1, 1035, 450);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName("Image2");
+    Image2->setPixmap(fLogotipo());
+    pPosicionar(Image2, 8310, 180, 1050, 450);
+
+    Label1 = new QLabel("Data da apuração", this);
+    Label1->setObjectName("Label1");
+    Label1->setFont(fFonte("MS Sans Serif", 9.75, true));
+    Label1->adjustSize();
+    pMover(Label1, 135, 945);
+
+    Data_Apuracao = new QLineEdit(this);
+    Data_Apuracao->setObjectName("Data_Apuracao");
+    Data_Apuracao->setInputMask("99/99/9999;_");
+    Data_Apuracao->setText("");
+    pPosicionar(Data_Apuracao, 2160, 900, 1185, 315);
+    Data_Apuracao->installEventFilter(this);
+
+    LblFiliais = new QLabel("Unidade Negócio", this);
+    LblFiliais->setObjectName("LblFiliais");
+    LblFiliais->setFont(fFonte("MS Sans Serif", 9.75, true));
+    LblFiliais->adjustSize();
+    pMover(LblFiliais, 180, 1350);
+    LblFiliais->hide();
+    CbFiliais = new ComboColunas(this);
+    CbFiliais->setObjectName("CbFiliais");
+    pPosicionar(CbFiliais, 2160, 1305, 3705, 315);
+    CbFiliais->hide();
+
+    Botao_Imprimir_0 = fBotao(this, "Botao_Imprimir_0", "&Imprimir Inventário", 810, 1800);
+    Botao_Totalizar_Grupos = fBotao(this, "Botao_Totalizar_Grupos", "&Totalizar por Grupos", 2970, 1800);
+    Botao_Imprimir_1 = fBotao(this, "Botao_Imprimir_1", "&Salvar Inventário", 5130, 1800);
+    Botao_Saldo_Final = fBotao(this, "Botao_Saldo_Final", "Arquivo &CSV", 7335, 1800);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName("List1");
+    List1->setFont(fFonte("Courier New", 8.25));
+    List1->setEnabled(false);
+    pPosicionar(List1, 135, 2340, 9240, 1530);
+
+    Status = new QLabel("Status da Operação", this);
+    Status->setObjectName("Status");
+    Status->setProperty("TipoControle", "SSPanel");
+    Status->setFont(fFonte("Arial", 9.75, true));
+    Status->setAlignment(Qt::AlignCenter);
+    Status->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Status->setLineWidth(2);
+    pPosicionar(Status, 1800, 3015, 1485, 1005);
+    Status->hide();
+
+    chkICM = new QCheckBox(this);
+    chkICM->setObjectName("chkICM");
+    pPosicionar(chkICM, 180, 4020, 202, 202);
+    chkICM->resize(std::max(chkICM->sizeHint().width(), fPx(202)), std::max(chkICM->sizeHint().height(), fPx(202)));
+    Label3 = new QLabel("      Alíquota de ICMS", this);
+    Label3->setObjectName("Label3");
+    Label3->setFont(fFonte("MS Sans Serif", 9.75));
+    Label3->adjustSize();
+    pMover(Label3, 180, 4005);
+    Label3->installEventFilter(this);
+    chkICM->raise();
+
+    Botao_Imprimir_Grupos_0 = fBotao(this, "Botao_Imprimir_Grupos_0", "S&alvar Totalização", 5130, 3960);
+    Botao_Imprimir_Grupos_0->hide();
+    Botao_Imprimir_Grupos_1 = fBotao(this, "Botao_Imprimir_Grupos_1", "Imprime T&otalização", 7320, 3960);
+
+    setTabOrder(Data_Apuracao, CbFiliais);
+    setTabOrder(CbFiliais, Botao_Imprimir_0);
+    setTabOrder(Botao_Imprimir_0, Botao_Totalizar_Grupos);
+    setTabOrder(Botao_Totalizar_Grupos, Botao_Imprimir_1);
+    setTabOrder(Botao_Imprimir_1, Botao_Saldo_Final);
+    setTabOrder(Botao_Saldo_Final, List1);
+    setTabOrder(List1, chkICM);
+    setTabOrder(chkICM, Botao_Imprimir_Grupos_1);
+
+    CommandBars_ = new CommandBars(this);
+    pDefinirBarrasPrincipais(CommandBars_);
+
+    connect(Botao_Imprimir_0, &QPushButton::clicked, this,
+            [this] { pProtegido("Principal.Botao_Imprimir_Click", [this] { Botao_Imprimir_Click(0); }); });
+    connect(Botao_Imprimir_1, &QPushButton::clicked, this,
+            [this] { pProtegido("Principal.Botao_Imprimir_Click", [this] { Botao_Imprimir_Click(1); }); });
+    connect(Botao_Totalizar_Grupos, &QPushButton::clicked, this, [this] {
+        pProtegido("Principal.Botao_Totalizar_Grupos_Click", [this] { Botao_Totalizar_Grupos_Click(); });
+    });
+    connect(Botao_Imprimir_Grupos_0, &QPushButton::clicked, this, [this] {
+        pProtegido("Principal.Botao_Imprimir_Grupos_Click", [this] { Botao_Imprimir_Grupos_Click(0); });
+    });
+    connect(Botao_Imprimir_Grupos_1, &QPushButton::clicked, this, [this] {
+        pProtegido("Principal.Botao_Imprimir_Grupos_Click", [this] { Botao_Imprimir_Grupos_Click(1); });
+    });
+    connect(Botao_Saldo_Final, &QPushButton::clicked, this,
+            [this] { pProtegido("Principal.Botao_Saldo_Final_Click", [this] { Botao_Saldo_Final_Click(); }); });
+    connect(CbFiliais, &QComboBox::currentIndexChanged, this,
+            [this] { pProtegido("Principal.CbFiliais_Click", [this] { CbFiliais_Click(); }); });
+
+    // O painel de status da busca de posições é o desta janela.
+    pDefinirPainelStatus({[this](const std::string& t) { pMostrarStatus(*this, t); }, [this] { Status->hide(); }});
+
+    // Sem impressora escolhida pelo programa, a plataforma de tela usa a padrão do sistema.
+    if (auto* q = dynamic_cast<PlataformaQt*>(&plataforma()); q && !q->fTemFabricaImpressora())
+        q->pDefinirFabricaImpressora([]() -> std::unique_ptr<Impressora> {
+            if (!ImpressoraSistema::fExisteImpressora()) return nullptr;
+            return std::make_unique<ImpressoraSistema>();
+        });
+
+    Form_Load();
+}
+
+Principal::~Principal() {
+    pDefinirPainelStatus({});
+    if (BarrasPrincipais() == CommandBars_) pDefinirBarrasPrincipais(nullptr);
+}
+
+void Principal::Form_Load() {
+    auto& p = plataforma();
+    Global_().bCodigoNoArquivo = false;
+    // As opções do livro que a instalação liga no INI (desligadas por padrão).
+    pLerOpcoesLivro();
+
+    if (!fArquivoExiste("Tavix.mdb")) {
+        p.fMensagem(std::string("Não foi possível localizar a base de dados!") + "\n" +
+                        "Certifique-se de que estejam no mesmo diretório!",
+                    Botoes::OK, Icone::Exclamacao);
+        p.pEncerrarPrograma(1);
+    }
+    const std::string versao = std::to_string(TAVIX_VERSAO_PRINCIPAL) + "." +
+                               Format(static_cast<double>(TAVIX_VERSAO_MENOR), "00") + "." +
+                               Format(static_cast<double>(TAVIX_VERSAO_REVISAO), "000");
+    setWindowTitle(QString::fromStdString(std::string("Tavix - ") + CaptionDesign + " v" + versao));
+
+    auto& bd = BaseDados();
+    std::string local = "Tavix.mdb";
+    bd.BASE_Definir(local, fSenhaBancoDados(), false, true, false, false, false, false);
+
+    const std::string versaoBase = Trim(bd.VersaoBase);
+    const double numero = versaoBase.empty() ? 0.0 : std::strtod(versaoBase.c_str(), nullptr);
+    if (numero != static_cast<double>(TAVIX_VERSAO_PRINCIPAL)) {
+        p.fMensagem("O banco de dados do TAVIX não está na versão " + std::to_string(TAVIX_VERSAO_PRINCIPAL) + "!",
+                    Botoes::OK, Icone::Critico);
+        pLiberarBaseDados();
+        p.pEncerrarPrograma(1);
+    }
+
+    // Disposição fixa.
+    setFixedWidth(fPx(9630));
+    pMover(Image2, 8310, fTopo(Image2));
+    Botao_Saldo_Final->setVisible(true);
+    Botao_Saldo_Final->setEnabled(true);
+    pMover(Botao_Imprimir_Grupos_0, 5130, fTopo(Botao_Imprimir_Grupos_0));
+    pMover(Botao_Imprimir_Grupos_1, 7320, fTopo(Botao_Imprimir_Grupos_1));
+    List1->setFixedWidth(width() - 2 * List1->x());
+
+    pCompletarInicio();
+}
+
+void Principal::pCompletarInicio() {
+    auto& cfg = ConfigBase();
+    // 1. Disposição com ou sem unidades de negócio.
+    const double deslocamento = cfg.UsaUN ? 0 : 405;
+    for (QWidget* c : std::initializer_list<QWidget*>{Botao_Imprimir_0, Botao_Imprimir_1, Botao_Totalizar_Grupos})
+        pMover(c, fEsquerda(c), fTopo(c) - deslocamento);
+    pMover(Botao_Saldo_Final, fEsquerda(Botao_Saldo_Final), fTopo(Botao_Totalizar_Grupos));
+    for (QWidget* c : std::initializer_list<QWidget*>{List1, Botao_Imprimir_Grupos_0, Botao_Imprimir_Grupos_1, chkICM,
+                                                      Label3})
+        pMover(c, fEsquerda(c), fTopo(c) - deslocamento);
+    setFixedHeight(fPx(fAltura(this) - deslocamento));
+
+    // 2. Opção do ICMS.
+    pLerOpcaoICMS();
+
+    // 3. Barras: o tema de partida (ainda 0).
+    pAplicarTemaCommandBars(Global_().FuncionarioLogado.Tema, *CommandBars_);
+    CommandBars_->MenuBarVisivel = false;
+
+    // 4. Login.
+    Global_().CodigoCustomizacao = 3110584;
+    {
+        frm_Cust_Senha login(this);
+        login.exec();
+        pRelancarFimPendente();
+        if (!login.LoginConcluido) plataforma().pEncerrarPrograma(0);
+    }
+
+    // 5. Tema do funcionário.
+    pAplicarTema();
+
+    // 6 e 7. Unidades de negócio.
+    {
+        const QSignalBlocker bloqueio(CbFiliais);
+        if (cfg.UsaUN)
+            pCarregarComboTabela(*CbFiliais, "Tabela_Unidade_negocio order by Descricao", "Descricao", "Codigo",
+                                 "Filiais", "Todas");
+        if (CbFiliais->ListCount() > 0) CbFiliais->ListIndex(0);
+        CbFiliais->Value(std::to_string(cfg.MinhaUN));
+        if (CbFiliais->ListIndex() < 0 && cfg.UsaUN && CbFiliais->ListCount() > 0) CbFiliais->ListIndex(0);
+    }
+    CbFiliais->setVisible(cfg.UsaUN);
+    LblFiliais->setVisible(cfg.UsaUN);
+    CbFiliais_Click();
+}
+
+void Principal::pAplicarTema() {
+    long& atual = Global_().FuncionarioLogado.Tema;
+    const long tema = fTemaFuncionario(std::to_string(Global_().FuncionarioLogado.Codigo), false);
+    if (tema > 0 && tema != atual) {
+        atual = tema;
+        long copia = tema;
+        pAplicarTemaCommandBars(copia, *CommandBars_);
+    }
+    if (atual == 0) {
+        atual = TemaPadrao;
+        pAplicarTemaCommandBars(atual, *CommandBars_);
+    }
+    pAplicarTemaControles(this, false, false, false, false);
+}
+
+std::optional<long> Principal::fUnidadeSelecionada() const {
+    const std::string v = CbFiliais->Value();
+    if (v.empty()) return std::nullopt;
+    return static_cast<long>(Valor(v).fLong());
+}
+
+void Principal::CbFiliais_Click() {
+    if (!CbFiliais->isVisibleTo(this)) return;
+    const bool umaUnidade = fUnidadeSelecionada().value_or(-1) != -1;
+    Botao_Imprimir_0->setEnabled(umaUnidade);
+    Botao_Imprimir_1->setEnabled(umaUnidade);
+}
+
+void Principal::Form_Activate() {
+    CbFiliais_Click();
+    pArrumarSaldoQuantidadeErrados();
+    if (Roteiro* r = Roteiro::fAtivo(); r && r->fTemPasso("principal") && !rodandoRoteiro_)
+        QTimer::singleShot(0, this, [this] { pExecutarRoteiro(); });
+}
+
+void Principal::Label3_Click() { chkICM->setChecked(!chkICM->isChecked()); }
+
+bool Principal::fDataOK() {
+    if (fLerData(Data_Apuracao->text().toStdString())) return true;
+    plataforma().fMensagem("Data de apuração inválida.", Botoes::OK, Icone::Informacao);
+    pFocarSePossivel(Data_Apuracao);
+    return false;
+}
+
+void Principal::pMostrarStatus(Principal& vJanela, const std::string& vTexto) {
+    QLabel* s = vJanela.Status;
+    std::string legenda = vTexto;
+    if (legenda.empty() || (legenda.back() != '.' && legenda.back() != '!')) legenda += " ...";
+    s->setText(QString::fromStdString(legenda));
+    const double alturaPainel = 1005;
+    const double larguraTexto = fTwips(QFontMetrics(s->font()).horizontalAdvance(s->text()));
+    const double largura = std::min(0.6 * fLargura(&vJanela), larguraTexto + 900);
+    const double esquerda = (fLargura(&vJanela) - largura) / 2;
+    const double topo = (fAltura(&vJanela) - alturaPainel) / 2 - alturaPainel / 2;
+    pPosicionar(s, esquerda, topo, largura, alturaPainel);
+    s->setVisible(true);
+    s->raise();
+    vJanela.repaint();
+}
+
+void Principal::pLerOpcaoICMS() {
+    bool marcado = false;
+    try {
+        const std::string v = INI().GetString(SecaoICMS, ChaveICMS, "0", 10, "tavix.ini");
+        marcado = Valor(Trim(v)).fNumerico() && Valor(Trim(v)).fDouble() == 1;
+    } catch (const ErroTavix&) {
+        marcado = false;
+    }
+    chkICM->setChecked(marcado);
+}
+
+void Principal::pGravarOpcaoICMS() {
+    INI().WriteString(SecaoICMS, ChaveICMS, chkICM->isChecked() ? "1" : "0", "tavix.ini");
+}
+
+std::string Principal::fDataArquivo() const { return Replace(Trim(Data_Apuracao->text().toStdString()), "/", "-"); }
+
+std::optional<std::string> Principal::fEscolherArquivo(const std::string& vNome, const std::string& vExtensao,
+                                                       const std::string& vFiltro, const std::string& vTitulo) {
+    auto& p = plataforma();
+    PedidoSalvar pedido;
+    pedido.Titulo = vTitulo;
+    pedido.PastaInicial = p.fPastaAtual();
+    pedido.NomeArquivo = vNome;
+    pedido.Extensao = vExtensao;
+    pedido.Filtro = vFiltro;
+    const auto escolhido = p.fDialogoSalvar(pedido);
+    if (!escolhido) return std::nullopt;
+    if (!escolhido->empty() && fArquivoExiste(*escolhido) &&
+        p.fMensagem(*escolhido + " já existe." + "\n" + "Deseja substituí-lo?", Botoes::SimNao, Icone::Pergunta) ==
+            Resposta::Nao)
+        return std::nullopt;
+    if (escolhido->empty()) {
+        p.fMensagem("Nome de arquivo inválido!", Botoes::OK, Icone::Nenhum);
+        return std::nullopt;
+    }
+    return escolhido;
+}
+
+Impressora* Principal::fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
+                                        std::unique_ptr<Impressora>& vPdf) {
+    if (Impressora* imp = plataforma().fImpressora()) return imp;
+    // Sem impressora no sistema: o mesmo trabalho vai para um PDF onde o operador escolher.
+    const auto arquivo = fEscolherArquivo(vNome, "pdf", "Arquivos PDF(*.pdf)|*.pdf",
+                                          "Nenhuma impressora instalada - " + vTitulo);
+    if (!arquivo) return nullptr;
+    vPdf = std::make_unique<ImpressoraPdf>(*arquivo);
+    return vPdf.get();
+}
+
+void Principal::pMostrarRelatorio(JanelaImpressao& vJanela) {
+    auto& r = vJanela.Relatorio();
+    r.DataApuracao = Trim(Data_Apuracao->text().toStdString());
+    r.UnidadeSelecionada = fUnidadeSelecionada();
+    if (AoMostrarRelatorio) AoMostrarRelatorio(vJanela);
+    vJanela.exec();
+    pRelancarFimPendente();
+}
+
+void Principal::Botao_Imprimir_Click(int vIndice) {
+    if (!fDataOK()) return;
+    auto& p = plataforma();
+    const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
+    if (vIndice == 0) {
+        p.pPonteiro(Ponteiro::Ampulheta);
+        std::unique_ptr<Impressora> pdf;
+        Impressora* imp = fImpressoraOuPdf("salvar o livro em PDF",
+                                           "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
+        if (!imp) {
+            p.pPonteiro(Ponteiro::Normal);
+            return;
+        }
+        JanelaImpressao janela(this);
+        auto& r = janela.Relatorio();
+        r.bSaldoFinal = false;
+        r.bMostrarICMS = chkICM->isChecked();
+        r.ParaArquivo = false;
+        r.ImpressoraLivro = imp;
+        pMostrarRelatorio(janela);
+        pGravarOpcaoICMS();
+        p.pPonteiro(Ponteiro::Normal);
+        return;
+    }
+    const bool comCabecalho =
+        p.fMensagem("Salvar arquivo com cabeçalho ?", Botoes::SimNao, Icone::Pergunta) == Resposta::Sim;
+    const auto arquivo =
+        fEscolherArquivo("Livro do dia " + fDataArquivo() + " emitido em " + hoje + (comCabecalho ? "" : " sc") + ".txt",
+                         "txt", "Arquivos texto(*.txt)|*.txt");
+    if (!arquivo) return;
+    try {
+        p.pPonteiro(Ponteiro::Ampulheta);
+        JanelaImpressao janela(this);
+        auto& r = janela.Relatorio();
+        r.ComCabecalho = comCabecalho;
+        r.bSaldoFinal = false;
+        r.bMostrarICMS = chkICM->isChecked();
+        r.ParaArquivo = true;
+        r.NomeArquivo = *arquivo;
+        pMostrarRelatorio(janela);
+    } catch (const ErroTavix&) {
+        // Erros deste passo não interrompem: a opção é gravada e o ponteiro volta.
+    }
+    pGravarOpcaoICMS();
+    p.pPonteiro(Ponteiro::Normal);
+}
+
+void Principal::Botao_Totalizar_Grupos_Click() {
+    if (!fDataOK()) return;
+    auto& p = plataforma();
+    p.pPonteiro(Ponteiro::Ampulheta);
+    List1->clear();
+    List1->setVisible(true);
+    Botao_Imprimir_Grupos_1->setVisible(true);
+    CbFiliais->setVisible(false);
+    repaint();
+
+    TotalizacaoGrupos t;
+    t.DataApuracao = Trim(Data_Apuracao->text().toStdString());
+    t.UnidadeSelecionada = ConfigBase().UsaUN ? fUnidadeSelecionada() : std::optional<long>{};
+    const auto resultado = t.fTotalizar();
+    for (const auto& l : t.Linhas) List1->addItem(QString::fromStdString(l));
+    // Depois de um erro (já mostrado) o ponteiro e o combo também voltam: a janela segue usável.
+    p.pPonteiro(Ponteiro::Normal);
+    if (resultado == TotalizacaoGrupos::Resultado::Concluido) {
+        p.fMensagem("A totalização do estoque por grupos de produtos foi finalizada com sucesso.", Botoes::OK,
+                    Icone::Informacao);
+        List1->setEnabled(true);
+        Botao_Imprimir_Grupos_1->setEnabled(true);
+    }
+    CbFiliais->setVisible(ConfigBase().UsaUN);
+    pFocarSePossivel(Data_Apuracao);
+}
+
+void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
+    if (vIndice != 1) return;
+    auto& p = plataforma();
+    p.pPonteiro(Ponteiro::Ampulheta);
+    std::vector<std::string> linhas;
+    for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
+    const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
+    std::unique_ptr<Impressora> pdf;
+    Impressora* imp = fImpressoraOuPdf("salvar a totalização em PDF",
+                                       "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
+                                       pdf);
+    if (imp) {
+        const auto un = fUnidadeSelecionada();
+        const long unidadeEmpresa = un && *un > 0 ? *un : BaseDados().MinhaUN;
+        p.pPonteiro(Ponteiro::Ampulheta);
+        if (TotalizacaoGrupos::pImprimir(*imp, linhas, Trim(Data_Apuracao->text().toStdString()), unidadeEmpresa) !=
+                TotalizacaoGrupos::Resultado::Concluido &&
+            pdf)
+            pdf->KillDoc();
+    }
+    pFocarSePossivel(Data_Apuracao);
+    p.pPonteiro(Ponteiro::Normal);
+}
+
+void Principal::Botao_Saldo_Final_Click() {
+    if (!fDataOK()) return;
+    auto& p = plataforma();
+    const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
+    const auto arquivo = fEscolherArquivo("Estoque do dia " + fDataArquivo() + " emitido em " + hoje + ".csv", "csv",
+                                          "Arquivos texto(*.csv)|*.csv");
+    if (!arquivo) return;
+    p.pPonteiro(Ponteiro::Ampulheta);
+    JanelaImpressao janela(this);
+    auto& r = janela.Relatorio();
+    r.bSaldoFinal = true;
+    r.ParaArquivo = true;
+    r.NomeArquivo = *arquivo;
+    pMostrarRelatorio(janela);
+    p.pPonteiro(Ponteiro::Normal);
+}
+
+bool Principal::event(QEvent* vEvento) {
+    const bool r = QWidget::event(vEvento);
+    if (vEvento->type() == QEvent::WindowActivate) {
+        ativado_ = true;
+        pProtegido("Principal.Form_Activate", [this] { Form_Activate(); });
+    }
+    if (vEvento->type() == QEvent::Show) {
+        if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+        // Sem gerenciador de janelas que a ative, a primeira ativação vem daqui.
+        QTimer::singleShot(0, this, [this] {
+            if (!ativado_ && isVisible()) {
+                ativado_ = true;
+                pProtegido("Principal.Form_Activate", [this] { Form_Activate(); });
+            }
+        });
+    }
+    return r;
+}
+
+bool Principal::eventFilter(QObject* vObjeto, QEvent* vEvento) {
+    if (vObjeto == Data_Apuracao && vEvento->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Data_Apuracao, [d = Data_Apuracao] { d->selectAll(); });
+    if (vObjeto == Label3 && vEvento->type() == QEvent::MouseButtonRelease) Label3_Click();
+    return QWidget::eventFilter(vObjeto, vEvento);
+}
+
+void Principal::closeEvent(QCloseEvent* vEvento) {
+    try {
+        pLiberarBaseDados();
+    } catch (...) {
+    }
+    QWidget::closeEvent(vEvento);
+    if (qApp) qApp->quit();
+}
+
+void Principal::pExecutarRoteiro() {
+    Roteiro* r = Roteiro::fAtivo();
+    if (!r || rodandoRoteiro_) return;
+    rodandoRoteiro_ = true;
+    pProtegido("Principal.Roteiro", [&] {
+        while (auto passo = r->fProximo("principal")) {
+            if (passo->Acao == "data") Data_Apuracao->setText(QString::fromStdString(passo->Argumento));
+            else if (passo->Acao == "unidade") CbFiliais->Value(passo->Argumento);
+            else if (passo->Acao == "icms") chkICM->setChecked(passo->Argumento == "1");
+            else if (passo->Acao == "capturar") Capturas::pCapturar(this, passo->Argumento);
+            else if (passo->Acao == "sair") {
+                close();
+                break;
+            } else if (passo->Acao == "clicar") {
+                if (auto* b = findChild<QPushButton*>(QString::fromStdString(passo->Argumento))) b->click();
+            }
+            QApplication::processEvents();
+        }
+    });
+    rodandoRoteiro_ = false;
+}
+
+} // namespace tavix

@@ -1,0 +1,93 @@
+// Janela principal: abertura do programa, data de apuração, livro, totais por grupo e arquivo CSV.
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tavix {
+
+class CommandBars;
+class ComboColunas;
+class Impressora;
+class JanelaImpressao;
+
+class Principal : public QWidget {
+    Q_OBJECT
+public:
+    // A carga da janela: abre a base, confere a versão, pede o login. Falhas encerram (FimPrograma).
+    explicit Principal(QWidget* vPai = nullptr);
+    ~Principal() override;
+
+    // ---- controles (nomes da suíte) ----
+    QLabel* Image1 = nullptr;
+    QLabel* Label2_0 = nullptr;
+    QLabel* Label2_1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Data_Apuracao = nullptr;
+    QLabel* LblFiliais = nullptr;
+    ComboColunas* CbFiliais = nullptr;
+    QPushButton* Botao_Imprimir_0 = nullptr;
+    QPushButton* Botao_Totalizar_Grupos = nullptr;
+    QPushButton* Botao_Imprimir_1 = nullptr;
+    QPushButton* Botao_Saldo_Final = nullptr;
+    QListWidget* List1 = nullptr;
+    QLabel* Status = nullptr;
+    QCheckBox* chkICM = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* Botao_Imprimir_Grupos_0 = nullptr;
+    QPushButton* Botao_Imprimir_Grupos_1 = nullptr;
+    CommandBars* CommandBars_ = nullptr;
+
+    // ---- operações ----
+    bool fDataOK();
+    static void pMostrarStatus(Principal& vJanela, const std::string& vTexto);
+    void pLerOpcaoICMS();
+    void pGravarOpcaoICMS();
+    void pAplicarTema();
+
+    // ---- tratadores (públicos para os testes conduzirem a janela) ----
+    void Botao_Imprimir_Click(int vIndice);
+    void Botao_Totalizar_Grupos_Click();
+    void Botao_Imprimir_Grupos_Click(int vIndice);
+    void Botao_Saldo_Final_Click();
+    void CbFiliais_Click();
+    void Form_Activate();
+    void Label3_Click();
+
+    // O código do combo de unidades (nulo sem valor).
+    std::optional<long> fUnidadeSelecionada() const;
+    // A última janela de relatório mostrada (testes).
+    std::function<void(JanelaImpressao&)> AoMostrarRelatorio;
+
+protected:
+    bool event(QEvent* vEvento) override;
+    bool eventFilter(QObject* vObjeto, QEvent* vEvento) override;
+    void closeEvent(QCloseEvent* vEvento) override;
+
+private:
+    void Form_Load();
+    void pCompletarInicio();
+    void pMostrarRelatorio(JanelaImpressao& vJanela);
+    // Impressora do sistema ou, sem ela, um PDF onde o operador escolher (nula = desistiu).
+    Impressora* fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
+                                 std::unique_ptr<Impressora>& vPdf);
+    // Diálogo de salvar com a pergunta de substituir; nulo = parar.
+    std::optional<std::string> fEscolherArquivo(const std::string& vNome, const std::string& vExtensao,
+                                                const std::string& vFiltro, const std::string& vTitulo = {});
+    std::string fDataArquivo() const;
+    void pExecutarRoteiro();
+
+    bool rodandoRoteiro_ = false;
+    bool ativado_ = false;
+};
+
+} // namespace tavix

@@ -1,0 +1,45 @@
+// Partida do programa com janelas: aplicação Qt, plataforma de tela e a janela principal.
+#include "app/PrincipalInicio.h"
+
+#include <QApplication>
+
+#include "app/Principal.h"
+#include "comum/Erro.h"
+#include "plataforma/ImpressoraQt.h"
+#include "ui/Capturas.h"
+#include "ui/FimPendente.h"
+#include "ui/PlataformaQt.h"
+#include "ui/frm_Cust_Senha.h"
+
+namespace tavix {
+
+int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vArgumentos) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("livro-inventario");
+    QApplication::setApplicationDisplayName("");
+    PlataformaQt plataformaQt;
+    pDefinirPlataforma(&plataformaQt);
+    // As fontes da suíte (MS Sans Serif, Times New Roman, Courier New, Arial) pelas equivalentes instaladas.
+    ImpressoraQt::pRegistrarSubstituicoes();
+    Capturas::pInstalarSePedido();
+
+    std::string linha;
+    for (const auto& a : vArgumentos) linha += (linha.empty() ? "" : " ") + a;
+    frm_Cust_Senha::LinhaComando() = linha;
+
+    int codigo = 0;
+    try {
+        Principal principal;
+        principal.show();
+        pDefinirLacoPrincipal(true);
+        codigo = QApplication::exec();
+        pDefinirLacoPrincipal(false);
+        pRelancarFimPendente();
+    } catch (const FimPrograma& fim) {
+        codigo = fim.Codigo();
+    }
+    pDefinirPlataforma(nullptr);
+    return codigo;
+}
+
+} // namespace tavix

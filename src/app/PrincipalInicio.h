@@ -1,0 +1,12 @@
+// Partida do programa com janelas: aplicação Qt, plataforma de tela e a janela principal.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+// Roda o programa com janelas até a janela principal fechar; devolve o código de saída.
+// vArgumentos (sem o nome do programa) formam a linha de comando que o login lê.
+int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vArgumentos);
+
+} // namespace tavix

@@ -1,0 +1,255 @@
+// Janela principal: abertura (base ausente, versão errada), unidades de negócio e a opção do ICMS.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <QApplication>
+#include <QTimer>
+
+#include "app/Principal.h"
+#include "plataforma/ImpressoraGravadora.h"
+#include "ui/ApoioJanelas.h"
+#include "ui/ComboColunas.h"
+#include "ui/JanelaImpressao.h"
+#include "ui/Twips.h"
+#include "ui/frm_Cust_Senha.h"
+
+namespace tavix {
+namespace {
+
+using teste::AmbienteJanelas;
+
+// Um "reinício" do programa: nada do estado da execução anterior fica.
+void pReiniciar() {
+    pLiberarConfigBase();
+    pLiberarPermissoes();
+    pLiberarBaseDados();
+    Global_() = EstadoGlobal{};
+    ResultadoSenha() = {};
+}
+
+class PrincipalTeste : public ::testing::Test {
+protected:
+    void SetUp() override { frm_Cust_Senha::LinhaComando() = "LOGIN:USUARIO=1;SENHA=1234"; }
+    void TearDown() override { frm_Cust_Senha::LinhaComando().clear(); }
+};
+
+TEST_F(PrincipalTeste, BaseAusenteMostraAsDuasLinhasEEncerra) {
+    AmbienteJanelas amb;
+    amb.pApagarBase();
+    EXPECT_THROW(Principal p, FimPrograma);
+    ASSERT_EQ(amb.Fake.Mensagens.size(), 1u);
+    EXPECT_EQ(amb.Fake.Mensagens[0].Texto,
+              "Não foi possível localizar a base de dados!\nCertifique-se de que estejam no mesmo diretório!");
+    EXPECT_EQ(amb.Fake.Mensagens[0].Icone_, Icone::Exclamacao);
+    EXPECT_FALSE(BaseDados().fDefinida());
+}
+
+TEST_F(PrincipalTeste, VersaoErradaMostraAMensagemEEncerra) {
+    AmbienteJanelas amb(false, 1, "8.00.000");
+    EXPECT_THROW(Principal p, FimPrograma);
+    ASSERT_EQ(amb.Fake.Mensagens.size(), 1u);
+    EXPECT_EQ(amb.Fake.Mensagens[0].Texto, "O banco de dados do TAVIX não está na versão 9!");
+    EXPECT_EQ(amb.Fake.Mensagens[0].Icone_, Icone::Critico);
+    EXPECT_FALSE(BaseDados().fDefinida());
+}
+
+TEST_F(PrincipalTeste, LoginCanceladoEncerra) {
+    AmbienteJanelas amb;
+    frm_Cust_Senha::LinhaComando().clear();
+    // Sem login na linha de comando o diálogo espera: um clique em Cancelar chega pela fila de eventos.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frm_Cust_Senha*>(w); d && d->isVisible()) d->Botao_cancela->click();
+    });
+    EXPECT_THROW(Principal p, FimPrograma);
+}
+
+TEST_F(PrincipalTeste, SemUnidadesAJanelaSobeEOsBotoesDoLivroFicamHabilitados) {
+    AmbienteJanelas amb(false);
+    Principal p;
+    EXPECT_EQ(p.windowTitle(), "Tavix - Livro de Inventário v9.00.000");
+    EXPECT_EQ(Global_().FuncionarioLogado.Codigo, 1);
+    // Sem o arquivo de estilo de 2013 a partida fica em 2902; o funcionário 1 não tem tema próprio.
+    EXPECT_EQ(Global_().FuncionarioLogado.Tema, 2902);
+    EXPECT_FALSE(p.CbFiliais->isVisibleTo(&p));
+    EXPECT_FALSE(p.LblFiliais->isVisibleTo(&p));
+    EXPECT_EQ(p.Botao_Imprimir_0->y(), fPx(1800 - 405));
+    EXPECT_EQ(p.height(), fPx(4530 - 405));
+    EXPECT_EQ(p.width(), fPx(9630));
+    EXPECT_EQ(p.List1->width(), fPx(9630) - 2 * fPx(135));
+    p.Form_Activate();
+    EXPECT_TRUE(p.Botao_Imprimir_0->isEnabled());
+    EXPECT_TRUE(p.Botao_Imprimir_1->isEnabled());
+}
+
+TEST_F(PrincipalTeste, ComUnidadesTodasDesabilitaOsDoisBotoesDoLivro) {
+    AmbienteJanelas amb(true, 2);
+    Principal p;
+    ASSERT_EQ(p.CbFiliais->ListCount(), 3);
+    EXPECT_EQ(p.CbFiliais->fTextoLinha(0), " (Todas)");
+    EXPECT_EQ(p.CbFiliais->fValorLinha(0), "-1");
+    EXPECT_EQ(p.CbFiliais->fTextoLinha(1), "Filial Canoas");
+    // A unidade da instalação vem selecionada.
+    EXPECT_EQ(p.CbFiliais->Value(), "2");
+    EXPECT_TRUE(p.CbFiliais->isVisibleTo(&p));
+    EXPECT_EQ(p.Botao_Imprimir_0->y(), fPx(1800));
+    EXPECT_TRUE(p.Botao_Imprimir_0->isEnabled());
+    p.CbFiliais->ListIndex(0);
+    EXPECT_FALSE(p.Botao_Imprimir_0->isEnabled());
+    EXPECT_FALSE(p.Botao_Imprimir_1->isEnabled());
+    EXPECT_TRUE(p.Botao_Totalizar_Grupos->isEnabled());
+    EXPECT_TRUE(p.Botao_Saldo_Final->isEnabled());
+    p.CbFiliais->Value("1");
+    EXPECT_TRUE(p.Botao_Imprimir_0->isEnabled());
+    EXPECT_TRUE(p.Botao_Imprimir_1->isEnabled());
+}
+
+TEST_F(PrincipalTeste, UnidadeDaInstalacaoForaDaListaSelecionaTodas) {
+    AmbienteJanelas amb(true, 7);
+    Principal p;
+    EXPECT_EQ(p.CbFiliais->ListIndex(), 0);
+    EXPECT_FALSE(p.Botao_Imprimir_0->isEnabled());
+}
+
+TEST_F(PrincipalTeste, DataInvalidaParaOsComandosAntesDoBanco) {
+    AmbienteJanelas amb;
+    Principal p;
+    amb.Fake.Mensagens.clear();
+    p.Data_Apuracao->setText("31/02/2024");
+    p.Botao_Saldo_Final_Click();
+    p.Botao_Totalizar_Grupos_Click();
+    EXPECT_EQ(amb.fTextos(), (std::vector<std::string>{"Data de apuração inválida.", "Data de apuração inválida."}));
+    EXPECT_EQ(amb.Fake.Mensagens[0].Icone_, Icone::Informacao);
+    EXPECT_TRUE(amb.Fake.PedidosSalvar.empty());
+}
+
+TEST_F(PrincipalTeste, StatusSemReticenciasQuandoTerminaComExclamacao) {
+    AmbienteJanelas amb;
+    Principal p;
+    Principal::pMostrarStatus(p, "Pronto!");
+    EXPECT_EQ(p.Status->text(), "Pronto!");
+    EXPECT_TRUE(p.Status->isVisibleTo(&p));
+    Principal::pMostrarStatus(p, "Arrumando saldos");
+    EXPECT_EQ(p.Status->text(), "Arrumando saldos ...");
+    EXPECT_EQ(p.Status->height(), fPx(1005));
+    EXPECT_LE(p.Status->width(), static_cast<int>(0.6 * p.width()) + 1);
+}
+
+TEST_F(PrincipalTeste, OpcaoDoICMSSobreviveAImpressaoMasNaoAoCSV) {
+    AmbienteJanelas amb;
+    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+            "'Cidade', '123', '00.000.000/0001-00')");
+    ImpressoraGravadora impressora;
+    amb.Fake.ImpressoraPadrao = &impressora;
+    {
+        Principal p;
+        EXPECT_FALSE(p.chkICM->isChecked());
+        p.chkICM->setChecked(true);
+        p.Data_Apuracao->setText("31/12/2025");
+        bool mostrou = false;
+        p.AoMostrarRelatorio = [&](JanelaImpressao& j) {
+            mostrou = true;
+            EXPECT_TRUE(j.Relatorio().bMostrarICMS);
+            EXPECT_FALSE(j.Relatorio().ParaArquivo);
+        };
+        p.Botao_Imprimir_Click(0);
+        EXPECT_TRUE(mostrou);
+        EXPECT_TRUE(impressora.fTerminado());
+    }
+    pReiniciar();
+    const std::string csv = amb.Pasta() + "/saldo.csv";
+    {
+        Principal p;
+        EXPECT_TRUE(p.chkICM->isChecked());
+        p.chkICM->setChecked(false);
+        p.Data_Apuracao->setText("31/12/2025");
+        amb.Fake.RespostasSalvar.push_back(csv);
+        p.Botao_Saldo_Final_Click();
+        ASSERT_FALSE(amb.Fake.PedidosSalvar.empty());
+        EXPECT_EQ(amb.Fake.PedidosSalvar.back().NomeArquivo, "Estoque do dia 31-12-2025 emitido em 15-06-2026.csv");
+        EXPECT_EQ(amb.Fake.PedidosSalvar.back().Filtro, "Arquivos texto(*.csv)|*.csv");
+        EXPECT_TRUE(amb.fMostrou("Operação finalizada com sucesso."));
+    }
+    pReiniciar();
+    {
+        Principal p;
+        EXPECT_TRUE(p.chkICM->isChecked());
+    }
+}
+
+TEST_F(PrincipalTeste, SalvarTextoPerguntaCabecalhoESubstituicao) {
+    AmbienteJanelas amb;
+    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+            "'Cidade', '123', '00.000.000/0001-00')");
+    Principal p;
+    amb.Fake.Mensagens.clear();
+    p.Data_Apuracao->setText("31/12/2025");
+    const std::string arquivo = amb.Pasta() + "/livro.txt";
+    std::ofstream(arquivo) << "antigo";
+    // Sem cabeçalho; o arquivo existe; "Não" na substituição: nada muda.
+    amb.Fake.Respostas = {Resposta::Nao, Resposta::Nao};
+    amb.Fake.RespostasSalvar.push_back(arquivo);
+    p.Botao_Imprimir_Click(1);
+    ASSERT_EQ(amb.Fake.Mensagens.size(), 2u);
+    EXPECT_EQ(amb.Fake.Mensagens[0].Texto, "Salvar arquivo com cabeçalho ?");
+    EXPECT_EQ(amb.Fake.Mensagens[1].Texto, arquivo + " já existe.\nDeseja substituí-lo?");
+    EXPECT_EQ(amb.Fake.PedidosSalvar.back().NomeArquivo, "Livro do dia 31-12-2025 emitido em 15-06-2026 sc.txt");
+    EXPECT_EQ(amb.Fake.PedidosSalvar.back().Extensao, "txt");
+    std::ifstream f(arquivo);
+    std::string conteudo((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(conteudo, "antigo");
+    // Com cabeçalho e substituindo: o livro é gravado e a mensagem de sucesso aparece.
+    amb.Fake.Respostas = {Resposta::Sim, Resposta::Sim};
+    amb.Fake.RespostasSalvar.push_back(arquivo);
+    p.Botao_Imprimir_Click(1);
+    EXPECT_TRUE(amb.fMostrou(arquivo + "\nfoi salvo com sucesso."));
+    std::ifstream g(arquivo, std::ios::binary);
+    std::string livro((std::istreambuf_iterator<char>(g)), {});
+    EXPECT_EQ(livro.rfind("EMPRESA  : Empresa Teste", 0), 0u);
+    EXPECT_NE(livro.find("\r\n"), std::string::npos);
+}
+
+TEST_F(PrincipalTeste, SemImpressoraOLivroVaiParaOPdfEscolhido) {
+    AmbienteJanelas amb;
+    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+            "'Cidade', '123', '00.000.000/0001-00')");
+    Principal p;
+    p.Data_Apuracao->setText("31/12/2025");
+    const std::string pdf = amb.Pasta() + "/livro.pdf";
+    amb.Fake.RespostasSalvar.push_back(pdf);
+    p.Botao_Imprimir_Click(0);
+    ASSERT_FALSE(amb.Fake.PedidosSalvar.empty());
+    EXPECT_EQ(amb.Fake.PedidosSalvar.back().Extensao, "pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::ifstream f(pdf, std::ios::binary);
+    std::string inicio(5, '\0');
+    f.read(inicio.data(), 5);
+    EXPECT_EQ(inicio, "%PDF-");
+    // Operador desiste do PDF: nada é impresso e a opção não muda.
+    amb.Fake.PedidosSalvar.clear();
+    p.Botao_Imprimir_Click(0);
+    EXPECT_EQ(amb.Fake.PedidosSalvar.size(), 1u);
+}
+
+TEST_F(PrincipalTeste, TotalizaPorGruposNaListaEmCourier) {
+    AmbienteJanelas amb;
+    Principal p;
+    amb.Fake.Mensagens.clear();
+    p.Data_Apuracao->setText("31/12/2025");
+    p.Botao_Totalizar_Grupos_Click();
+    EXPECT_EQ(amb.fTextos(),
+              std::vector<std::string>{"A totalização do estoque por grupos de produtos foi finalizada com sucesso."});
+    EXPECT_TRUE(p.List1->isEnabled());
+    EXPECT_EQ(p.List1->font().family().toStdString().rfind("Courier", 0), 0u);
+    ASSERT_GE(p.List1->count(), 2);
+    EXPECT_EQ(p.List1->item(p.List1->count() - 1)->text().left(5), "TOTAL");
+}
+
+} // namespace
+} // namespace tavix
