@@ -60,4 +60,10 @@ void pErroRunTime(long vNumero, const std::string& vOrigem) {
     throw ErroTavix(vNumero, fDescricaoErroRunTime(vNumero), vOrigem);
 }
 
+std::string fTextoOcorreuErro(const std::exception& vErro) {
+    if (auto* t = dynamic_cast<const ErroTavix*>(&vErro))
+        return "Ocorreu o erro " + std::to_string(t->Numero()) + " - " + t->Descricao();
+    return "Ocorreu o erro " + std::to_string(erros::ChamadaInvalida) + " - " + vErro.what();
+}
+
 } // namespace tavix

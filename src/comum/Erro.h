@@ -48,6 +48,10 @@ inline constexpr long ArquivoJaExiste = 58;
 inline constexpr long FimDeArquivo = 62;                // Input past end of file
 } // namespace erros
 
+// "Ocorreu o erro N - descrição", o começo das mensagens de erro da suíte; uma exceção que não é
+// ErroTavix conta como o erro 5 com o seu texto.
+std::string fTextoOcorreuErro(const std::exception& vErro);
+
 // Lança o erro do run time com a descrição padrão do número.
 [[noreturn]] void pErroRunTime(long vNumero, const std::string& vOrigem = {});
 // Descrição padrão (em inglês, como o run time) de um número de erro.

@@ -19,11 +19,6 @@ namespace {
 
 const std::string CRLF = "\r\n";
 
-std::string fTextoErro(const std::exception& e) {
-    if (auto* t = dynamic_cast<const ErroTavix*>(&e))
-        return "Ocorreu o erro " + std::to_string(t->Numero()) + " - " + t->Descricao();
-    return "Ocorreu o erro " + std::to_string(erros::ChamadaInvalida) + " - " + e.what();
-}
 
 } // namespace
 
@@ -46,7 +41,7 @@ std::string configBASE::fCFGbuscar(const std::string& Propriedade, const std::st
         }
         return valor;
     } catch (const std::exception& e) {
-        std::string msg = fTextoErro(e);
+        std::string msg = fTextoOcorreuErro(e);
         Sub_MsgErr_GravaLog(msg, "configBASE.fCFGbuscar");
         return {};
     }
@@ -72,7 +67,7 @@ void configBASE::Sub_Tbl_Config_cfgValores(long vOperacao) {
             PercentualToleranciaDescontoDinheiro = Moeda::fDeTexto(fCFGbuscar("PercToleAjusDesc", "0,00"));
         }
     } catch (const std::exception& e) {
-        std::string msg = fTextoErro(e);
+        std::string msg = fTextoOcorreuErro(e);
         Sub_MsgErr_GravaLog(msg, "configBASE.Sub_Tbl_Config_cfgValores");
     }
 }
@@ -89,7 +84,7 @@ bool configBASE::Func_Estou_Agora_Em_Horario_Verao() {
         for (const char* uf : ufs) ufComHorario = ufComHorario || UFLocal == uf;
         return hoje >= fSoData(*inicio) && hoje < fSoData(*fim) && ufComHorario;
     } catch (const std::exception& e) {
-        plataforma().fMensagem(fTextoErro(e) + CRLF + "configBASE.Func_Estou_Agora_Em_Horario_Verao", Botoes::OK,
+        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF + "configBASE.Func_Estou_Agora_Em_Horario_Verao", Botoes::OK,
                                Icone::Nenhum);
         return false;
     }

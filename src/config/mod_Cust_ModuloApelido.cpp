@@ -9,16 +9,6 @@
 
 namespace tavix {
 
-namespace {
-
-std::string fTextoErro(const std::exception& e) {
-    if (auto* t = dynamic_cast<const ErroTavix*>(&e))
-        return "Ocorreu o erro " + std::to_string(t->Numero()) + " - " + t->Descricao();
-    return "Ocorreu o erro " + std::to_string(erros::ChamadaInvalida) + " - " + e.what();
-}
-
-} // namespace
-
 std::string Func_Nome_Apelido_Func(Camada_BaseDados* vBase, const std::string& vTabela,
                                    const std::string& vAlternativa) {
     try {
@@ -28,7 +18,7 @@ std::string Func_Nome_Apelido_Func(Camada_BaseDados* vBase, const std::string& v
         if (!vAlternativa.empty()) expr = base.Con_IIf("Len(" + expr + ") > 0", expr, vAlternativa);
         return expr;
     } catch (const std::exception& e) {
-        plataforma().fMensagem(fTextoErro(e) + "\r\n" + "mod_Cust_Modulo.Func_Nome_Apelido_Func", Botoes::OK,
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "\r\n" + "mod_Cust_Modulo.Func_Nome_Apelido_Func", Botoes::OK,
                                Icone::Critico);
         return {};
     }

@@ -9,16 +9,6 @@
 
 namespace tavix {
 
-namespace {
-
-std::string fTextoErro(const std::exception& e) {
-    if (auto* t = dynamic_cast<const ErroTavix*>(&e))
-        return "Ocorreu o erro " + std::to_string(t->Numero()) + " - " + t->Descricao();
-    return "Ocorreu o erro " + std::to_string(erros::ChamadaInvalida) + " - " + e.what();
-}
-
-} // namespace
-
 bool fDiaSemanaPromoValido(Valor& vMascara) {
     try {
         std::string mascara = vMascara.IsNull() ? std::string() : vMascara.fTexto();
@@ -26,7 +16,7 @@ bool fDiaSemanaPromoValido(Valor& vMascara) {
         vMascara = Valor(mascara);
         return Mid(mascara, fDiaSemana(plataforma().fHoje()), 1) == "1";
     } catch (const std::exception& e) {
-        plataforma().fMensagem(fTextoErro(e) + "\r\n" + "mod_Cust_Modulo.fDiaSemanaPromoValido", Botoes::OK,
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "\r\n" + "mod_Cust_Modulo.fDiaSemanaPromoValido", Botoes::OK,
                                Icone::Nenhum);
         return false;
     }
