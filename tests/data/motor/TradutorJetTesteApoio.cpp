@@ -110,17 +110,7 @@ BancoMemoria::BancoMemoria(bool vComExtras) {
     pCriarEsquema(db_);
     pRegistrarFuncoes();
     if (!vComExtras) return;
-    // A senha mestra fica em TABELA_CONFIG.Senha; o esquema de teste pode ainda não trazê-la.
-    bool temSenha = false;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('TABELA_CONFIG') WHERE name = 'Senha' COLLATE NOCASE", -1,
-                       &st, nullptr);
-    if (st && sqlite3_step(st) == SQLITE_ROW) temSenha = true;
-    sqlite3_finalize(st);
-    if (!temSenha) Sql("ALTER TABLE TABELA_CONFIG ADD COLUMN Senha TEXT(50) COLLATE JET");
-    Sql("ALTER TABLE TABELA_UNIDADE_NEGOCIO ADD COLUMN Concentrador YESNO");
-    Sql("ALTER TABLE TABELA_FOR ADD COLUMN Fantasia TEXT(60) COLLATE JET");
-    Sql("ALTER TABLE TABELA_MOV ADD COLUMN DATA_INCLUSAO DATETIME");
+    // Tabelas de outros programas da suíte que o corpus também cita.
     Sql("CREATE TABLE TABELA_DIGITALFUN (Funcionario LONG, IMPRESSAO1 LONGTEXT COLLATE JET, "
         "IMPRESSAO2 LONGTEXT COLLATE JET)");
     // Tabelas da família de contadores.
