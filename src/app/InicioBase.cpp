@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "config/Segredos.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "fileops/Global.h"
+#include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -23,7 +25,18 @@ void pAbrirBaseDoPrograma() {
     }
     std::string local = "Tavix.mdb";
     auto& bd = BaseDados();
-    bd.BASE_Definir(local, fSenhaBancoDados(), false, true, false, false, false, false);
+    try {
+        bd.BASE_Definir(local, fSenhaBancoDados(), false, true, false, false, false, false);
+    } catch (const FimPrograma&) {
+        // A falha já foi mostrada; o log guarda por que o programa não abriu.
+        if (bd.ErroNumero != 0) {
+            try {
+                sub_Grava_Log("Err", "Camada_BaseDados.BASE_Definir: " + bd.ErroDescricao, true, true);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 
     const std::string versao = Trim(bd.VersaoBase);
     const double numero = versao.empty() ? 0.0 : std::strtod(versao.c_str(), nullptr);

@@ -20,6 +20,7 @@
 #include "config/configBASE.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
+#include "fileops/ArquivoSaida.h"
 #include "plataforma/ImpressoraPdf.h"
 #include "plataforma/Plataforma.h"
 
@@ -56,8 +57,10 @@ int fFalha(const std::string& vMensagem, Icone vIcone = Icone::Critico) {
 } // namespace
 
 bool ModoLote::fPedeLote(const std::vector<std::string>& vArgs) {
+    // Toda opção "--..." é do modo lote: uma opção mal digitada ("--LOTE") dá erro de uso em vez de abrir
+    // a janela e esperar por alguém. As palavras da janela ("LOGIN:...", "BIOMETRIA") não começam por "-".
     for (const auto& a : vArgs)
-        if (a == "--lote" || a == "--help" || a == "-h") return true;
+        if (a.rfind("--", 0) == 0 || a == "-h") return true;
     return false;
 }
 
@@ -92,7 +95,8 @@ std::string ModoLote::fAjuda() {
            "\n"
            "  --help                         esta ajuda\n"
            "\n"
-           "Saída 0 em caso de sucesso; diferente de 0, com a mensagem no erro padrão, em caso de falha.\n";
+           "Saída: 0 = sucesso; 1 = falha (a mensagem vai para o erro padrão); 2 = linha de comando inválida;\n"
+           "3 = concluído com erros (o CSV foi gravado, mas buscas da última compra falharam: veja o log).\n";
 }
 
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
@@ -211,6 +215,8 @@ int ModoLote::fExecutar(const std::vector<std::string>& vArgs, std::ostream& vSa
     }
     if (a->Ajuda) {
         vSaida << fAjuda();
+        vSaida.flush();
+        if (!vSaida) return fFalha("Não foi possível escrever na saída padrão (disco cheio ou saída fechada).");
         return 0;
     }
     try {
@@ -228,6 +234,12 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     auto& g = Global_();
     g.bCodigoNoArquivo = false;
 
+    // A base, o seu bloqueio e o PDO nunca são destino de uma saída: recusados antes de abrir ou gravar.
+    for (const std::string* destino : {&a.Arquivo, &a.PdfGrupos}) {
+        if (destino->empty()) continue;
+        if (auto motivo = fMotivoDestinoRecusado(*destino)) return fFalha(*motivo);
+    }
+
     // Abertura, como a da janela principal.
     pAbrirBaseDoPrograma();
     auto& cfg = ConfigBase();
@@ -239,14 +251,17 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     else if (auto s = plataforma().fAmbiente("TAVIX_SENHA")) senha = *s;
     if (senha.empty()) return fFalha("Informe a Senha!", Icone::Exclamacao);
     g.CodigoCustomizacao = CodigoModulo;
+    // Só -1 (o usuário mestre) e os códigos positivos querem dizer um funcionário; 0 ou -2 não são
+    // "qualquer funcionário com esta senha".
+    if (*a.Usuario <= 0 && *a.Usuario != -1) return fFalha("Senha Inválida");
     ResultadoSenha() = fValidarSenha(*a.Usuario, senha);
     if (!ResultadoSenha().Encontrado) return fFalha("Senha Inválida");
     if (!fTemPermissao(g.CodigoCustomizacao, ResultadoSenha().Codigo, false, false))
         return fFalha("Você não tem permissão para acessar esta customização.");
     g.FuncionarioLogado.Codigo = ResultadoSenha().Codigo;
 
-    // A janela principal ativa roda o reparo único dos saldos.
-    pArrumarSaldoQuantidadeErrados();
+    // A janela principal ativa roda o reparo único dos saldos; sem ele as posições não são confiáveis.
+    if (!fArrumarSaldoQuantidadeErrados()) return 1;
 
     // Opções: o INI, e as opções da linha de comando por cima.
     pLerOpcoesLivro();
@@ -303,9 +318,10 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
             imp.NomeArquivo = a.Arquivo;
         }
         const bool ok = imp.fExecutar() == Impressao::Resultado::Concluido;
-        // Um livro que não terminou não deixa PDF para trás.
-        if (!ok && pdf) pdf->KillDoc();
-        return ok ? 0 : 1;
+        // Um livro que não terminou não deixa PDF para trás (o temporário some com a impressora).
+        if (!ok) return 1;
+        // Erros mostrados que não pararam o CSV: o script não confunde com uma execução limpa.
+        return imp.ErrosInformados > 0 ? 3 : 0;
     }
     case ArgumentosLote::Comando::Grupos: {
         TotalizacaoGrupos t;
@@ -314,14 +330,13 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         if (t.fTotalizar() != TotalizacaoGrupos::Resultado::Concluido) return 1;
         for (const auto& l : t.Linhas) vSaida << l << "\n";
         vSaida.flush();
+        if (!vSaida) return fFalha("Não foi possível escrever a totalização na saída padrão (disco cheio ou saída fechada).");
         if (!a.PdfGrupos.empty()) {
             ImpressoraPdf pdf(a.PdfGrupos, "Totalização de Grupos");
             const long unidadeEmpresa = unidade && *unidade > 0 ? *unidade : bd.MinhaUN;
             if (TotalizacaoGrupos::pImprimir(pdf, t.Linhas, data, unidadeEmpresa) !=
-                TotalizacaoGrupos::Resultado::Concluido) {
-                pdf.KillDoc();
+                TotalizacaoGrupos::Resultado::Concluido)
                 return 1;
-            }
         }
         return 0;
     }

@@ -23,6 +23,7 @@
 #include "config/Segredos.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
+#include "fileops/ArquivoSaida.h"
 #include "fileops/Global.h"
 #include "ini/ClassINI.h"
 #include "plataforma/Caminhos.h"
@@ -425,6 +426,13 @@ std::optional<std::string> Principal::fEscolherArquivo(const std::string& vNome,
     pedido.Filtro = vFiltro;
     const auto escolhido = p.fDialogoSalvar(pedido);
     if (!escolhido) return std::nullopt;
+    // A base aberta, o seu bloqueio e o PDO nunca recebem a saída: recusados antes de qualquer pergunta.
+    if (!escolhido->empty()) {
+        if (auto motivo = fMotivoDestinoRecusado(*escolhido)) {
+            p.fMensagem(*motivo, Botoes::OK, Icone::Exclamacao);
+            return std::nullopt;
+        }
+    }
     if (!escolhido->empty() && fArquivoExiste(*escolhido) &&
         p.fMensagem(*escolhido + " já existe." + "\n" + "Deseja substituí-lo?", Botoes::SimNao, Icone::Pergunta) ==
             Resposta::Nao)

@@ -1,4 +1,5 @@
 // Ponto de entrada do programa Livro de Inventário.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@
 int main(int argc, char** argv) {
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
-        if (tavix::ModoLote::fPedeLote(args)) return tavix::ModoLote::fExecutar(args, std::cout);
+        if (tavix::ModoLote::fPedeLote(args)) {
+            // Uma saída fechada (um pipe) vira erro de escrita com mensagem, não um fim mudo pelo sinal.
+            std::signal(SIGPIPE, SIG_IGN);
+            return tavix::ModoLote::fExecutar(args, std::cout);
+        }
         return tavix::fExecutarJanelas(argc, argv, args);
     } catch (const tavix::FimPrograma& fim) {
         return fim.Codigo();

@@ -100,20 +100,24 @@ std::string Por_Extenso(const std::string& vValor, std::string& SINGULAR, std::s
 
     std::string t;
     bool escrito = false;
+    // Trilhão, bilhão e milhão são masculinos: o multiplicador deles nunca vai para o feminino
+    // ("duas milhões" não existe); o milhar e as unidades seguem o gênero pedido ("duas mil folhas").
+    const std::optional<std::string> masculino;
     if (fGrupo(trilhoes) > 0) {
-        t = Traduz(trilhoes, GENERO) + (fGrupo(trilhoes) > 1 ? " trilhões " : " trilhão ");
+        t = Traduz(trilhoes, masculino) + (fGrupo(trilhoes) > 1 ? " trilhões " : " trilhão ");
         escrito = true;
     }
-    auto grupoGrande = [&](std::string& g, const char* plural, const char* singular) {
+    auto grupoGrande = [&](std::string& g, const char* plural, const char* singular,
+                           const std::optional<std::string>& genero) {
         if (fGrupo(g) <= 0) return;
         pTirarEspacoFinal(t);
         if (escrito) t += ",";
-        t += Traduz(g, GENERO) + (fGrupo(g) > 1 ? plural : singular);
+        t += Traduz(g, genero) + (fGrupo(g) > 1 ? plural : singular);
         escrito = true;
     };
-    grupoGrande(bilhoes, " bilhões ", " bilhão ");
-    grupoGrande(milhoes, " milhões ", " milhão ");
-    grupoGrande(milhares, " mil ", " mil ");
+    grupoGrande(bilhoes, " bilhões ", " bilhão ", masculino);
+    grupoGrande(milhoes, " milhões ", " milhão ", masculino);
+    grupoGrande(milhares, " mil ", " mil ", GENERO);
     pTirarEspacoFinal(t);
 
     const bool inteiroMaiorQueUm = fGrupo(trilhoes) > 0 || fGrupo(bilhoes) > 0 || fGrupo(milhoes) > 0 ||
@@ -124,7 +128,9 @@ std::string Por_Extenso(const std::string& vValor, std::string& SINGULAR, std::s
         t += inteiroMaiorQueUm ? PLURAL : SINGULAR;
         escrito = true;
     } else if (escrito) {
-        t += fGrupo(milhares) > 0 ? PLURAL : " DE" + PLURAL;
+        // "dois milhões de reais"; sem palavra de unidade o "DE" ficaria pendurado ("UM MILHÃO DE").
+        if (fGrupo(milhares) > 0 || Trim(PLURAL).empty()) t += PLURAL;
+        else t += " DE" + PLURAL;
     }
     if (fGrupo(centavos) > 0) {
         pTirarEspacoFinal(t);

@@ -1,7 +1,9 @@
 // O livro de inventário: páginas com cabeçalho, uma linha por produto em estoque, totais e termos.
 #include "book/Impressao.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "book/DadosEmpresa.h"
 #include "book/LayoutLivroTexto.h"
@@ -30,11 +32,6 @@ const char* const QuebraLinha = "\r\n";
 // Posições da página impressa (twips).
 constexpr double ColunaDoisPontos = 1000;
 constexpr double ColunaValorCabecalho = 1200;
-constexpr double ColunaDescricao = 1320;
-constexpr double LarguraDescricao = 5440;
-constexpr double ColunaUnidade = 7360;
-constexpr double ColunaQuantidade = 9000;
-constexpr double ColunaICMS = 9800;
 constexpr double ColunaTotalizacao = 1500;
 
 double fColunaUnitario(bool vICMS) { return vICMS ? 10800 : 10200; }
@@ -88,6 +85,8 @@ void Impressao::pImprimeNaEsquerda(Impressora& vImpressora, std::string vTexto, 
             if (largura > 0) {
                 const long n = static_cast<long>(std::floor(static_cast<double>(Len(vTexto)) * vLargura / largura));
                 vTexto = Left(vTexto, n);
+                // A proporção é uma média: letras largas no começo ainda passariam da coluna.
+                Tamanho(vImpressora, vTexto, vLargura);
             }
         }
         vImpressora.CurrentX(vPosicao);
@@ -119,7 +118,7 @@ void Impressao::pImprimirCabecalho() {
     } else if (impressora_) {
         Impressora& p = *impressora_;
         const double direita = p.ScaleWidth();
-        const double k = fColunaUnitario(bMostrarICMS);
+        const ColunasLivro& c = colunas_;
         const std::string titulo = "REGISTRO DE INVENTÁRIO";
         // O nome cabe entre a coluna dos valores e o título.
         std::string nome = empresa.Nome;
@@ -142,13 +141,13 @@ void Impressao::pImprimirCabecalho() {
         p.Line(0, p.CurrentY(), direita, p.CurrentY());
         pImprimirEm(p, "", 0, true);
         pImprimirEm(p, "NCM", 0, false);
-        pImprimirEm(p, "Discriminação", ColunaDescricao, false);
-        pImprimirEm(p, "Unidade", ColunaUnidade, false);
-        pImprimirDireita(p, "Quantidade", ColunaQuantidade, false);
-        if (bMostrarICMS) pImprimirDireita(p, "ICMS", ColunaICMS, false);
+        pImprimirEm(p, "Discriminação", c.Descricao, false);
+        pImprimirEm(p, "Unidade", c.Unidade, false);
+        pImprimirDireita(p, "Quantidade", c.Quantidade, false);
+        if (bMostrarICMS) pImprimirDireita(p, "ICMS", c.ICMS, false);
         pImprimirDireita(p, "Valor", direita, false);
-        pImprimirDireita(p, "Valor", k, true);
-        pImprimirDireita(p, "Unitário", k, false);
+        pImprimirDireita(p, "Valor", c.Unitario, true);
+        pImprimirDireita(p, "Unitário", c.Unitario, false);
         pImprimirDireita(p, "Total", direita, true);
         p.Line(0, p.CurrentY(), direita, p.CurrentY());
         pImprimirEm(p, "", 0, true);
@@ -156,24 +155,87 @@ void Impressao::pImprimirCabecalho() {
     pMostrarPagina("Registro de Inventário");
 }
 
-void Impressao::pImprimirLinhaProduto(const Valor& vCodigo, const Valor& vNCM, const Valor& vDescricao,
-                                      const Valor& vUnidade, const std::string& vQT, const std::string& vICMS,
-                                      const std::string& vCU, const std::string& vVT) {
+void Impressao::pImprimirLinhaProduto(const LinhaLivro& l) {
     if (saida_) {
         OpcoesLivroTexto op{Global_().bCodigoNoArquivo, bMostrarICMS};
-        LinhaArquivo = LayoutLivroTexto::fLinhaProduto(vCodigo, vNCM, vDescricao, vUnidade, vQT, vICMS, vCU, vVT, op);
+        LinhaArquivo = LayoutLivroTexto::fLinhaProduto(l.Codigo, l.NCM, l.Descricao, l.Unidade, l.QT, l.ICMS, l.CU,
+                                                       l.VT, op);
         saida_->pLinha(LinhaArquivo);
         return;
     }
     Impressora& p = *impressora_;
-    const std::string ncm = vNCM.IsNull() ? " " : Trim(vNCM.fTextoOuVazio());
+    const ColunasLivro& c = colunas_;
+    const std::string ncm = l.NCM.IsNull() ? " " : Trim(l.NCM.fTextoOuVazio());
     pImprimirEm(p, ncm, 0, false);
-    pImprimeNaEsquerda(p, vDescricao.fTextoOuVazio(), ColunaDescricao, false, LarguraDescricao);
-    pImprimirEm(p, vUnidade.IsNull() ? " " : vUnidade.fTextoOuVazio(), ColunaUnidade, false);
-    pImprimirDireita(p, vQT, ColunaQuantidade, false);
-    if (bMostrarICMS) pImprimirDireita(p, vICMS, ColunaICMS, false);
-    pImprimirDireita(p, vCU, fColunaUnitario(bMostrarICMS), false);
-    pImprimirDireita(p, vVT, p.ScaleWidth(), true);
+    pImprimeNaEsquerda(p, l.Descricao.fTextoOuVazio(), c.Descricao, false, c.LarguraDescricao);
+    std::string unidade = l.Unidade.IsNull() ? " " : l.Unidade.fTextoOuVazio();
+    // A unidade nunca encosta na quantidade, por larga que seja.
+    Tamanho(p, unidade, c.Quantidade - p.TextWidth(l.QT) - FolgaColunas - c.Unidade);
+    pImprimirEm(p, unidade.empty() ? " " : unidade, c.Unidade, false);
+    pImprimirDireita(p, l.QT, c.Quantidade, false);
+    if (bMostrarICMS) pImprimirDireita(p, l.ICMS, c.ICMS, false);
+    pImprimirDireita(p, l.CU, c.Unitario, false);
+    pImprimirDireita(p, l.VT, p.ScaleWidth(), true);
+}
+
+ColunasLivro Impressao::fColunasLivro(Impressora& p, bool vICMS, const std::vector<LinhaLivro>& vLinhas,
+                                      const std::string& vQ, const std::string& vV) {
+    ColunasLivro c;
+    c.Unitario = fColunaUnitario(vICMS);
+    double wVT = 0, wCU = 0, wI = 0, wQ = 0, wU = 0;
+    // Larguras medidas uma vez por texto distinto: um livro grande repete muito os mesmos números.
+    std::unordered_map<std::string, double> medidas;
+    auto largura = [&](const std::string& t) {
+        auto it = medidas.find(t);
+        if (it != medidas.end()) return it->second;
+        const double w = p.TextWidth(t);
+        medidas.emplace(t, w);
+        return w;
+    };
+    for (const auto& l : vLinhas) {
+        wVT = std::max(wVT, largura(l.VT));
+        wCU = std::max(wCU, largura(l.CU));
+        if (vICMS) wI = std::max(wI, largura(l.ICMS));
+        wQ = std::max(wQ, largura(l.QT));
+        wU = std::max(wU, largura(l.Unidade.IsNull() ? " " : Left(l.Unidade.fTextoOuVazio(), 5)));
+    }
+    // Os totais saem em negrito nas colunas da quantidade e do valor.
+    const bool negrito = p.fFonteNegrito();
+    p.pFonteNegrito(true);
+    wQ = std::max(wQ, p.TextWidth(vQ));
+    wVT = std::max(wVT, p.TextWidth(vV));
+    p.pFonteNegrito(negrito);
+
+    const double F = FolgaColunas;
+    const double direita = p.ScaleWidth();
+    c.Unitario = std::min(c.Unitario, direita - wVT - F);
+    double limiteQuantidade = c.Unitario - wCU - F;
+    if (vICMS) {
+        c.ICMS = std::min(c.ICMS, c.Unitario - wCU - F);
+        limiteQuantidade = c.ICMS - wI - F;
+    }
+    c.Quantidade = std::min(c.Quantidade, limiteQuantidade);
+    c.Unidade = std::min(c.Unidade, c.Quantidade - wQ - F - wU);
+    c.LarguraDescricao = std::min(c.LarguraDescricao, c.Unidade - F - c.Descricao);
+    return c;
+}
+
+std::string Impressao::fMensagemCancelamento() const {
+    std::string m = "Impressão cancelada pelo usuário!";
+    if (cancelouArquivo_) m += "\nNenhum arquivo foi gravado.";
+    return m;
+}
+
+void Impressao::pQuebrarPagina(long& i) {
+    if (i + 1 == LinhasPorPagina) {
+        if (impressora_) impressora_->NewPage();
+        else if (ComCabecalho) saida_->pTexto("\f");
+        ++NumeroFolha;
+        pImprimirCabecalho();
+        i = 0;
+    } else {
+        ++i;
+    }
 }
 
 void Impressao::pImprimirTotais(const std::string& vQ, const std::string& vV) {
@@ -187,7 +249,7 @@ void Impressao::pImprimirTotais(const std::string& vQ, const std::string& vV) {
     pImprimirEm(p, "", 0, true);
     p.pFonteNegrito(true);
     pImprimirEm(p, "Valoração total de estoque:", ColunaTotalizacao, false);
-    pImprimirDireita(p, vQ, ColunaQuantidade, false);
+    pImprimirDireita(p, vQ, colunas_.Quantidade, false);
     pImprimirDireita(p, vV, p.ScaleWidth(), true);
     p.pFonteNegrito(false);
 }
@@ -199,18 +261,23 @@ void Impressao::pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem
     plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
 }
 
-void Impressao::pFecharSaidas(bool vAbandonarImpressao) {
-    // Nada fica aberto depois de um erro: o arquivo é fechado e o trabalho de impressão termina.
+void Impressao::pFecharSaidas(bool vAbandonar) {
+    // Nada fica aberto depois de um erro ou de um cancelamento, e nenhum arquivo pela metade fica no lugar.
     if (saida_) {
         try {
-            saida_->pFechar();
+            saida_->pAbandonar();
         } catch (...) {
         }
+        if (!FluxoSaida) cancelouArquivo_ = true;
     }
     if (impressora_) {
         try {
-            if (vAbandonarImpressao) impressora_->KillDoc();
-            else impressora_->EndDoc();
+            if (vAbandonar || impressora_->fGravaArquivo()) {
+                if (impressora_->fGravaArquivo()) cancelouArquivo_ = true;
+                impressora_->KillDoc();
+            } else {
+                impressora_->EndDoc();
+            }
         } catch (...) {
         }
     }
@@ -242,6 +309,7 @@ Impressao::Resultado Impressao::Rel_inventario() {
     painel_ = Painel ? Painel : semPainel_.get();
     saida_ = nullptr;
     impressora_ = nullptr;
+    cancelouArquivo_ = false;
     try {
         auto& cfg = ConfigBase();
         auto& bd = BaseDados();
@@ -267,7 +335,64 @@ Impressao::Resultado Impressao::Rel_inventario() {
             registros = rs->RecordCount();
         }
 
-        // 4. Saída.
+        // 4. As linhas do livro, calculadas antes de qualquer saída: um erro ou um cancelamento no meio
+        // não deixa livro pela metade, e as colunas da página se ajustam aos maiores valores.
+        double Q = 0;
+        Moeda V;
+        std::vector<LinhaLivro> linhas;
+        linhas.reserve(static_cast<size_t>(std::max(0L, registros)));
+        Global_().ContadorProgresso = 0;
+        painel_->pValor(0);
+        painel_->pMaximo(registros);
+        while (rs && !rs->EOF_()) {
+            const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
+            const Valor& estoque = rs->fValor("QT_ESTOQUE");
+            double q = estoque.IsNull() ? 0.0 : Valor(Format(estoque, "0.000")).fDouble();
+            Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
+            const PosicaoProduto pos = fPosicaoProduto(codigo, DataApuracao, unidadeMov, q, c, pdo);
+            q = pos.Quantidade;
+            c = pos.Custo;
+            if (pos.fConta()) {
+                LinhaLivro l;
+                l.QT = Formata_quantidade(q);
+                const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
+                l.ICMS = Formata_quantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble());
+                Q += q;
+                l.CU = Format(Valor(c), "##,##0.00");
+                // O valor da linha sai da quantidade impressa e do custo em centavos; o total soma as linhas.
+                // Os textos formatados são lidos como no Brasil: "." agrupa milhares.
+                const Moeda vt = fValorLinha(Moeda::fDeTextoBR(l.QT), Moeda::fDeTextoBR(l.CU), 2);
+                l.VT = Format(Valor(vt), "##,##0.00");
+                V += Moeda::fDeTextoBR(l.VT);
+                l.Codigo = rs->fValor("CODIGO");
+                l.NCM = rs->fValor("NCM");
+                l.Descricao = rs->fValor("DESCRICAO");
+                l.Unidade = rs->fValor("UNIDADE");
+                linhas.push_back(std::move(l));
+            }
+            rs->MoveNext();
+            pAvancarProgresso(*painel_);
+            plataforma().pProcessarEventos();
+            if (ImpressaoCancelada) {
+                rs->Close();
+                // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
+                if (!ParaArquivo && ImpressoraLivro) {
+                    cancelouArquivo_ = ImpressoraLivro->fGravaArquivo();
+                    ImpressoraLivro->KillDoc();
+                } else {
+                    cancelouArquivo_ = ParaArquivo && !FluxoSaida;
+                }
+                return Resultado::Cancelado;
+            }
+        }
+        rs->Close();
+        rs.reset();
+
+        // 5. Totais.
+        const std::string Qs = Format(Q, std::floor(Q) != Q ? "###,###,##0.000" : "###,###,##0");
+        const std::string Vs = Format(Valor(V), "Standard");
+
+        // 6. Saída.
         if (ParaArquivo) {
             arquivo = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
             saida_ = arquivo.get();
@@ -279,64 +404,26 @@ Impressao::Resultado Impressao::Rel_inventario() {
             impressora_->pFonte("Times New Roman", 10, false);
             LinhasPorPagina = static_cast<long>((impressora_->ScaleHeight() - 2100) / impressora_->TextHeight("M"));
             if (LinhasPorPagina < 1) LinhasPorPagina = 1;
+            colunas_ = fColunasLivro(*impressora_, bMostrarICMS, linhas, Qs, Vs);
         }
 
-        // 5. Primeira página.
+        // 7. Páginas: a primeira é a folha 2 (a 1 é o termo de abertura).
         NumeroFolha = 2;
         pImprimirCabecalho();
-        double Q = 0;
-        Moeda V;
-        Global_().ContadorProgresso = 0;
-        painel_->pValor(0);
-        painel_->pMaximo(registros);
         long i = 0;
-
-        // 6. Produtos.
-        while (rs && !rs->EOF_()) {
-            const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
-            const Valor& estoque = rs->fValor("QT_ESTOQUE");
-            double q = estoque.IsNull() ? 0.0 : Valor(Format(estoque, "0.000")).fDouble();
-            Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
-            const PosicaoProduto pos = fPosicaoProduto(codigo, DataApuracao, unidadeMov, q, c, pdo);
-            q = pos.Quantidade;
-            c = pos.Custo;
-            const std::string QT = Formata_quantidade(q);
-            const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
-            const std::string ICMS = Formata_quantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble());
-
-            if (pos.fConta()) {
-                Q += q;
-                const std::string CU = Format(Valor(c), "##,##0.00");
-                // O valor da linha sai da quantidade impressa e do custo em centavos; o total soma as linhas.
-                const Moeda vt = fValorLinha(Moeda::fDeTexto(QT), Moeda::fDeTexto(CU), 2);
-                const std::string VT = Format(Valor(vt), "##,##0.00");
-                V += Moeda::fDeTexto(VT);
-                pImprimirLinhaProduto(rs->fValor("CODIGO"), rs->fValor("NCM"), rs->fValor("DESCRICAO"),
-                                      rs->fValor("UNIDADE"), QT, ICMS, CU, VT);
-                if (i + 1 == LinhasPorPagina) {
-                    if (impressora_) impressora_->NewPage();
-                    else if (ComCabecalho) saida_->pTexto("\f");
-                    ++NumeroFolha;
-                    pImprimirCabecalho();
-                    i = 0;
-                } else {
-                    ++i;
+        for (const auto& l : linhas) {
+            pImprimirLinhaProduto(l);
+            const long folha = NumeroFolha;
+            pQuebrarPagina(i);
+            if (NumeroFolha != folha) {
+                // Entre páginas, o botão de cancelar ainda vale.
+                plataforma().pProcessarEventos();
+                if (ImpressaoCancelada) {
+                    pFecharSaidas(false);
+                    return Resultado::Cancelado;
                 }
             }
-            rs->MoveNext();
-            pAvancarProgresso(*painel_);
-            plataforma().pProcessarEventos();
-            if (ImpressaoCancelada) {
-                // O que já saiu fica: o arquivo é fechado, a impressão enviada.
-                pFecharSaidas(false);
-                rs->Close();
-                return Resultado::Cancelado;
-            }
         }
-
-        // 7. Totais.
-        const std::string Qs = Format(Q, std::floor(Q) != Q ? "###,###,##0.000" : "###,###,##0");
-        const std::string Vs = Format(Valor(V), "Standard");
         pImprimirTotais(Qs, Vs);
 
         // 8. Termos ou fim do arquivo.
@@ -349,7 +436,6 @@ Impressao::Resultado Impressao::Rel_inventario() {
             saida_->pFechar();
             plataforma().fMensagem(NomeArquivo + "\n" + "foi salvo com sucesso.", Botoes::OK, Icone::Informacao);
         }
-        if (rs) rs->Close();
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
         return fFalhar(e, "Impressao.Rel_inventario", sql, rs);
@@ -361,8 +447,10 @@ Impressao::Resultado Impressao::Rel_inventario() {
 Impressao::Resultado Impressao::fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,
                                         std::unique_ptr<Recordset>& vConsulta) {
     pFecharSaidas(true);
+    cancelouArquivo_ = false;
     if (vConsulta) vConsulta->Close();
-    pMensagemErro(vErro, vOrigem, vSQL);
+    // Quem já mostrou a falha (a busca da posição) não a vê repetida.
+    if (!dynamic_cast<const ErroJaInformado*>(&vErro)) pMensagemErro(vErro, vOrigem, vSQL);
     return Resultado::Erro;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "comum/Moeda.h"
 #include "comum/Valor.h"
@@ -16,6 +17,23 @@ class Recordset;
 class SaidaTexto;
 class EstoquePDO;
 class ErroTavix;
+
+// Uma linha de produto do livro, já calculada e formatada (a mesma para o texto e para a impressora).
+struct LinhaLivro {
+    Valor Codigo, NCM, Descricao, Unidade;
+    std::string QT, ICMS, CU, VT;
+};
+
+// Posições das colunas da página impressa (twips). As do livro quando os valores cabem; com valores
+// largos (ou com a coluna do ICMS) as colunas andam para a esquerda e a descrição cede o espaço.
+struct ColunasLivro {
+    double Descricao = 1320;
+    double LarguraDescricao = 5440;
+    double Unidade = 7360;
+    double Quantidade = 9000;  // alinhada à direita
+    double ICMS = 9800;        // alinhada à direita
+    double Unitario = 10200;   // alinhada à direita (10800 com ICMS)
+};
 
 class Impressao {
 public:
@@ -73,21 +91,33 @@ public:
     // Valor de uma linha: quantidade × custo, arredondado a vCasas decimais (metade longe do zero), exato.
     static Moeda fValorLinha(Moeda vQuantidade, Moeda vCusto, int vCasas = 2);
 
+    // Colunas da página para estas linhas e totais: nenhum texto a menos de FolgaColunas de outro.
+    static constexpr double FolgaColunas = 120;
+    static ColunasLivro fColunasLivro(Impressora& vImpressora, bool vICMS, const std::vector<LinhaLivro>& vLinhas,
+                                      const std::string& vQ, const std::string& vV);
+    // "Impressão cancelada pelo usuário!", dizendo quando nenhum arquivo foi gravado.
+    std::string fMensagemCancelamento() const;
+    // Erros mostrados que não pararam a execução (a última compra do saldo final).
+    long ErrosInformados = 0;
+
     // Consultas montadas (expostas para conferência do texto SQL).
     std::string fSQLProdutosLivro(const std::string& vDataFim, long vUnidade) const;
     std::string fSQLSaldoFinal(const std::string& vDataFim) const;
 
 private:
-    void pImprimirLinhaProduto(const Valor& vCodigo, const Valor& vNCM, const Valor& vDescricao,
-                               const Valor& vUnidade, const std::string& vQT, const std::string& vICMS,
-                               const std::string& vCU, const std::string& vVT);
+    void pImprimirLinhaProduto(const LinhaLivro& vLinha);
     void pImprimirTotais(const std::string& vQ, const std::string& vV);
     void pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);
-    void pFecharSaidas(bool vAbandonarImpressao);
+    // Cancelamento: o arquivo (texto ou PDF) não fica; numa impressora de verdade o que saiu é enviado.
+    void pFecharSaidas(bool vAbandonar);
+    // Página nova com o cabeçalho, quando a linha i + 1 completou a página.
+    void pQuebrarPagina(long& i);
     // Falha no meio da execução: fecha o que estava aberto e mostra o erro com o local.
     Resultado fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,
                       std::unique_ptr<Recordset>& vConsulta);
 
+    ColunasLivro colunas_;
+    bool cancelouArquivo_ = false;
     Impressora* impressora_ = nullptr;
     SaidaTexto* saida_ = nullptr;
     PainelProgresso* painel_ = nullptr;

@@ -1,5 +1,7 @@
 // O arquivo de saldo final: posição na data calculada numa só consulta, mais o PDO e a última compra.
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "book/Impressao.h"
 #include "book/LayoutSaldoFinal.h"
@@ -20,37 +22,18 @@ namespace tavix {
 
 std::string Impressao::fSQLSaldoFinal(const std::string& vDataFim) const {
     auto& bd = BaseDados();
-    const auto& cfg = ConfigBase();
     const std::string L = bd.Con_DataHora(Valor(vDataFim), true, true, true);
-    const std::string unidade = cfg.UsaUN ? "  AND UNIDADE_NEGOCIO IN (" + std::to_string(cfg.MinhaUN) + ") " : "";
-    const std::string S = "(SELECT TOP 1 TABELA_MOV.SALDO_QUANTIDADE  " + std::string("FROM TABELA_MOV ") +
-                          "WHERE TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " + "      AND DIA <= " + L + unidade +
-                          " ORDER BY TABELA_MOV.DIA DESC," + "          TABELA_MOV.CONTADOR DESC )";
-    const std::string K = "(SELECT TOP 1 TABELA_MOV.CUSTO_MEDIO " + std::string("FROM TABELA_MOV ") +
-                          "WHERE TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " + "      AND DIA <= " + L + unidade +
-                          " ORDER BY TABELA_MOV.DIA DESC, " + "          TABELA_MOV.CONTADOR DESC) ";
-    const std::string E = cfg.UsaUN ? "MAX(TABELA_ESTOQUE_UN.UN_ESTOQUE)" : "MAX(TABELA_PRO.QT_ESTOQUE)";
-    const std::string F = cfg.UsaUN ? "TABELA_ESTOQUE_UN.UN_ESTOQUE" : "TABELA_PRO.QT_ESTOQUE";
-    const std::string pS = "(" + S + ")", pK = "(" + K + ")";
-
-    std::string sql = "SELECT TABELA_PRO.CODIGO, " + std::string("  MAX(TABELA_PRO.SITUACAO_TRIBUTARIA_ICM_SAIDA_NE) AS CST, ") +
-                      "  MAX(TABELA_PRO.ALIQUOTA_ICM_SAIDA_NE) AS ALIQUOTA, " + "  MAX(TABELA_PRO.BASE_ICM_SAIDA_NE) AS BASE, " +
-                      "  MAX(TABELA_PRO.UNIDADE) AS UNIDADE, " + "  MAX(TABELA_PRO.DESCRICAO) AS DESCRICAO, " +
-                      "  MAX(TABELA_PRO.CODIGO_FORN) AS CODIGO_FORN, " + "  MAX(TABELA_PRO.NCM) AS NCM, " +
-                      "  MAX(TABELA_PRO.DATA_COMPRA) AS DATA_COMPRA, " + "  MAX(TABELA_CATEG.GRUPO) AS GRUPO, " +
-                      "  MAX(TABELA_CATEG.NOME) AS CATEGORIAS, " + "  (" +
-                      bd.Con_IIf(bd.Con_IsNull(pK), "MAX(TABELA_PRO.CUSTO_MEDIO)", pK) + ") AS CUSTO_MEDIO, " + "  (" +
-                      bd.Con_IIf(bd.Con_IsNull(pS), E, pS) + ") As SALDO_QUANTIDADE " +
-                      "FROM (TABELA_PRO LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_ESTOQUE_UN.CODIGO = TABELA_PRO.CODIGO) " +
-                      "  LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO " +
-                      "WHERE TABELA_PRO.CUSTO_MEDIO > 0 " + "  AND TABELA_PRO.SITUACAO = " + bd.Con_Boolean(true) +
-                      "  AND (" + bd.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + L +
-                      " ) " + "  AND (" + bd.Con_IIf(bd.Con_IsNull(pS), F, pS) + " > 0.01) " +
-                      "  AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ";
-    if (cfg.UsaUN && cfg.MinhaUN > 0)
-        sql += " AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO IN (" + std::to_string(cfg.MinhaUN) + ")  ";
-    sql += " GROUP BY TABELA_PRO.CODIGO ";
-    return sql;
+    // Os produtos que entram no saldo final, com os campos do arquivo; a posição na data vem depois,
+    // produto a produto e unidade a unidade, pela mesma regra do livro.
+    return "SELECT TABELA_PRO.CODIGO, TABELA_PRO.SITUACAO_TRIBUTARIA_ICM_SAIDA_NE AS CST, "
+           "TABELA_PRO.ALIQUOTA_ICM_SAIDA_NE AS ALIQUOTA, TABELA_PRO.BASE_ICM_SAIDA_NE AS BASE, "
+           "TABELA_PRO.UNIDADE, TABELA_PRO.DESCRICAO, TABELA_PRO.CODIGO_FORN, TABELA_PRO.NCM, "
+           "TABELA_PRO.DATA_COMPRA, TABELA_PRO.CUSTO_MEDIO, TABELA_PRO.QT_ESTOQUE, TABELA_CATEG.GRUPO, "
+           "TABELA_CATEG.NOME AS CATEGORIAS "
+           "FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO "
+           "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + bd.Con_Boolean(true) +
+           " AND (" + bd.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + L + " ) " +
+           " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
 }
 
 std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
@@ -80,20 +63,50 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
             const Moeda total = valor.IsNull() ? Moeda() : valor.fMoeda();
             r += (qtd > 0 ? Format(total.fParaDouble() / qtd, "Standard") : std::string("0")) + ";";
             r += (valor.IsNull() ? std::string("0") : valor.fTexto()) + ";";
-            r += vCodigoForn.fTextoOuVazio() + ";";
+            r += LayoutSaldoFinal::fCampo(vCodigoForn) + ";";
             const Valor& nome = rs->fValor("NOMEFOR");
-            r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : nome.fTexto()) + ";";
+            r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : LayoutSaldoFinal::fCampo(nome)) + ";";
             const Valor& nota = rs->fValor("NUMNOTA");
-            r += (nota.IsNull() ? std::string("0") : nota.fTexto()) + ";";
+            r += (nota.IsNull() ? std::string("0") : LayoutSaldoFinal::fCampo(nota)) + ";";
         }
         if (rs) rs->Close();
         return r;
     } catch (const ErroTavix& e) {
         std::string msg = "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao();
         Sub_MsgErr_GravaLog(msg, "Impressao.fBuscaDadosUltimaCompra");
+        // O arquivo segue com os campos vazios, mas a execução não se diz limpa.
+        ++ErrosInformados;
         return {};
     }
 }
+
+namespace {
+
+// Saldo de um produto na data, somado nas unidades pedidas.
+struct SaldoProduto {
+    double Quantidade = 0;
+    Moeda Custo;
+    Moeda Valor_;        // soma de quantidade × custo das unidades ("Todas")
+    int Unidades = 0;
+};
+
+// Estoque atual de cada produto numa unidade (chave sem distinção de maiúsculas, como o Jet).
+std::unordered_map<std::string, double> fEstoquesDaUnidade(Camada_BaseDados& bd, long vUnidade) {
+    std::unordered_map<std::string, double> r;
+    auto rs = bd.CONSULTA_Carregar("SELECT CODIGO, UN_ESTOQUE FROM TABELA_ESTOQUE_UN WHERE UNIDADE_NEGOCIO = " +
+                                       std::to_string(vUnidade),
+                                   false, true, 270);
+    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        const Valor& c = rs->fValor("CODIGO");
+        if (c.IsNull()) continue;
+        const Valor& e = rs->fValor("UN_ESTOQUE");
+        r[UCase(c.fTexto())] += e.IsNull() ? 0.0 : e.fDouble();
+    }
+    if (rs) rs->Close();
+    return r;
+}
+
+} // namespace
 
 Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     std::string sql;
@@ -102,60 +115,123 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     painel_ = Painel ? Painel : semPainel_.get();
     saida_ = nullptr;
     impressora_ = nullptr;
+    ErrosInformados = 0;
     try {
         auto& cfg = ConfigBase();
         auto& bd = BaseDados();
         if (cfg.UsaUN) cfg.MinhaUN = UnidadeSelecionada.value_or(cfg.MinhaUN);
         const std::string D = fFimDoDia(DataApuracao);
-        EstoquePDO pdo = fEstoquePDO(D, cfg.UsaUN ? std::to_string(cfg.MinhaUN) : std::string());
+
+        // Unidades: a escolhida; "Todas" (-1) soma as posições de cada unidade, como os totais por grupo.
+        std::vector<std::optional<long>> unidades;
+        if (cfg.UsaUN) {
+            if (cfg.MinhaUN == -1) {
+                auto rsU = bd.CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Codigo", false,
+                                                true, 270);
+                for (; rsU && !rsU->EOF_(); rsU->MoveNext()) unidades.push_back(rsU->fValor("Codigo").fLong());
+                if (rsU) rsU->Close();
+            } else {
+                unidades.push_back(cfg.MinhaUN);
+            }
+        } else {
+            unidades.push_back(std::nullopt);
+        }
+        struct DadosUnidade {
+            std::optional<long> Unidade;
+            long UnidadeMov = 0;
+            EstoquePDO PDO;
+            std::unordered_map<std::string, double> Estoques;
+        };
+        std::vector<DadosUnidade> dados;
+        for (const auto& u : unidades) {
+            DadosUnidade d;
+            d.Unidade = u;
+            d.UnidadeMov = fUnidadeMovimentos(u);
+            d.PDO = fEstoquePDO(D, u ? std::to_string(*u) : std::string());
+            if (u) d.Estoques = fEstoquesDaUnidade(bd, *u);
+            dados.push_back(std::move(d));
+        }
 
         sql = fSQLSaldoFinal(D);
         // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo.
         rs = bd.CONSULTA_Carregar(sql, false, true, 270);
+        long total = 0;
         if (rs && !rs->EOF_()) {
             rs->MoveLast();
             rs->MoveFirst();
-            painel_->pLegenda("Gerando estoque final dos produtos");
-            painel_->pValor(0);
-            painel_->pMaximo(rs->RecordCount());
-            long progresso = 0;
-            arquivo = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
-            saida_ = arquivo.get();
-            saida_->pLinha(LayoutSaldoFinal::fCabecalho());
-            const bool resumido = Global_().bSaldoFinalResumido;
-            for (; !rs->EOF_(); rs->MoveNext()) {
-                painel_->pRepintar();
-                const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
-                const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
-                double q = saldo.IsNull() ? 0.0 : saldo.fDouble();
-                const Valor& custo = rs->fValor("CUSTO_MEDIO");
-                const Moeda c = custo.IsNull() ? Moeda() : custo.fMoeda();
-                q += pdo.fEstoque(codigo);
-                const std::string QT = Formata_quantidade(q);
-                if (q > 0.01) {
-                    if (resumido) {
-                        const Moeda custo3 = Moeda::fDeTexto(Format(Valor(c), "##,##0.000"));
-                        const Moeda valor = fValorLinha(Moeda::fDeTexto(QT), custo3, 3);
-                        LinhaArquivo = LayoutSaldoFinal::fLinhaResumida(rs->fValor("CODIGO"), DataApuracao, QT,
-                                                                        Format(Valor(valor), "##,##0.000"),
-                                                                        Format(Valor(c), "0.000000"));
-                    } else {
-                        const Valor& dataCompra = rs->fValor("DATA_COMPRA");
-                        const std::string compra =
-                            dataCompra.IsNull() ? std::string()
-                                                : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
-                        LinhaArquivo = LayoutSaldoFinal::fLinhaDetalhada(
-                            rs->fValor("CODIGO"), rs->fValor("DESCRICAO"), rs->fValor("NCM"), rs->fValor("GRUPO"),
-                            rs->fValor("CATEGORIAS"), QT, !dataCompra.IsNull(), compra);
-                    }
-                    saida_->pLinha(LinhaArquivo);
+            total = rs->RecordCount();
+        }
+        painel_->pLegenda("Gerando estoque final dos produtos");
+        painel_->pValor(0);
+        painel_->pMaximo(total);
+
+        // O arquivo é sempre substituído: ao menos a linha de cabeçalho, mesmo sem produto com saldo.
+        arquivo = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
+        saida_ = arquivo.get();
+        saida_->pLinha(LayoutSaldoFinal::fCabecalho());
+        const bool resumido = Global_().bSaldoFinalResumido;
+        long progresso = 0, gravados = 0;
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            painel_->pRepintar();
+            const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
+            const Moeda custoAtual = rs->fValor("CUSTO_MEDIO").fMoeda();
+            // A posição na data pela regra do livro (estoque atual lido com três casas), unidade a unidade.
+            SaldoProduto saldo;
+            for (const auto& d : dados) {
+                double atual = 0;
+                if (d.Unidade) {
+                    auto it = d.Estoques.find(UCase(codigo));
+                    if (it == d.Estoques.end()) continue;  // fora do livro desta unidade
+                    atual = it->second;
+                } else {
+                    const Valor& e = rs->fValor("QT_ESTOQUE");
+                    atual = e.IsNull() ? 0.0 : e.fDouble();
                 }
-                painel_->pValor(++progresso);
+                atual = Valor(Format(Valor(atual), "0.000")).fDouble();
+                const PosicaoProduto pos = fPosicaoProduto(codigo, DataApuracao, d.UnidadeMov, atual, custoAtual, d.PDO);
+                if (!pos.fConta()) continue;
+                saldo.Quantidade += pos.Quantidade;
+                saldo.Custo = pos.Custo;
+                saldo.Valor_ += Moeda::fDeDouble(pos.Quantidade) * pos.Custo;
+                ++saldo.Unidades;
             }
-            saida_->pFechar();
+            // Várias unidades: o custo é a média ponderada pelas quantidades.
+            if (saldo.Unidades > 1 && saldo.Quantidade != 0) saldo.Custo = saldo.Valor_ / saldo.Quantidade;
+            const double q = saldo.Quantidade;
+            if (saldo.Unidades > 0 && q > 0.01) {
+                const std::string QT = Formata_quantidade(q);
+                const Moeda c = saldo.Custo;
+                if (resumido) {
+                    const Moeda custo3 = Moeda::fDeTextoBR(Format(Valor(c), "##,##0.000"));
+                    const Moeda valor = fValorLinha(Moeda::fDeTextoBR(QT), custo3, 3);
+                    LinhaArquivo = LayoutSaldoFinal::fLinhaResumida(rs->fValor("CODIGO"), DataApuracao, QT,
+                                                                    Format(Valor(valor), "##,##0.000"),
+                                                                    Format(Valor(c), "0.000000"));
+                } else {
+                    const Valor& dataCompra = rs->fValor("DATA_COMPRA");
+                    const std::string compra =
+                        dataCompra.IsNull() ? std::string()
+                                            : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
+                    LinhaArquivo = LayoutSaldoFinal::fLinhaDetalhada(
+                        rs->fValor("CODIGO"), rs->fValor("DESCRICAO"), rs->fValor("NCM"), rs->fValor("GRUPO"),
+                        rs->fValor("CATEGORIAS"), QT, !dataCompra.IsNull(), compra);
+                }
+                saida_->pLinha(LinhaArquivo);
+                ++gravados;
+            }
+            painel_->pValor(++progresso);
         }
         if (rs) rs->Close();
-        plataforma().fMensagem("Operação finalizada com sucesso.", Botoes::OK, Icone::Informacao);
+        saida_->pFechar();
+        if (gravados == 0)
+            plataforma().fMensagem("Nenhum produto com saldo na data.", Botoes::OK, Icone::Informacao);
+        else if (ErrosInformados > 0)
+            plataforma().fMensagem("Operação concluída com erros: " + std::to_string(ErrosInformados) +
+                                       " erro(s) na busca da última compra (veja o log de erros). " +
+                                       "Os campos da última compra desses produtos ficaram vazios.",
+                                   Botoes::OK, Icone::Exclamacao);
+        else
+            plataforma().fMensagem("Operação finalizada com sucesso.", Botoes::OK, Icone::Informacao);
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
         return fFalhar(e, "Impressao.Sub_Rel_Inventario_Saldo_Final", sql, rs);

@@ -1,6 +1,8 @@
 // Linhas do livro em texto; cada campo tem largura fixa, com cortes e alinhamentos da suíte.
 #include "book/LayoutLivroTexto.h"
 
+#include <algorithm>
+
 #include "book/Livro.h"
 #include "comum/Formato.h"
 #include "comum/Texto.h"
@@ -13,6 +15,23 @@ namespace {
 std::string fDireita(const std::string& s, long n) {
     if (Len(s) > n) return Right(s, n);
     return Space(n - Len(s)) + s;
+}
+
+// Número alinhado à direita em n. Um número mais longo que o campo nunca perde algarismos: ocupa os
+// espaços finais do campo anterior (fica ao menos um) e, se ainda faltar lugar, a linha cresce.
+void pNumero(std::string& vLinha, const std::string& s, long n) {
+    const long falta = Len(s) - n;
+    if (falta <= 0) {
+        vLinha += Space(n - Len(s)) + s;
+        return;
+    }
+    long brancos = 0;
+    while (brancos < static_cast<long>(vLinha.size()) && vLinha[vLinha.size() - 1 - static_cast<size_t>(brancos)] == ' ')
+        ++brancos;
+    const long tirar = std::min(falta, std::max(0L, brancos - 1));
+    vLinha.erase(vLinha.size() - static_cast<size_t>(tirar));
+    if (brancos == 0) vLinha += ' ';
+    vLinha += s;
 }
 
 // Alinha à esquerda em n (completa com espaços ou corta).
@@ -28,8 +47,10 @@ std::vector<std::string> LayoutLivroTexto::fCabecalho(const TipoDadosEmpresa& vE
     const long espacoFolha = vOpcoes.CodigoNoArquivo ? 77 : 57;
     const std::string tracos(static_cast<size_t>(fLargura(vOpcoes)), '-');
     std::vector<std::string> linhas;
-    // Um nome maior que o espaço reservado é cortado nele, para não empurrar o título.
-    linhas.push_back("EMPRESA  : " + fEsquerda(vEmpresa.Nome, espacoNome) + "REGISTRO DE INVENTARIO");
+    // Um nome maior que o espaço reservado é cortado nele, para não empurrar o título, e nunca
+    // encosta no título: fica ao menos um espaço entre os dois.
+    linhas.push_back("EMPRESA  : " + fEsquerda(Left(vEmpresa.Nome, espacoNome - 1), espacoNome) +
+                     "REGISTRO DE INVENTARIO");
     linhas.push_back("CNPJ     : " + vEmpresa.CNPJ);
     linhas.push_back("INSC.EST.: " + vEmpresa.IE);
     linhas.push_back("FOLHA    : " + fEsquerda(Format(static_cast<double>(vFolha), "###0"), espacoFolha) +
@@ -70,10 +91,10 @@ std::string LayoutLivroTexto::fLinhaProduto(const Valor& vCodigo, const Valor& v
     else linha += fEsquerda(Trim(Left(descricao, 50)), 51);
 
     linha += fEsquerda(Left(vUnidade.fTextoOuVazio(), 5), 5);
-    linha += fDireita(vQT, 10);
+    pNumero(linha, vQT, 10);
     if (vOpcoes.MostrarICMS) linha += fDireita(Len(vICMS) > 3 ? Left(vICMS, 4) : vICMS, 4);
-    linha += fDireita(vCU, 12);
-    linha += fDireita(vVT, 12);
+    pNumero(linha, vCU, 12);
+    pNumero(linha, vVT, 12);
     return linha;
 }
 

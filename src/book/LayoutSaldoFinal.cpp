@@ -8,11 +8,24 @@ std::string LayoutSaldoFinal::fCabecalho() {
            "NF DE COMPRA;";
 }
 
+std::string LayoutSaldoFinal::fCampo(const std::string& vTexto) {
+    // Só o campo que quebraria as colunas vai entre aspas; os demais saem como sempre saíram.
+    if (vTexto.find_first_of(";\"\r\n") == std::string::npos) return vTexto;
+    std::string r = "\"";
+    for (char c : vTexto) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::string LayoutSaldoFinal::fCampo(const Valor& vValor) { return fCampo(vValor.fTextoOuVazio()); }
+
 std::string LayoutSaldoFinal::fLinhaDetalhada(const Valor& vCodigo, const Valor& vDescricao, const Valor& vNCM,
                                               const Valor& vGrupo, const Valor& vCategoria, const std::string& vQT,
                                               bool vTemDataCompra, const std::string& vCompra) {
-    std::string linha = vCodigo.fTextoOuVazio() + ";" + vDescricao.fTextoOuVazio() + ";" + vNCM.fTextoOuVazio() +
-                        ";" + vGrupo.fTextoOuVazio() + ";" + vCategoria.fTextoOuVazio() + ";" + vQT + ";";
+    std::string linha = fCampo(vCodigo) + ";" + fCampo(vDescricao) + ";" + fCampo(vNCM) + ";" + fCampo(vGrupo) +
+                        ";" + fCampo(vCategoria) + ";" + vQT + ";";
     if (!vTemDataCompra) linha += ";;;;;";
     else if (vCompra.empty()) linha += "0;0;;;;";
     else linha += vCompra;
@@ -21,7 +34,7 @@ std::string LayoutSaldoFinal::fLinhaDetalhada(const Valor& vCodigo, const Valor&
 
 std::string LayoutSaldoFinal::fLinhaResumida(const Valor& vCodigo, const std::string& vData, const std::string& vQT,
                                              const std::string& vValor, const std::string& vCusto) {
-    return vCodigo.fTextoOuVazio() + ";" + vData + ";" + vQT + ";" + vValor + ";" + vCusto + ";";
+    return fCampo(vCodigo) + ";" + vData + ";" + vQT + ";" + vValor + ";" + vCusto + ";";
 }
 
 } // namespace tavix

@@ -9,6 +9,9 @@ namespace tavix {
 class LayoutSaldoFinal {
 public:
     static std::string fCabecalho();
+    // Campo com ";", aspas, CR ou LF vai entre aspas (as de dentro dobradas); os outros, como estão.
+    static std::string fCampo(const std::string& vTexto);
+    static std::string fCampo(const Valor& vValor);
     // Layout detalhado; vCompra = os cinco campos da última compra já com ";" (ou vazio).
     static std::string fLinhaDetalhada(const Valor& vCodigo, const Valor& vDescricao, const Valor& vNCM,
                                        const Valor& vGrupo, const Valor& vCategoria, const std::string& vQT,

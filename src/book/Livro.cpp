@@ -135,52 +135,81 @@ std::string EstoquePDO::fChave(const std::string& vCodigo) { return UCase(vCodig
 
 void pDefinirPainelStatus(PainelStatus vPainel) { fPainel() = std::move(vPainel); }
 
-void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
-                              double& vQuantidade, Moeda& vCusto) {
-    std::string sSQL;
-    try {
-        // Na data de hoje ou depois, os valores atuais já são a resposta.
-        if (Valor(vData).fDataSerial() >= plataforma().fHoje()) return;
+namespace {
 
-        Camada_BaseDados& base = BaseDados();
-        sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, false);
-        std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
-        if (rs && !rs->EOF_()) {
-            pCustoDoMovimento(base, *rs, vCusto, sSQL);
-            const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
+// Uma tentativa da busca; erros sobem para pBuscaUltimaMovimentacao.
+void pBuscarPosicao(Camada_BaseDados& base, const std::string& vCodigo, long vUnidade, const std::string& vData,
+                    double& vQuantidade, Moeda& vCusto, std::string& sSQL) {
+    sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, false);
+    std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+    if (rs && !rs->EOF_()) {
+        pCustoDoMovimento(base, *rs, vCusto, sSQL);
+        const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
+        if (!saldo.IsNull()) vQuantidade = saldo.fDouble();
+        rs->Close();
+        return;
+    }
+    if (rs) rs->Close();
+
+    // Nada até a data: o primeiro movimento depois dela diz o saldo de antes.
+    sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, true);
+    rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
+    // A camada já mostrou a falha: sem a posição, o livro não pode seguir com o estoque de hoje.
+    if (!rs) throw ErroJaInformado(ErroTavix(base.ErroNumero, base.ErroDescricao, "Livro.pBuscaUltimaMovimentacao"));
+    if (!rs->EOF_()) {
+        const Valor& tipo = rs->fValor("TIPO");
+        const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
+        const long nTipo = tipo.IsNull() ? -1 : static_cast<long>(tipo.fLong());
+        if (nTipo == 10) {
+            // O saldo do tipo 10 também é o de antes dele; nulo não informa nada.
             if (!saldo.IsNull()) vQuantidade = saldo.fDouble();
-            rs->Close();
-            return;
-        }
-        if (rs) rs->Close();
-
-        // Nada até a data: o primeiro movimento depois dela diz o saldo de antes.
-        sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, true);
-        rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
-        if (!rs) return;
-        if (!rs->EOF_()) {
-            const Valor& tipo = rs->fValor("TIPO");
-            const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
-            const long nTipo = tipo.IsNull() ? -1 : static_cast<long>(tipo.fLong());
-            if (nTipo == 10) {
-                // O saldo do tipo 10 também é o de antes dele; nulo não informa nada.
-                if (!saldo.IsNull()) vQuantidade = saldo.fDouble();
-            } else if (nTipo == 9) {
-                // Inventário depois da data: antes dele não havia estoque conhecido.
-                vQuantidade = 0;
-            } else {
-                pCustoDoMovimento(base, *rs, vCusto, sSQL);
-                if (!saldo.IsNull()) {
-                    const Valor& mov = rs->fValor("MOVIMENTACAO");
-                    const bool saida = !mov.IsNull() && mov.fDouble() == 0;
-                    const double qtd = rs->fValor("QUANTIDADE").fDouble();
-                    vQuantidade = saida ? saldo.fDouble() + qtd : saldo.fDouble() - qtd;
-                }
+        } else if (nTipo == 9) {
+            // Inventário depois da data: antes dele não havia estoque conhecido.
+            vQuantidade = 0;
+        } else {
+            pCustoDoMovimento(base, *rs, vCusto, sSQL);
+            if (!saldo.IsNull()) {
+                const Valor& mov = rs->fValor("MOVIMENTACAO");
+                const bool saida = !mov.IsNull() && mov.fDouble() == 0;
+                const double qtd = rs->fValor("QUANTIDADE").fDouble();
+                vQuantidade = saida ? saldo.fDouble() + qtd : saldo.fDouble() - qtd;
             }
         }
-        rs->Close();
-    } catch (const ErroTavix& e) {
-        pMostrarErro(e, "Livro.pBuscaUltimaMovimentacao", sSQL);
+    }
+    rs->Close();
+}
+
+} // namespace
+
+void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
+                              double& vQuantidade, Moeda& vCusto) {
+    // Na data de hoje ou depois, os valores atuais já são a resposta.
+    if (Valor(vData).fDataSerial() >= plataforma().fHoje()) return;
+    Camada_BaseDados& base = BaseDados();
+    const double quantidadeAtual = vQuantidade;
+    const Moeda custoAtual = vCusto;
+    for (;;) {
+        std::string sSQL;
+        try {
+            pBuscarPosicao(base, vCodigo, vUnidade, vData, vQuantidade, vCusto, sSQL);
+            return;
+        } catch (const ErroJaInformado&) {
+            throw;
+        } catch (const ErroTavix& e) {
+            // Base ocupada por outra estação: a pergunta de sempre, e a busca recomeça do zero.
+            if (Camada_BaseDados::fErroBaseOcupada(e.Numero())) {
+                base.Erro_Carregar(e);
+                if (base.Erro_Tratar(true, "Livro.pBuscaUltimaMovimentacao", "", false, false, false, sSQL) == 4) {
+                    vQuantidade = quantidadeAtual;
+                    vCusto = custoAtual;
+                    continue;
+                }
+                throw ErroJaInformado(e);
+            }
+            // Mostrada a falha, o chamador não segue com o estoque de hoje no lugar da posição na data.
+            pMostrarErro(e, "Livro.pBuscaUltimaMovimentacao", sSQL);
+            throw ErroJaInformado(e);
+        }
     }
 }
 
@@ -215,10 +244,10 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
     return tabela;
 }
 
-void pArrumarSaldoQuantidadeErrados() {
+bool fArrumarSaldoQuantidadeErrados() {
     std::string sSQL;
     try {
-        if (fTemPermissao(MarcaReparoSaldo, 0, false, false)) return;
+        if (fTemPermissao(MarcaReparoSaldo, 0, false, false)) return true;
 
         if (fPainel().pMostrarStatus) fPainel().pMostrarStatus("Analisando dados. Aguarde...");
         plataforma().pPonteiro(Ponteiro::Ampulheta);
@@ -230,7 +259,7 @@ void pArrumarSaldoQuantidadeErrados() {
             // A camada já mostrou a falha da verificação: sem ela o reparo não pode ser dado por feito.
             plataforma().pPonteiro(Ponteiro::Normal);
             if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
-            return;
+            return false;
         }
         const bool haErrados = !rs->EOF_();
         rs->Close();
@@ -244,10 +273,14 @@ void pArrumarSaldoQuantidadeErrados() {
         if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
         sSQL.clear();
         fTemPermissao(MarcaReparoSaldo, 0, true, true);
+        return true;
     } catch (const ErroTavix& e) {
         pMostrarErro(e, "Livro.pArrumarSaldoQuantidadeErrados", sSQL);
+        return false;
     }
 }
+
+void pArrumarSaldoQuantidadeErrados() { fArrumarSaldoQuantidadeErrados(); }
 
 void pAvancarProgresso(BarraProgresso& vBarra) {
     long& contador = Global_().ContadorProgresso;

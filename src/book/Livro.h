@@ -36,11 +36,15 @@ struct PosicaoProduto {
 };
 
 // vData: "dd/mm/yyyy hh:mm:ss". vUnidade -1 = todas. Quantidade e custo entram com os valores atuais.
+// Uma falha é mostrada aqui (base ocupada: pergunta se tenta de novo) e sobe como ErroJaInformado:
+// quem chama não segue com o estoque de hoje no lugar da posição na data.
 void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
                               double& vQuantidade, Moeda& vCusto);
 // vUnidade vazia = todas.
 EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade);
 void pArrumarSaldoQuantidadeErrados();
+// O mesmo reparo; falso quando ele falhou (a falha já foi mostrada e a marca não foi gravada).
+bool fArrumarSaldoQuantidadeErrados();
 std::string fApenasDigitos(const std::string& vTexto);
 std::string fFormatarNumero(double vValor);
 

@@ -13,7 +13,7 @@ bool fLerChave(const char* vChave) {
     try {
         auto& ini = INI();
         const std::string valor =
-            ini.GetString(SecaoLivroInventario, vChave, "0", 10, ini.GetIniFileName("tavix.ini"));
+            ini.GetString(SecaoLivroInventario, vChave, "0", 10, "tavix.ini");
         return Trim(valor) == "1";
     } catch (...) {
         return false;
@@ -22,7 +22,7 @@ bool fLerChave(const char* vChave) {
 
 void pGravarChave(const char* vChave, bool vValor) {
     auto& ini = INI();
-    ini.WriteString(SecaoLivroInventario, vChave, vValor ? "1" : "0", ini.GetIniFileName("tavix.ini"));
+    ini.WriteString(SecaoLivroInventario, vChave, vValor ? "1" : "0", "tavix.ini");
 }
 
 } // namespace

@@ -1,38 +1,44 @@
-// Arquivo texto fino sobre um fluxo: conversão para Windows-1252 e disco cheio como erro 61.
+// Arquivo texto fino sobre um fluxo: conversão para Windows-1252, temporário trocado no fim, disco cheio como erro 61.
 #include "book/SaidaTexto.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"
+#include "fileops/ArquivoSaida.h"
 
 namespace tavix {
 
+SaidaTexto::SaidaTexto(std::ostream& vFluxo) : fluxo_(&vFluxo) {}
+
 SaidaTexto::SaidaTexto(const std::string& vCaminho) {
-    arquivo_ = std::make_unique<std::ofstream>(vCaminho, std::ios::binary | std::ios::trunc | std::ios::out);
-    if (!arquivo_->is_open()) {
-        const int e = errno;
-        std::error_code ec;
-        auto pai = std::filesystem::path(vCaminho).parent_path();
-        if (e == EACCES || e == EPERM) pErroRunTime(erros::PermissaoNegada, "SaidaTexto");
-        if (!pai.empty() && !std::filesystem::is_directory(pai, ec)) pErroRunTime(erros::CaminhoNaoEncontrado, "SaidaTexto");
-        pErroRunTime(erros::CaminhoArquivoInvalido, "SaidaTexto");
-    }
+    destino_ = std::make_unique<ArquivoSaida>(vCaminho);
+    arquivo_ = std::make_unique<std::ofstream>(destino_->fTemporario(), std::ios::binary | std::ios::trunc | std::ios::out);
+    if (!arquivo_->is_open()) ArquivoSaida::pErroGravacao(errno, vCaminho);
     fluxo_ = arquivo_.get();
 }
 
 SaidaTexto::~SaidaTexto() {
     try {
-        if (!fechado_) pFechar();
+        // Um fluxo de fora é só esvaziado; um arquivo que não foi fechado não substitui o antigo.
+        if (!fechado_) {
+            if (destino_) pAbandonar();
+            else pFechar();
+        }
     } catch (...) {
     }
 }
 
+void SaidaTexto::pFalhaGravacao() {
+    if (destino_) ArquivoSaida::pErroGravacao(errno == 0 ? ENOSPC : errno, destino_->fDestino());
+    pErroRunTime(erros::DiscoCheio, "SaidaTexto");
+}
+
 void SaidaTexto::pEscrever(const std::string& vBytes) {
     if (fechado_) pErroRunTime(erros::ArquivoNaoEncontrado, "SaidaTexto");
+    errno = 0;
     fluxo_->write(vBytes.data(), static_cast<std::streamsize>(vBytes.size()));
-    if (!*fluxo_) pErroRunTime(erros::DiscoCheio, "SaidaTexto");
+    if (!*fluxo_) pFalhaGravacao();
     escritos_ += static_cast<long long>(vBytes.size());
 }
 
@@ -43,13 +49,25 @@ void SaidaTexto::pTexto(const std::string& vTexto) { pEscrever(fParaCp1252(vText
 void SaidaTexto::pFechar() {
     if (fechado_) return;
     fechado_ = true;
+    errno = 0;
     fluxo_->flush();
     bool ok = static_cast<bool>(*fluxo_);
     if (arquivo_) {
         arquivo_->close();
         ok = ok && !arquivo_->fail();
     }
-    if (!ok) pErroRunTime(erros::DiscoCheio, "SaidaTexto");
+    if (!ok) {
+        if (destino_) destino_->pAbandonar();
+        pFalhaGravacao();
+    }
+    if (destino_) destino_->pConfirmar();
+}
+
+void SaidaTexto::pAbandonar() {
+    if (fechado_) return;
+    fechado_ = true;
+    if (arquivo_) arquivo_->close();
+    if (destino_) destino_->pAbandonar();
 }
 
 } // namespace tavix

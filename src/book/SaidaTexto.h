@@ -7,12 +7,16 @@
 
 namespace tavix {
 
+class ArquivoSaida;
+
 class SaidaTexto {
 public:
     // Escreve no fluxo dado (não é dono dele).
-    explicit SaidaTexto(std::ostream& vFluxo) : fluxo_(&vFluxo) {}
-    // Abre o arquivo para saída, substituindo-o; falha = erro do run time (caminho ou permissão).
+    explicit SaidaTexto(std::ostream& vFluxo);
+    // Grava num temporário ao lado do arquivo; só pFechar o põe no lugar do arquivo pedido.
+    // Destino recusado ou inacessível = erro do run time (75, 76, 70).
     explicit SaidaTexto(const std::string& vCaminho);
+    // Sem pFechar, o arquivo pedido fica como estava (o temporário é apagado).
     ~SaidaTexto();
     SaidaTexto(const SaidaTexto&) = delete;
     SaidaTexto& operator=(const SaidaTexto&) = delete;
@@ -21,13 +25,17 @@ public:
     void pLinha(const std::string& vTexto);
     // Sem fim de linha (o salto de página do livro).
     void pTexto(const std::string& vTexto);
-    // Fecha o arquivo (nada a fazer para um fluxo de fora); erro de gravação pendente = erro 61.
+    // Termina a gravação e põe o arquivo no lugar; erro de gravação = erro 61 com o nome do arquivo.
     void pFechar();
+    // Desiste: nada do que foi escrito chega ao arquivo pedido.
+    void pAbandonar();
     long long fBytesEscritos() const { return escritos_; }
 
 private:
     void pEscrever(const std::string& vBytes);
+    [[noreturn]] void pFalhaGravacao();
 
+    std::unique_ptr<ArquivoSaida> destino_;
     std::unique_ptr<std::ofstream> arquivo_;
     std::ostream* fluxo_ = nullptr;
     long long escritos_ = 0;

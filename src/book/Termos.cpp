@@ -1,6 +1,7 @@
 // Termos do livro: título centrado, frase com as folhas por extenso, quadro do contribuinte, data e assinatura.
 #include "book/Termos.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "book/Extenso.h"
@@ -111,10 +112,14 @@ void TermosLivro::pImprimirTermo(Impressora& p, bool vAbertura, long vFolhas, co
     const double y0 = p.CurrentY();
     pLinhasVazias(p, 1);
     std::string nome = vEmpresa.Nome, endereco = vEmpresa.Endereco, cidade = vEmpresa.Cidade;
+    // O texto começa em 2800 e o quadro fecha em L - 2000: cada linha cabe dentro dele, com folga.
+    const double dentro = std::min(L - 4000, L - 2000 - 2800 - Impressao::FolgaColunas);
+    const std::string uf = " - " + vUF;
+    std::string ie = "Inscrição Estadual número  " + vEmpresa.IE, cnpj = "C.G.C.M.F. número  " + vEmpresa.CNPJ;
     const std::vector<std::string> quadro = {
-        Impressao::Tamanho(p, nome, L - 4000), Impressao::Tamanho(p, endereco, L - 4000),
-        Impressao::Tamanho(p, cidade, L - 4000) + " - " + vUF, "Inscrição Estadual número  " + vEmpresa.IE,
-        "C.G.C.M.F. número  " + vEmpresa.CNPJ};
+        Impressao::Tamanho(p, nome, dentro), Impressao::Tamanho(p, endereco, dentro),
+        Impressao::Tamanho(p, cidade, dentro - p.TextWidth(uf)) + uf, Impressao::Tamanho(p, ie, dentro),
+        Impressao::Tamanho(p, cnpj, dentro)};
     for (const auto& t : quadro) {
         Impressao::pImprimirEm(p, t, 2800, true);
         pLinhasVazias(p, 1);

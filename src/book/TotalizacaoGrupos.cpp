@@ -141,6 +141,9 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         Linhas.push_back(fLinhaSeparador());
         Linhas.push_back(fLinhaTotal(quantidadeTotal, valorTotal));
         return Resultado::Concluido;
+    } catch (const ErroJaInformado&) {
+        // A busca da posição já mostrou a falha: sem ela os totais estariam errados.
+        return Resultado::Erro;
     } catch (const ErroTavix& e) {
         std::string msg = "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "\r\n" +
                           "Principal.Botao_Totalizar_Grupos_Click" + "\r\n";
@@ -162,28 +165,39 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const s
             p.pFonte("Times New Roman", 12, false);
             std::string nome = empresa.Nome;
             Impressao::Tamanho(p, nome, direita - p.TextWidth(titulo) - 1380 - 240);
-            Impressao::pImprimirEm(p, "EMPRESA", 0, false);
-            Impressao::pImprimirEm(p, ":", 1180, false);
-            Impressao::pImprimirEm(p, nome, 1380, false);
-            Impressao::pImprimirDireita(p, titulo, direita, true);
-            Impressao::pImprimirEm(p, "C.G.C.", 0, false);
-            Impressao::pImprimirEm(p, ":", 1180, false);
-            Impressao::pImprimirEm(p, empresa.CNPJ, 1380, true);
-            Impressao::pImprimirEm(p, "INSC.EST.", 0, false);
-            Impressao::pImprimirEm(p, ":", 1180, false);
-            Impressao::pImprimirEm(p, empresa.IE, 1380, true);
-            Impressao::pImprimirEm(p, "FOLHA", 0, false);
-            Impressao::pImprimirEm(p, ":", 1180, false);
-            Impressao::pImprimirEm(p, "1", 1380, false);
-            Impressao::pImprimirDireita(p, "ESTOQUE por GRUPO existente em : " + vDataApuracao, direita, true);
-            p.Line(0, p.CurrentY(), direita, p.CurrentY());
-            Impressao::pImprimirEm(p, "", 0, true);
-            Impressao::pImprimirEm(p, "Grupo", 1320, false);
-            Impressao::pImprimirDireita(p, "Quantidade", 9000, false);
-            Impressao::pImprimirDireita(p, "Valor TOTAL", direita, true);
-            p.Line(0, p.CurrentY(), direita, p.CurrentY());
-            Impressao::pImprimirEm(p, "", 0, true);
+            long folha = 1;
+            auto cabecalho = [&] {
+                Impressao::pImprimirEm(p, "EMPRESA", 0, false);
+                Impressao::pImprimirEm(p, ":", 1180, false);
+                Impressao::pImprimirEm(p, nome, 1380, false);
+                Impressao::pImprimirDireita(p, titulo, direita, true);
+                Impressao::pImprimirEm(p, "C.G.C.", 0, false);
+                Impressao::pImprimirEm(p, ":", 1180, false);
+                Impressao::pImprimirEm(p, empresa.CNPJ, 1380, true);
+                Impressao::pImprimirEm(p, "INSC.EST.", 0, false);
+                Impressao::pImprimirEm(p, ":", 1180, false);
+                Impressao::pImprimirEm(p, empresa.IE, 1380, true);
+                Impressao::pImprimirEm(p, "FOLHA", 0, false);
+                Impressao::pImprimirEm(p, ":", 1180, false);
+                Impressao::pImprimirEm(p, std::to_string(folha), 1380, false);
+                Impressao::pImprimirDireita(p, "ESTOQUE por GRUPO existente em : " + vDataApuracao, direita, true);
+                p.Line(0, p.CurrentY(), direita, p.CurrentY());
+                Impressao::pImprimirEm(p, "", 0, true);
+                Impressao::pImprimirEm(p, "Grupo", 1320, false);
+                Impressao::pImprimirDireita(p, "Quantidade", 9000, false);
+                Impressao::pImprimirDireita(p, "Valor TOTAL", direita, true);
+                p.Line(0, p.CurrentY(), direita, p.CurrentY());
+                Impressao::pImprimirEm(p, "", 0, true);
+            };
+            cabecalho();
             for (size_t i = 2; i < vLinhas.size(); ++i) {
+                // A linha que não cabe vai para uma folha nova, com o mesmo cabeçalho: nenhum grupo
+                // (nem o TOTAL) é desenhado abaixo da página.
+                if (p.CurrentY() + p.TextHeight("M") > p.ScaleHeight()) {
+                    p.NewPage();
+                    ++folha;
+                    cabecalho();
+                }
                 const std::string& l = vLinhas[i];
                 if (Trim(Left(l, 30)).rfind("===", 0) == 0) {
                     Impressao::pImprimirEm(p, " ", 0, true);

@@ -19,6 +19,12 @@ private:
     std::string origem_;
 };
 
+// Erro que quem o tratou já mostrou ao operador: quem o recebe só desiste do que fazia, sem repetir a mensagem.
+class ErroJaInformado : public ErroTavix {
+public:
+    explicit ErroJaInformado(const ErroTavix& vOriginal) : ErroTavix(vOriginal) {}
+};
+
 // "Encerrar o programa": sobe até main(), que sai com o código dado.
 class FimPrograma {
 public:

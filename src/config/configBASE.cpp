@@ -50,7 +50,7 @@ std::int16_t fPadrao(const char* v) { return fInteiro16(std::stol(v)); }
 template <>
 long fPadrao(const char* v) { return std::stol(v); }
 template <>
-Moeda fPadrao(const char* v) { return Moeda::fDeTexto(v); }
+Moeda fPadrao(const char* v) { return Moeda::fDeTextoBR(v); }
 template <>
 std::string fPadrao(const char* v) { return v; }
 

@@ -63,8 +63,8 @@ void configBASE::Sub_Tbl_Config_cfgValores(long vOperacao) {
             pCFGeditar("VlrPercDesc", Format(Valor(PercentualDescontoDinheiro), "0.00"));
             pCFGeditar("PercToleAjusDesc", Format(Valor(PercentualToleranciaDescontoDinheiro), "0.00"));
         } else if (vOperacao == 2) {
-            PercentualDescontoDinheiro = Moeda::fDeTexto(fCFGbuscar("VlrPercDesc", "0,00"));
-            PercentualToleranciaDescontoDinheiro = Moeda::fDeTexto(fCFGbuscar("PercToleAjusDesc", "0,00"));
+            PercentualDescontoDinheiro = Moeda::fDeTextoBR(fCFGbuscar("VlrPercDesc", "0,00"));
+            PercentualToleranciaDescontoDinheiro = Moeda::fDeTextoBR(fCFGbuscar("PercToleAjusDesc", "0,00"));
         }
     } catch (const std::exception& e) {
         std::string msg = fTextoOcorreuErro(e);

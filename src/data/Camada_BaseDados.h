@@ -114,6 +114,8 @@ public:
     void Erro_Limpar();
     // Registra o erro em tratamento (a exceção capturada) e descarta EditarCampoValor.
     void Erro_Carregar(const ErroTavix& vErro);
+    // O número está na lista de "base ocupada" (a que pergunta se tenta de novo).
+    static bool fErroBaseOcupada(long vNumero);
     int Erro_Tratar(bool vMostrarErro, const std::string& vRotinaErro, const std::string& vDetalhe,
                     bool vAtualizacao, bool vLinkDuplicado, bool vMsgMovimentacao, const std::string& sSql);
     std::string Func_Get_Error_DAO();

@@ -6,6 +6,7 @@
 #include "comum/Texto.h"
 #include "config/Segredos.h"
 #include "data/Camada_BaseDados.h"
+#include "fileops/ArquivoSaida.h"
 #include "fileops/Global.h"
 #include "plataforma/Caminhos.h"
 #include "plataforma/Plataforma.h"
@@ -112,6 +113,8 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
         auto m = fNovoMotor();
         m->pAbrir(fCaminhoReal(BancoDados_Local), false, false, BancoDados_Senha);
         motor_ = std::move(m);
+        // Aberta, a base (e o seu .ldb) não pode mais ser escolhida como arquivo de saída.
+        pRegistrarArquivoEmUso(fCaminhoReal(BancoDados_Local));
     }
 
     linhaDefinir_ = 6;

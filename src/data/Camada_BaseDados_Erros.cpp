@@ -25,6 +25,8 @@ constexpr int RespostaCancelar = 2;
 
 } // namespace
 
+bool Camada_BaseDados::fErroBaseOcupada(long vNumero) { return fOcupada(vNumero); }
+
 void Camada_BaseDados::Erro_Limpar() {
     ErroNumero = 0;
     ErroDescricao.clear();

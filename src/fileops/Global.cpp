@@ -36,6 +36,7 @@ long fErroRunTimeDoSistema(int vErrno) {
         return erros::CaminhoNaoEncontrado;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // o limite de tamanho de arquivo do sistema: para quem grava, o disco acabou
         return erros::DiscoCheio;
     case EACCES:
     case EPERM:

@@ -37,6 +37,8 @@ public:
     // Abandona o trabalho de impressão.
     virtual void KillDoc() = 0;
     virtual int Page() const = 0;
+    // Verdadeiro quando o trabalho vira um arquivo (PDF): cancelado, ele não deixa nada para trás.
+    virtual bool fGravaArquivo() const { return false; }
 };
 
 } // namespace tavix

@@ -5,11 +5,18 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <cerrno>
+
+#include "comum/Erro.h"
+#include "fileops/ArquivoSaida.h"
 
 namespace tavix {
 
 ImpressoraPdf::ImpressoraPdf(const std::string& vArquivo, const std::string& vTitulo) : arquivo_(vArquivo) {
-    pdf_ = std::make_unique<QPdfWriter>(QString::fromStdString(vArquivo));
+    destino_ = std::make_unique<ArquivoSaida>(vArquivo);
+    dispositivo_ = std::make_unique<QFile>(QString::fromStdString(destino_->fTemporario()));
+    if (!dispositivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) ArquivoSaida::pErroGravacao(errno, vArquivo);
+    pdf_ = std::make_unique<QPdfWriter>(dispositivo_.get());
     pdf_->setResolution(1440);
     pdf_->setTitle(QString::fromStdString(vTitulo));
     pdf_->setCreator("livro-inventario");
@@ -21,13 +28,49 @@ ImpressoraPdf::ImpressoraPdf(const std::string& vArquivo, const std::string& vTi
 }
 
 ImpressoraPdf::~ImpressoraPdf() {
-    // Termina a pintura antes de o escritor sumir.
+    // Sem EndDoc o trabalho foi abandonado: só o temporário some.
     try {
-        EndDoc();
+        KillDoc();
     } catch (...) {
     }
 }
 
-void ImpressoraPdf::pAoAbandonar() { QFile::remove(QString::fromStdString(arquivo_)); }
+void ImpressoraPdf::pConferirGravacao() {
+    if (dispositivo_ && dispositivo_->error() != QFileDevice::NoError) {
+        // O QFile não guarda o errno: uma escrita recusada num arquivo recém-criado é falta de espaço.
+        const QFileDevice::FileError erro = dispositivo_->error();
+        const int e = (erro == QFileDevice::ResourceError || erro == QFileDevice::WriteError) ? ENOSPC : EIO;
+        KillDoc();
+        ArquivoSaida::pErroGravacao(e, arquivo_);
+    }
+}
+
+void ImpressoraPdf::NewPage() {
+    ImpressoraQt::NewPage();
+    pConferirGravacao();
+}
+
+void ImpressoraPdf::EndDoc() {
+    if (!destino_ || destino_->fConfirmado()) return;
+    ImpressoraQt::EndDoc();
+    pConferirGravacao();
+    if (!dispositivo_->flush()) {
+        KillDoc();
+        ArquivoSaida::pErroGravacao(ENOSPC, arquivo_);
+    }
+    dispositivo_->close();
+    pConferirGravacao();
+    try {
+        destino_->pConfirmar();
+    } catch (...) {
+        destino_->pAbandonar();
+        throw;
+    }
+}
+
+void ImpressoraPdf::pAoAbandonar() {
+    if (dispositivo_) dispositivo_->close();
+    if (destino_ && !destino_->fConfirmado()) destino_->pAbandonar();
+}
 
 } // namespace tavix

@@ -182,7 +182,7 @@ void JanelaImpressao::reject() {
 void JanelaImpressao::done(int vResultado) {
     if (relatorio_->ImpressaoCancelada)
         pProtegido("Impressao.Form_Unload",
-                   [] { plataforma().fMensagem("Impressão cancelada pelo usuário!", Botoes::OK, Icone::Nenhum); });
+                   [this] { plataforma().fMensagem(relatorio_->fMensagemCancelamento(), Botoes::OK, Icone::Nenhum); });
     QDialog::done(vResultado);
 }
 

@@ -92,10 +92,14 @@ std::string fLer(const std::string& vCaminho) {
     return s.str();
 }
 
-Execucao fRodar(const std::string& vPasta, const std::string& vArgs, const std::string& vAmbiente = "") {
+// vSaidaPadrao: para onde vai a saída padrão (padrão: um arquivo lido em Execucao::Saida).
+Execucao fRodar(const std::string& vPasta, const std::string& vArgs, const std::string& vAmbiente = "",
+                const std::string& vSaidaPadrao = "") {
     const std::string saida = vPasta + "/.saida", erro = vPasta + "/.erro";
-    const std::string cmd = "cd '" + vPasta + "' && " + vAmbiente + " '" + std::string(TAVIX_BIN_DIR) +
-                            "/src/livro-inventario' " + vArgs + " > '" + saida + "' 2> '" + erro + "'";
+    // O timeout garante que nada espere por uma pessoa diante de uma janela.
+    const std::string cmd = "cd '" + vPasta + "' && " + vAmbiente + " timeout 300 '" + std::string(TAVIX_BIN_DIR) +
+                            "/src/livro-inventario' " + vArgs + " > '" + (vSaidaPadrao.empty() ? saida : vSaidaPadrao) +
+                            "' 2> '" + erro + "'";
     const int st = std::system(cmd.c_str());
     Execucao e;
     e.Codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -196,6 +200,61 @@ TEST_F(LoteDemo, CondicoesDaJanelaPrincipal) {
     EXPECT_NE(e.Codigo, 0);
     EXPECT_NE(e.Erro.find("unidade"), std::string::npos) << e.Erro;
     EXPECT_FALSE(std::filesystem::exists(P() + "/x.txt"));
+}
+
+TEST_F(LoteDemo, BaseBloqueioEPDORecusadosComoDestino) {
+    const std::string antes = fLer(P() + "/Tavix.mdb");
+    ASSERT_FALSE(antes.empty());
+    for (const char* destino : {"--texto Tavix.mdb", "--csv tavix.MDB", "--pdf Tavix.ldb", "--csv PDO.MDB",
+                                "--grupos --pdf ./Tavix.mdb"}) {
+        const auto e = fRodar(P(), std::string(Login()) + " " + destino);
+        EXPECT_EQ(e.Codigo, 1) << destino << ": " << e.Erro;
+        EXPECT_NE(e.Erro.find("não pode receber a saída"), std::string::npos) << destino << ": " << e.Erro;
+        EXPECT_EQ(e.Erro.find("sucesso"), std::string::npos) << e.Erro;
+    }
+    EXPECT_TRUE(fLer(P() + "/Tavix.mdb") == antes);
+    EXPECT_FALSE(std::filesystem::exists(P() + "/PDO.MDB"));
+}
+
+TEST_F(LoteDemo, SoMenosUmEOsCodigosPositivosSaoFuncionarios) {
+    for (const char* u : {"0", "-2", "-99"}) {
+        const auto e = fRodar(P(), std::string("--lote --usuario ") + u +
+                                       " --senha 1234 --data 30/06/2026 --unidade 1 --texto u.txt");
+        EXPECT_EQ(e.Codigo, 1) << u;
+        EXPECT_NE(e.Erro.find("Senha Inválida"), std::string::npos) << u << ": " << e.Erro;
+    }
+    EXPECT_FALSE(std::filesystem::exists(P() + "/u.txt"));
+}
+
+TEST_F(LoteDemo, OpcaoMalDigitadaNaoAbreAJanela) {
+    for (const char* args : {"--LOTE --usuario 1 --senha 1234 --data 30/06/2026 --grupos",
+                             "--lotes --usuario 1 --senha 1234 --data 30/06/2026 --grupos"}) {
+        // Sem tela: se a janela abrisse, o programa falharia ou esperaria até o timeout.
+        const auto e = fRodar(P(), args, "QT_QPA_PLATFORM=offscreen");
+        EXPECT_EQ(e.Codigo, 2) << args << ": " << e.Erro;
+        EXPECT_NE(e.Erro.find("Opção desconhecida"), std::string::npos) << e.Erro;
+    }
+}
+
+TEST_F(LoteDemo, OpcoesDoLivroLidasDoINI) {
+    teste::PastaTemporaria c;
+    std::filesystem::create_directories(c.Texto() + "/Temp");
+    std::ofstream(c.Texto() + "/Temp/tavix.ini", std::ios::binary) << "[LivroInventario]\r\nCodigoNoArquivo=1\r\n";
+    const auto e = fRodar(P(), std::string(Login()) + " --texto ini.txt", "TAVIX_UNIDADE_C='" + c.Texto() + "'");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    const std::string t = fLer(P() + "/ini.txt");
+    EXPECT_NE(t.find("\r\n  CODIGO              NCM"), std::string::npos) << t.substr(0, 800);
+    // Sem a chave, o livro sai sem a coluna.
+    teste::PastaTemporaria vazia;
+    const auto sem = fRodar(P(), std::string(Login()) + " --texto sem-ini.txt", "TAVIX_UNIDADE_C='" + vazia.Texto() + "'");
+    ASSERT_EQ(sem.Codigo, 0) << sem.Erro;
+    EXPECT_EQ(fLer(P() + "/sem-ini.txt").find("CODIGO"), std::string::npos);
+}
+
+TEST_F(LoteDemo, SaidaPadraoCheiaNaoESucesso) {
+    const auto e = fRodar(P(), std::string(Login()) + " --grupos", "", "/dev/full");
+    EXPECT_EQ(e.Codigo, 1) << e.Erro;
+    EXPECT_NE(e.Erro.find("Não foi possível escrever"), std::string::npos) << e.Erro;
 }
 
 TEST(LoteSemBase, BaseAusente) {

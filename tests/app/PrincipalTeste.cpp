@@ -174,7 +174,8 @@ TEST_F(PrincipalTeste, OpcaoDoICMSSobreviveAImpressaoMasNaoAoCSV) {
         ASSERT_FALSE(amb.Fake.PedidosSalvar.empty());
         EXPECT_EQ(amb.Fake.PedidosSalvar.back().NomeArquivo, "Estoque do dia 31-12-2025 emitido em 15-06-2026.csv");
         EXPECT_EQ(amb.Fake.PedidosSalvar.back().Filtro, "Arquivos texto(*.csv)|*.csv");
-        EXPECT_TRUE(amb.fMostrou("Operação finalizada com sucesso."));
+        // Base sem produtos: o arquivo fica só com o cabeçalho e a mensagem diz isso.
+        EXPECT_TRUE(amb.fMostrou("Nenhum produto com saldo na data."));
     }
     pReiniciar();
     {
@@ -213,6 +214,39 @@ TEST_F(PrincipalTeste, SalvarTextoPerguntaCabecalhoESubstituicao) {
     std::string livro((std::istreambuf_iterator<char>(g)), {});
     EXPECT_EQ(livro.rfind("EMPRESA  : Empresa Teste", 0), 0u);
     EXPECT_NE(livro.find("\r\n"), std::string::npos);
+}
+
+TEST_F(PrincipalTeste, BaseEPDORecusadosNoDialogoDeSalvar) {
+    AmbienteJanelas amb;
+    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+            "'Cidade', '123', '00.000.000/0001-00')");
+    Principal p;
+    p.Data_Apuracao->setText("31/12/2025");
+    const std::string base = amb.Pasta() + "/Tavix.mdb";
+    std::ifstream antes(base, std::ios::binary);
+    const std::string conteudo((std::istreambuf_iterator<char>(antes)), {});
+    ASSERT_FALSE(conteudo.empty());
+    // Livro em texto, CSV e PDF pedidos sobre a base (e sobre o PDO): recusados antes de gravar.
+    for (const std::string& destino : {base, amb.Pasta() + "/pdo.mdb"}) {
+        amb.Fake.Mensagens.clear();
+        amb.Fake.Respostas = {Resposta::Sim, Resposta::Sim};
+        amb.Fake.RespostasSalvar.push_back(destino);
+        p.Botao_Imprimir_Click(1);
+        amb.Fake.Respostas = {Resposta::Sim};
+        amb.Fake.RespostasSalvar.push_back(destino);
+        p.Botao_Saldo_Final_Click();
+        amb.Fake.RespostasSalvar.push_back(destino);
+        p.Botao_Imprimir_Click(0);
+        int recusas = 0;
+        for (const auto& m : amb.Fake.Mensagens) {
+            if (m.Texto.find("não pode receber a saída") != std::string::npos) ++recusas;
+            EXPECT_EQ(m.Texto.find("sucesso"), std::string::npos) << m.Texto;
+        }
+        EXPECT_EQ(recusas, 3) << destino;
+    }
+    std::ifstream depois(base, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(depois)), {}) == conteudo);
+    EXPECT_FALSE(std::filesystem::exists(amb.Pasta() + "/pdo.mdb"));
 }
 
 TEST_F(PrincipalTeste, SemImpressoraOLivroVaiParaOPdfEscolhido) {

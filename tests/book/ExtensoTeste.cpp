@@ -44,7 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoExtenso{"00000000000012,00", "", "", true, "DOZE"},
                       CasoExtenso{"00000001000000,00", "REAL", "REAIS", false, "UM MILHÃO DE REAIS"},
                       CasoExtenso{"00000001001000,00", "REAL", "REAIS", false, "UM MILHÃO, UM MIL REAIS"},
-                      CasoExtenso{"02000000000000,00", "", "", false, "DOIS TRILHÕES DE"},
+                      // Sem palavra de unidade nenhum "DE" fica pendurado; o multiplicador de milhão,
+                      // bilhão e trilhão é sempre masculino, o milhar segue o gênero pedido.
+                      CasoExtenso{"02000000000000,00", "", "", false, "DOIS TRILHÕES"},
+                      CasoExtenso{"00000001000000,00", "", "", false, "UM MILHÃO"},
+                      CasoExtenso{"00000001000000,00", "", "", true, "UM MILHÃO"},
+                      CasoExtenso{"00000002000000,00", "", "", false, "DOIS MILHÕES"},
+                      CasoExtenso{"00000002000000,00", "", "", true, "DOIS MILHÕES"},
+                      CasoExtenso{"00000201000000,00", "", "", true, "DUZENTOS E UM MILHÕES"},
+                      CasoExtenso{"00000002002002,00", "", "", true, "DOIS MILHÕES, DUAS MIL E DUAS"},
+                      CasoExtenso{"00002000000000,00", "", "", true, "DOIS BILHÕES"},
                       CasoExtenso{"00000000000000,00", "", "", false, ""},
                       CasoExtenso{"100000000000000,00", "", "", false, ""},
                       CasoExtenso{"abc", "", "", false, ""}));

@@ -139,7 +139,8 @@ TEST_F(LivroImpresso, NomeDeEmpresaLongoECortadoNoCabecalho) {
     pAbrir();
     const std::string t = fLivroTexto(true, false);
     const std::string primeira = t.substr(0, t.find("\r\n"));
-    EXPECT_EQ(primeira, "EMPRESA  : " + std::string(68, 'N') + "REGISTRO DE INVENTARIO");
+    // Cortado no espaço reservado, com ao menos um branco antes do título.
+    EXPECT_EQ(primeira, "EMPRESA  : " + std::string(67, 'N') + " REGISTRO DE INVENTARIO");
 }
 
 TEST_F(LivroImpresso, SemDadosDaEmpresaNaoImprimeEDizOQueFalta) {
@@ -204,11 +205,9 @@ TEST_F(LivroImpresso, CancelarParaDepoisDoProdutoSemTotais) {
     imp.FluxoSaida = &fluxo;
     fake_.AoProcessarEventos = [&] { imp.ImpressaoCancelada = true; };
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Cancelado);
-    const std::string t = fluxo.str();
-    EXPECT_EQ(t.find("Valoracao"), std::string::npos);
-    // A linha de títulos e o primeiro produto listado (ordem da descrição).
-    EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 2);
-    EXPECT_NE(t.find("CAR CRISTAL 1KG"), std::string::npos);
+    // As linhas são calculadas antes de qualquer saída: cancelado, nada do livro é escrito.
+    EXPECT_TRUE(fluxo.str().empty());
+    EXPECT_EQ(Global_().ContadorProgresso, 1);
 }
 
 // ---- impressora ----
@@ -245,23 +244,29 @@ TEST_F(LivroNaImpressora, CabecalhoELinhasNasPosicoes) {
     const auto data = em("ESTOQUE EXISTENTE EM : 31/12/2024", 1);
     EXPECT_EQ(data.X + data.Largura, W);
     EXPECT_EQ(em("Discriminação", 1).X, 1320);
-    EXPECT_EQ(em("Unidade", 1).X, 7360);
+    // Na medida da impressora de teste (120 twips por caractere) a unidade cede para a quantidade.
+    EXPECT_LE(em("Unidade", 1).X, 7360);
+    EXPECT_EQ(em("PCT", 1).X, em("Unidade", 1).X);
+    // Com a coluna do ICMS as colunas de valores cedem para a esquerda só o que falta para não se
+    // encostarem; títulos e valores continuam alinhados pela direita.
     const auto qtd = em("Quantidade", 1);
-    EXPECT_EQ(qtd.X + qtd.Largura, 9000);
     const auto icms = em("ICMS", 1);
-    EXPECT_EQ(icms.X + icms.Largura, 9800);
     const auto unit = em("Unitário", 1);
-    EXPECT_EQ(unit.X + unit.Largura, 10800);
+    EXPECT_LE(qtd.X + qtd.Largura, 9000);
+    EXPECT_EQ(icms.X + icms.Largura, 9800);
+    EXPECT_LE(unit.X + unit.Largura, 10800);
     // Linha do café: estoque arredondado a 3 casas, 1.234,568 × 0,33 = 407,41.
     const auto q = em("1.234,5680", 1);
-    EXPECT_EQ(q.X + q.Largura, 9000);
+    EXPECT_EQ(q.X + q.Largura, qtd.X + qtd.Largura);
     const auto cu = em("0,33", 1);
-    EXPECT_EQ(cu.X + cu.Largura, 10800);
+    EXPECT_EQ(cu.X + cu.Largura, unit.X + unit.Largura);
     const auto vt = em("407,41", 1);
     EXPECT_EQ(vt.X + vt.Largura, W);
     EXPECT_TRUE(vt.FimLinha);
+    EXPECT_GE(vt.X - (cu.X + cu.Largura), 100);
     const auto aliquota = em("7,5000", 1);
     EXPECT_EQ(aliquota.X + aliquota.Largura, 9800);
+    EXPECT_GE(aliquota.X - (q.X + q.Largura), 100);
     // NCM sem o ponto cortado; descrição cortada na largura 5440 (120 twips por caractere: 45).
     EXPECT_EQ(em("0901.21.00", 1).X, 0);
     EXPECT_NE(p.fAchar("CAMISETA ALGODÃO BRANCA TAMANHO ÚNICO COM EST", 1), nullptr);

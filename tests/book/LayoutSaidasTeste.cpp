@@ -53,10 +53,15 @@ TEST(LayoutLivroTexto, CamposDaLinhaDeProduto) {
     const std::string cod = LayoutLivroTexto::fLinhaProduto(Valor("ABCDEFGHIJKLMNOPQRST"), Valor("1"), Valor("X"),
                                                              Valor("UN"), "1", "0", "1,00", "1,00", {true, false});
     EXPECT_EQ(cod.substr(0, 21), "  ABCDEFGHIJKLMNOPQR.");
-    // Quantidade maior que a coluna fica com os últimos 10 caracteres.
+    // Número maior que a coluna nunca perde algarismos: ocupa os brancos do campo anterior (fica um)
+    // e, se ainda faltar, a linha cresce; os campos seguintes andam junto.
     const std::string grande = LayoutLivroTexto::fLinhaProduto(Valor("P"), Valor("1"), Valor("X"), Valor("UN"),
                                                                 "123.456.789,5000", "0", "1,00", "1,00", {false, false});
-    EXPECT_EQ(grande.substr(66, 10), "6.789,5000");
+    EXPECT_EQ(grande.substr(61), "UN 123.456.789,5000        1,00        1,00");
+    const std::string encostado = LayoutLivroTexto::fLinhaProduto(Valor("P"), Valor("1"), Valor("X"), Valor("UNIDA"),
+                                                                   "1.234.567,5000", "0", "99.999.999,99",
+                                                                   "999.999.999,99", {false, false});
+    EXPECT_EQ(encostado.substr(61), "UNIDA 1.234.567,5000 99.999.999,99 999.999.999,99");
 }
 
 TEST(LayoutLivroTexto, Totais) {

@@ -176,10 +176,10 @@ TEST_F(LivroPosicao, HojeOuDepoisNaoConsulta) {
     }
     EXPECT_TRUE(fake_.Mensagens.empty());
 
-    // Ontem consulta (e aqui falha, com a mensagem do módulo).
+    // Ontem consulta (e aqui falha, com a mensagem do módulo); quem chama não segue com o estoque de hoje.
     double qtd = 30;
     Moeda custo = Moeda::fDeInteiro(10);
-    pBuscaUltimaMovimentacao("SALDO_NULO", 1, "14/06/2024 23:59:59", qtd, custo);
+    EXPECT_THROW(pBuscaUltimaMovimentacao("SALDO_NULO", 1, "14/06/2024 23:59:59", qtd, custo), ErroJaInformado);
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
     const std::string& texto = fake_.Mensagens[0].Texto;
     EXPECT_EQ(texto.rfind("Ocorreu o erro ", 0), 0u) << texto;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "book/Impressao.h"
+#include "book/LayoutSaldoFinal.h"
 #include "book/SaidasApoio.h"
 #include "comum/Texto.h"
 
@@ -69,7 +70,8 @@ TEST_F(SaldoFinal, LayoutDetalhado) {
     EXPECT_NE(u.find("P005;BISCOITO;1905.31.00;ESCRITÓRIO;PAPELARIA;10;0;0;;NAO ENCONTRADO;77;\r\n"),
               std::string::npos);
     EXPECT_NE(u.find("P006;CAFÉ 500G;0901.21.00;;;6,5000;;;;;;\r\n"), std::string::npos);
-    EXPECT_EQ(u.find("P004"), std::string::npos);
+    // Estoque 0 na data mais 2 em PDO aberto: como no livro, entra com 2.
+    EXPECT_NE(u.find("P004;CERVEJA;2203.00.00;;;2;;;;;;\r\n"), std::string::npos);
     ASSERT_FALSE(fake_.Mensagens.empty());
     EXPECT_EQ(fake_.Mensagens.back().Texto, "Operação finalizada com sucesso.");
 }
@@ -91,7 +93,7 @@ TEST_F(SaldoFinal, LayoutResumidoMantemOCabecalho) {
     EXPECT_NE(u.find("P006;31/12/2024;6,5000;2,165;0,333300;\r\n"), std::string::npos);
 }
 
-TEST_F(SaldoFinal, SemProdutosNaoGravaArquivoMasAvisa) {
+TEST_F(SaldoFinal, SemProdutosGravaSoOCabecalhoEAvisa) {
     base_.Sql(Produto("'P1'", "'1'", "'X'", "'UN'", "1", "0", "0"));
     pAbrir();
     const std::string caminho = base_.Pasta() + "/vazio.csv";
@@ -101,9 +103,9 @@ TEST_F(SaldoFinal, SemProdutosNaoGravaArquivoMasAvisa) {
     imp.ParaArquivo = true;
     imp.NomeArquivo = caminho;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido);
-    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ(fDeCp1252(teste::fLerArquivo(caminho)), LayoutSaldoFinal::fCabecalho() + "\r\n");
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
-    EXPECT_EQ(fake_.Mensagens[0].Texto, "Operação finalizada com sucesso.");
+    EXPECT_EQ(fake_.Mensagens[0].Texto, "Nenhum produto com saldo na data.");
 }
 
 TEST_F(SaldoFinal, GravaOArquivoNoCaminhoPedido) {
@@ -119,7 +121,7 @@ TEST_F(SaldoFinal, GravaOArquivoNoCaminhoPedido) {
     EXPECT_EQ(teste::fLerArquivo(caminho), fExportar());
 }
 
-TEST_F(SaldoFinal, TodasAsUnidadesUsaOMaiorEstoqueAtual) {
+TEST_F(SaldoFinal, TodasAsUnidadesSomaAsPosicoesDasUnidades) {
     base_.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (1, 'UM'), (2, 'DOIS');");
     base_.Sql(Produto("'P1'", "'1'", "'X'", "'UN'", "2", "0", "0"));
     base_.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('P1', 1, 3), ('P1', 2, 7);");
@@ -133,7 +135,8 @@ TEST_F(SaldoFinal, TodasAsUnidadesUsaOMaiorEstoqueAtual) {
     imp.ParaArquivo = true;
     imp.FluxoSaida = &fluxo;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-    EXPECT_NE(fluxo.str().find("\r\nP1;X;1;;;7;;;;;;\r\n"), std::string::npos) << fluxo.str();
+    // Unidade 1: saldo 1 do movimento até a data; unidade 2: sem movimento, o estoque atual 7.
+    EXPECT_NE(fluxo.str().find("\r\nP1;X;1;;;8;;;;;;\r\n"), std::string::npos) << fluxo.str();
 }
 
 } // namespace

@@ -118,8 +118,15 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         if (!S_ISREG(info.st_mode)) ErrosJet::pLancar(3051, vCaminho, {}, OrigemEngine);
         if (info.st_size == 0) ErrosJet::pLancar(3343, vCaminho, {}, OrigemEngine);
 
-        if (trava_.fTravar(vCaminho, vExclusivo) == MotorJetTrava::Resultado::EmUso)
-            ErrosJet::pLancar(3356, {}, {}, OrigemEngine);
+        const auto trava = trava_.fTravar(vCaminho, vExclusivo);
+        if (trava == MotorJetTrava::Resultado::EmUso) ErrosJet::pLancar(3356, {}, {}, OrigemEngine);
+        // Sem o .ldb as outras estações não veem esta: nunca se grava sem ele.
+        if (trava == MotorJetTrava::Resultado::SemTrava)
+            throw ErroTavix(3051,
+                            "Não foi possível criar o arquivo de bloqueio " + MotorJetTrava::fCaminhoTrava(vCaminho) +
+                                " (pasta somente leitura, ou uma pasta ou um link quebrado no lugar dele). A base "
+                                "não é aberta sem ele.",
+                            OrigemEngine);
         sqlite3* db = nullptr;
         int flags = (vSomenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(vCaminho.c_str(), &db, flags, nullptr);
