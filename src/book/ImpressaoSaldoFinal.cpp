@@ -123,19 +123,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         const std::string D = fFimDoDia(DataApuracao);
 
         // Unidades: a escolhida; "Todas" (-1) soma as posições de cada unidade, como os totais por grupo.
-        std::vector<std::optional<long>> unidades;
-        if (cfg.UsaUN) {
-            if (cfg.MinhaUN == -1) {
-                auto rsU = bd.CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Codigo", false,
-                                                true, 270);
-                for (; rsU && !rsU->EOF_(); rsU->MoveNext()) unidades.push_back(rsU->fValor("Codigo").fLong());
-                if (rsU) rsU->Close();
-            } else {
-                unidades.push_back(cfg.MinhaUN);
-            }
-        } else {
-            unidades.push_back(std::nullopt);
-        }
+        const auto unidades = fUnidadesDaApuracao(cfg.UsaUN, cfg.MinhaUN);
         struct DadosUnidade {
             std::optional<long> Unidade;
             long UnidadeMov = 0;

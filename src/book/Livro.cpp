@@ -312,6 +312,17 @@ long fUnidadeMovimentos(std::optional<long> vCodigoCombo) {
     return vCodigoCombo ? *vCodigoCombo : BaseDados().MinhaUN;
 }
 
+std::vector<std::optional<long>> fUnidadesDaApuracao(bool vUsaUN, long vUnidade) {
+    if (!vUsaUN) return {std::nullopt};
+    if (vUnidade != -1) return {vUnidade};
+    std::vector<std::optional<long>> r;
+    auto rs = BaseDados().CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Codigo", false, true,
+                                            TempoLimite);
+    for (; rs && !rs->EOF_(); rs->MoveNext()) r.push_back(rs->fValor("Codigo").fLong());
+    if (rs) rs->Close();
+    return r;
+}
+
 PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vDataApuracao, long vUnidadeMov,
                                double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO) {
     PosicaoProduto p;

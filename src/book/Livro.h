@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "comum/Moeda.h"
 
@@ -58,6 +59,9 @@ PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vD
 std::string fFimDoDia(const std::string& vDataApuracao);
 // Unidade da busca de movimentos: o código do combo; sem valor (instalação sem unidades), MinhaUN da base.
 long fUnidadeMovimentos(std::optional<long> vCodigoCombo);
+// As unidades cujas posições uma apuração soma: sem unidades, uma só (nula); "Todas" (-1), cada unidade
+// cadastrada; senão, a escolhida.
+std::vector<std::optional<long>> fUnidadesDaApuracao(bool vUsaUN, long vUnidade);
 
 // Textos dos comandos, no dialeto do tipo da base dada.
 // vDepois: primeiro movimento depois da data; senão, o último até ela.

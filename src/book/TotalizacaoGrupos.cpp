@@ -76,20 +76,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         const std::string D = fFimDoDia(DataApuracao);
 
         // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
-        std::vector<std::optional<long>> unidades;
-        if (cfg.UsaUN) {
-            const long u = UnidadeSelecionada.value_or(-1);
-            if (u == -1) {
-                auto rsU = bd.CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Codigo", false,
-                                                true, 270);
-                for (; rsU && !rsU->EOF_(); rsU->MoveNext()) unidades.push_back(rsU->fValor("Codigo").fLong());
-                if (rsU) rsU->Close();
-            } else {
-                unidades.push_back(u);
-            }
-        } else {
-            unidades.push_back(std::nullopt);
-        }
+        const auto unidades = fUnidadesDaApuracao(cfg.UsaUN, UnidadeSelecionada.value_or(-1));
 
         // Grupos, na ordem da consulta.
         std::vector<std::pair<std::string, bool>> grupos;  // nome, nulo
