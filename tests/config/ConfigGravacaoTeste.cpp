@@ -85,7 +85,7 @@ TEST_F(ConfigGravacao, GeralDepoisDaCargaVoltaIgualColunaAColunaEChaveAChave) {
         EXPECT_EQ(nova.fPropriedade(propriedade), valor) << propriedade;
         ++colunas;
     }
-    EXPECT_GT(colunas, 100u);
+    EXPECT_EQ(colunas, 98u);  // toda coluna com propriedade, menos as quatro que a geral não grava
     // Na base, todas as 226; na carga, todas menos a que a carga força (AbreGavetaSomenteDin).
     EXPECT_EQ(fChavesNaBase(), chaves);
     for (const auto& c : fChavesConfig()) {
@@ -149,7 +149,7 @@ TEST_F(ConfigGravacao, ChaveSemMudancaNaoGeraComando) {
 
 TEST_F(ConfigGravacao, FalhaNoMeioNaoMudaNadaNaBase) {
     configBASE& cfg = fCfg();
-    const Valor margemAntes = *fValor("SELECT MargemLucro FROM TABELA_CONFIG");
+    const std::optional<Valor> margemAntes = fValor("SELECT MargemLucro FROM TABELA_CONFIG");
     const auto chavesAntes = fChavesNaBase();
     // A chave 9131 vem depois de muitas outras: a gravação falha ali, com a linha já salva.
     pSql("CREATE TRIGGER falha_9131 BEFORE UPDATE ON TABELA_HABILITA WHEN NEW.CODIGO = 9131 "
@@ -159,7 +159,7 @@ TEST_F(ConfigGravacao, FalhaNoMeioNaoMudaNadaNaBase) {
     cfg.Contingencia_FS_DA = !cfg.Contingencia_FS_DA;
     EXPECT_THROW(cfg.GravacaoGeral(), ErroTavix);
 
-    EXPECT_EQ(*fValor("SELECT MargemLucro FROM TABELA_CONFIG"), margemAntes);
+    EXPECT_EQ(fValor("SELECT MargemLucro FROM TABELA_CONFIG"), margemAntes);
     EXPECT_EQ(fChavesNaBase(), chavesAntes);
     // O cache das permissões não ficou com o que não foi gravado.
     EXPECT_EQ(fTemPermissao(9002, 0, false, false), chavesAntes.at(9002));
