@@ -241,6 +241,23 @@ TEST_F(EdicaoAccess, InsertDeContadorTrocaOCodigoTemporario) {
     EXPECT_TRUE(fake.Mensagens.empty());
 }
 
+TEST_F(EdicaoAccess, InsertQueFalhaNaoTrocaALinhaDeOutraEstacao) {
+    pTabelaMovComContador(b);
+    // Outra estação acabou de incluir com o mesmo código temporário e ainda não trocou.
+    const std::string temporario = b.Editar_Buscar_CodigoMov();
+    b.COMANDO_Executar("INSERT INTO TABELA_MOV (CODIGO_CONTADOR, CODIGO) VALUES (" + temporario + ", 'OUTRA')", true);
+    b.EDITAR_CampoValor("CODIGO_CONTADOR", Valor(temporario), 1);
+    b.EDITAR_CampoValor("CODIGO", Valor("MINHA"), 0);
+    b.EDITAR_Executar_INSERT("TABELA_MOV", false);
+    EXPECT_EQ(b.ErroNumero, 3022);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    EXPECT_EQ(fake.TotalEsperadoMs, 0);
+    EXPECT_EQ(b.CodigoMovTemp, temporario);
+    EXPECT_TRUE(b.EditarCampoValor.empty());
+    EXPECT_EQ(fValor("SELECT COUNT(*) FROM TABELA_MOV").fLong(), 1);
+    EXPECT_EQ(fValor("SELECT CODIGO_CONTADOR FROM TABELA_MOV WHERE CODIGO = 'OUTRA'").fTexto(), temporario);
+}
+
 TEST_F(EdicaoAccess, CodigoFinalForaDos32BitsNaoDeixaALinha) {
     pTabelaMovComContador(b);
     b.MinhaUN = 22;  // 22 + oito dígitos passa de 2147483647
