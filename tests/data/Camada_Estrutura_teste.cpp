@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Camada_MotorFalso.h"
 #include "apoio/BaseTeste.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/PlataformaFake.h"
@@ -384,6 +385,21 @@ TEST_F(EstruturaAccess, IndiceNaoConformeEhApagadoERecriado) {
     EXPECT_TRUE(fake.Mensagens.empty());
     ASSERT_TRUE(fIndice("TABELA_PRO", "CATEGORIA"));
     EXPECT_TRUE(fIndice("TABELA_PRO", "CATEGORIA")->Unico);
+}
+
+TEST(EstruturaSQLServer, VinculaATabelaComAConexaoDaConfiguracao) {
+    auto estado = std::make_shared<teste::EstadoMotorFalso>();
+    estado->Aberto = true;
+    estado->pVincularConfig("ODBC;DRIVER=FreeTDS;SERVER=srv;DATABASE=tavix");
+    Camada_BaseDados b;
+    b.pUsarMotor(std::make_unique<teste::MotorFalso>(estado));
+    b.Est_Tabela_Vincular("TABELA_NOVA");
+    EXPECT_FALSE(estado->Tabelas.count("TABELA_NOVA"));  // base Access: nada a vincular
+    b.TipoBancoDados = 1;
+    b.Est_Tabela_Vincular("TABELA_NOVA");
+    ASSERT_TRUE(estado->Tabelas.count("TABELA_NOVA"));
+    EXPECT_EQ(estado->Tabelas["TABELA_NOVA"].Connect, "ODBC;DRIVER=FreeTDS;SERVER=srv;DATABASE=tavix");
+    EXPECT_EQ(estado->Tabelas["TABELA_NOVA"].SourceTableName, "TABELA_NOVA");
 }
 
 TEST(EstruturaSemBase, NadaRodaEAsFilasFicam) {
