@@ -92,6 +92,14 @@ public:
     void Sub_Ajusta_CRT();
     void Sub_Carregar_Data_Ultima_Nota();
 
+    // ---- gravações (os erros vão ao chamador; a falha não deixa nada gravado) ----
+    void GravacaoGeral();
+    void GravacaoBackup();
+    void Gravacao_Horario_Verao();
+    void GravacaoUltimoCodigoProduto();
+    void SalvarTamanhoDataAviso();
+    void Sub_Grava_Contingencia(bool& Temp_Contingencia_FS_DA);
+
     // O texto de cfgValores como está em memória.
     const std::string& fCfgValoresTexto() const { return cfgValoresTexto; }
     // Valor de uma propriedade de coluna ou de chave pelo nome (Empty = nome desconhecido).
@@ -105,6 +113,9 @@ private:
     void pLerColunas();
     void pDepoisDaColuna(const std::string& vColuna);
     void pCalcularFinais();
+    // Grava colunas da linha corrente (editada; nova só quando vNovaSeVazia) numa transação.
+    template <typename F>
+    void pGravarLinha(bool vNovaSeVazia, F&& vColunas, bool vComChaves);
 
     std::unique_ptr<Recordset> rsConfig_;
     std::string cfgValoresTexto;

@@ -142,6 +142,83 @@ public:
     using FabricaMotor = std::unique_ptr<Motor> (*)();
     static void pDefinirFabricaMotor(FabricaMotor vFabrica);
 
+    // ---- Edição de registros e contadores ----
+    void EDITAR_Limpar();
+    // vTipo: 0 texto, 1 e 6 cru, 2 número, 3 data, 4 data e hora, 5 sim/não; Null = NULL.
+    void EDITAR_CampoValor(const std::string& vCampo, const Valor& vValor, long vTipo);
+    void EDITAR_Executar_INSERT(const std::string& vTabela, bool vRotinaQueChamaTemTratamentoErro = false,
+                                bool vCopiandoRegistro = false, bool bInsert_Key_Unidade_Negocio = false);
+    void EDITAR_Executar_UPDATE(const std::string& vTabela, const std::string& vWhere,
+                                bool vRotinaQueChamaTemTratamentoErro = false, bool vRodarComoAccess = false,
+                                int vTimeOut = 270);
+    std::string Func_Get_SQL_EDITAR_Executar_UPDATE(const std::string& vTabela, const std::string& vWhere,
+                                                    bool vRotinaQueChamaTemTratamentoErro = false,
+                                                    bool vRodarComoAccess = false, int vTimeOut = 270);
+    bool EDITAR_CopiarRegistros(Recordset& RSTabelaOrigem, const std::string& vRestricoes,
+                                const std::string& vNaoNulos, const std::string& vTabelaRecebidaDireto = {});
+    // Texto do INSERT das pendências (com o IDENTITY_INSERT do SQL Server quando cabe); não as descarta.
+    std::string fComandoInsert(const std::string& vTabela, bool bInsert_Key_Unidade_Negocio) const;
+    std::string Editar_Buscar_CodigoFluxo();
+    std::string Editar_Buscar_CodigoMov();
+    std::string Editar_Buscar_CodigoMovBancaria();
+    std::string Editar_Buscar_CodigoCheque();
+    std::string Editar_Buscar_CodigoCredito();
+    std::string Editar_Buscar_CodigoSenha();
+    std::string Editar_Buscar_CodigoCupom();
+    void Editar_Trocar_CodigoFluxo();
+    void Editar_Trocar_CodigoMov();
+    void Editar_Trocar_CodigoMovBancaria();
+    void Editar_Trocar_CodigoCheque();
+    void Editar_Trocar_CodigoCredito();
+    void Editar_Trocar_CodigoSenha();
+    void Editar_Trocar_CodigoCupom();
+    // Uma tabela da família dos contadores (definida com a edição).
+    struct TabelaContador;
+
+    // ---- Manutenção da estrutura ----
+    void Est_Tabela_Criar(const std::string& vTabela, const std::string& vCamposSeparadosPorVirgula,
+                          bool vIgnorarErro = false);
+    void Est_Tabela_Deletar(const std::string& vTabela, bool vIgnorarErro = false);
+    void Est_Tabela_AlterarNome(const std::string& vTabela, const std::string& vTabelaDestino,
+                                bool vIgnorarErro = false);
+    void Est_Campo_Criar(const std::string& vTabela, const std::string& vCampo, bool vIgnorarErro = false);
+    void Est_Campo_Deletar(const std::string& vTabela, const std::string& vCampo, bool vIgnorarErro = false);
+    void Est_Campo_AlterarNome(const std::string& vTabela, const std::string& vCampoOrigem,
+                               const std::string& vCampoDestino, bool vIgnorarErro = false);
+    void Est_Campo_AlterarValorPadrao(const std::string& vTabela, const std::string& vCampo,
+                                      const std::string& vValorPadrao, bool vCampoTexto, bool vIgnorarErro = false);
+    void Est_Campo_AlterarTamanho(const std::string& vTabela, const std::string& vCampo, const std::string& vTamanho,
+                                  bool vIgnorarErro = false);
+    void Est_Indice_Criar(const std::string& vTabela, const std::string& vCamposSeparadosPorVirgula,
+                          const std::string& vIndice, bool vUnico, bool vPrimario, bool vIgnorarErro = false);
+    void Est_Indice_Deletar(const std::string& vTabela, const std::string& vIndice, bool vIgnorarErro = false);
+    void Est_Indice_AlterarNome(const std::string& vTabela, const std::string& vIndiceOrigem,
+                                const std::string& vIndiceDestino, bool vIgnorarErro = false);
+    void ESTRUTURA_Executar(bool vMostrarErro);
+    bool Est_Campo_Criado(long vTipoOperacao, const std::string& vTabela, const std::string& vCampo) const;
+    bool Est_Indice_Criado(long vTipoOperacao, const std::string& vTabela, const std::string& vIndice) const;
+    std::string Est_TrocarTipoCampo(const std::string& vCampo) const;
+    void Est_Tabela_Vincular(const std::string& vTabela);
+    void Est_Tabela_AtualizarVinculos();
+    bool Func_Tabela_tem_este_Indice(const std::string& vTabela, const std::string& vIndice, std::string& vTexto,
+                                     bool vPrimario, bool vUnico, bool vIgnorarNulos);
+    void Sub_Verifica_Se_Indice_do_DB_E_o_mesmo_que_estou_tentando_criar(std::string& vTexto);
+    // Fila de um registro: 0 tabela, 1 campo, 2 índice.
+    enum class FilaEstrutura { Tabela = 0, Campo = 1, Indice = 2 };
+    // Título e linhas da descrição de um registro (vazio = código desconhecido).
+    static std::string fDescricaoEstrutura(FilaEstrutura vFila, const Camada_BaseDados_Estrutura& vReg);
+    // Comandos de um registro no dialeto da base; vazio = alteração pelo DAO (Access) ou código desconhecido.
+    std::vector<std::string> fComandosEstrutura(FilaEstrutura vFila, const Camada_BaseDados_Estrutura& vReg) const;
+    // O erro vNumero quer dizer que a alteração já está feita (passa adiante).
+    static bool fErroToleradoEstrutura(FilaEstrutura vFila, long vTipoOperacao, bool vSQLServer, long vNumero);
+    // Resultado de cada registro processado pela última ESTRUTURA_Executar (ferramentas).
+    struct ResultadoEstrutura {
+        std::string Descricao;
+        long Erro = 0;         // 0 = feito; outro = erro (tolerado ou não)
+        bool Tolerado = false;
+    };
+    std::vector<ResultadoEstrutura> ResultadosEstrutura;
+
     // Texto da falha de BASE_Definir por número (texto B).
     static std::string fTextoFalhaDefinicao(long vNumero);
 
@@ -164,6 +241,16 @@ private:
     std::string vBancoOriginal_ConexaoCopia;
     std::string vBancoTemporario_Local;
     int linhaDefinir_ = 0;  // passo corrente de BASE_Definir (texto A da falha)
+
+    // ---- edição e estrutura ----
+    std::string Func_Get_SQL_Consulta(const std::string& vNome);
+    void Outros_Aguardar(double vSegundos);
+    bool Est_Indice_DeletarPrimario(const std::string& vSQL);
+    std::string fBuscarCodigo(const TabelaContador& vTabela);
+    bool fTrocarCodigo(const TabelaContador& vTabela);
+    void pInserirComContador(const std::string& vSQL, const TabelaContador& vTabela,
+                             bool vRotinaQueChamaTemTratamentoErro);
+    void pExecutarRegistroEstrutura(FilaEstrutura vFila, Camada_BaseDados_Estrutura& vReg);
 };
 
 // A instância do programa, criada no primeiro uso.

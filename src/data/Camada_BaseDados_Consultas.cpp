@@ -114,8 +114,11 @@ std::unique_ptr<Recordset> Camada_BaseDados::CONSULTA_Carregar(const std::string
     Erro_Limpar();
     try {
         const int tempo = EmTransacao ? 3 : vTimeOut;
-        if (TipoBancoDados != 1)
-            return motor_->fAbrirRecordset(vSQL, vEdit ? 0 : dao::dbOpenSnapshot);
+        if (TipoBancoDados != 1) {
+            auto rs = motor_->fAbrirRecordset(vSQL, vEdit ? 0 : dao::dbOpenSnapshot);
+            if (rs) rs->Name(vSQL);
+            return rs;
+        }
 
         const std::string comando = fComandoConsultaSQLServer(vSQL);
         if (vEdit) pSQLServerIndisponivel();  // dynaset nas tabelas vinculadas

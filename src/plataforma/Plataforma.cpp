@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "plataforma/PlataformaPosix.h"
 
@@ -36,6 +37,11 @@ double Plataforma::fHoje() {
 long long Plataforma::fMilissegundos() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double Plataforma::fAleatorio() {
+    static std::mt19937_64 gerador{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.0, 1.0)(gerador);
 }
 
 Resposta fRespostaPadrao(Botoes vBotoes) {

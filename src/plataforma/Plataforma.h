@@ -50,6 +50,8 @@ public:
     virtual void pEsperar(int vMilissegundos) = 0;
     // Relógio monotônico em milissegundos, para prazos (não é a hora do dia).
     virtual long long fMilissegundos();
+    // Rnd do run time: número uniforme em [0, 1).
+    virtual double fAleatorio();
 
     // Atalhos do run time.
     double fHoje();

@@ -31,6 +31,8 @@ public:
     // "Agora" fixo (número de dia); pEsperar o avança.
     double Agora = 0;
     long long RelogioMs = 0;
+    // Sorteios de fAleatorio, em ordem; fila vazia = 0.
+    std::deque<double> Aleatorios;
     std::map<std::string, std::string> Ambiente;
     std::string PastaAtual = "/";
     std::string NomeExecutavel = "livro-inventario";
@@ -66,6 +68,12 @@ public:
     Impressora* fImpressora() override { return ImpressoraPadrao; }
     void pEsperar(int vMilissegundos) override;
     long long fMilissegundos() override { return RelogioMs; }
+    double fAleatorio() override {
+        if (Aleatorios.empty()) return 0;
+        double r = Aleatorios.front();
+        Aleatorios.pop_front();
+        return r;
+    }
 };
 
 } // namespace tavix

@@ -1,11 +1,16 @@
 // tavix-sql: roda um comando, no dialeto do tipo da base, pela camada de dados e imprime as linhas.
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+
+#include "Estrutura.h"
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "config/Segredos.h"
 #include "data/Camada_BaseDados.h"
+#include "plataforma/PlataformaPosix.h"
 
 namespace {
 
@@ -19,11 +24,50 @@ bool fDevolveLinhas(const std::string& vSQL) {
     return fim == std::string::npos && !primeira.empty();
 }
 
+// Sem operador: a pergunta de repetir (base ocupada) responde Cancelar, para a ferramenta não repetir sem fim.
+class PlataformaFerramenta : public tavix::PlataformaPosix {
+public:
+    tavix::Resposta fMensagem(const std::string& vTexto, tavix::Botoes vBotoes, tavix::Icone vIcone,
+                              const std::string& vTitulo) override {
+        tavix::Resposta r = PlataformaPosix::fMensagem(vTexto, vBotoes, vIcone, vTitulo);
+        return vBotoes == tavix::Botoes::RepetirCancelar ? tavix::Resposta::Cancelar : r;
+    }
+};
+
+int fEstrutura(const std::string& vPasta, const std::string& vArquivo) {
+    std::ifstream entrada(vArquivo);
+    if (!entrada) {
+        std::cerr << "Não foi possível abrir o arquivo de estrutura " << vArquivo << "\n";
+        return 2;
+    }
+    PlataformaFerramenta plataforma;
+    tavix::pDefinirPlataforma(&plataforma);
+    int r = 1;
+    try {
+        tavix::Camada_BaseDados& base = tavix::BaseDados();
+        tavix::pEnfileirarEstrutura(base, entrada);
+        std::string local = vPasta + "/Tavix.mdb";
+        base.BASE_Definir(local, tavix::fSenhaBancoDados(), true, false, false, false, false, false);
+        r = tavix::fExecutarEstrutura(base, std::cout);
+    } catch (const tavix::ErroTavix& e) {
+        std::cerr << "Erro " << e.Numero() << ": " << e.Descricao() << "\n";
+    } catch (const tavix::FimPrograma& f) {
+        r = f.Codigo() ? f.Codigo() : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "Erro: " << e.what() << "\n";
+    }
+    tavix::pLiberarBaseDados();
+    tavix::pDefinirPlataforma(nullptr);
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[2]) == "--estrutura") return fEstrutura(argv[1], argv[3]);
     if (argc != 3) {
-        std::cerr << "uso: tavix-sql PASTA \"comando\"\n";
+        std::cerr << "uso: tavix-sql PASTA \"comando\"\n"
+                     "     tavix-sql PASTA --estrutura ARQUIVO\n";
         return 2;
     }
     try {

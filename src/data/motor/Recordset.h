@@ -104,6 +104,10 @@ public:
     void Seek(const std::string& vComparacao, const std::vector<Valor>& vValores);
     bool NoMatch() const { return noMatch_; }
 
+    // Texto ou tabela com que o conjunto foi aberto (Name do DAO).
+    const std::string& Name() const { return nome_; }
+    void Name(const std::string& vNome) { nome_ = vNome; }
+
 private:
     friend class Campo;
     std::vector<CampoDef> campos_;
@@ -118,6 +122,7 @@ private:
     std::vector<bool> alterados_;
     std::string indice_;
     bool noMatch_ = true;
+    std::string nome_;
 };
 
 } // namespace tavix
