@@ -25,6 +25,7 @@
 #include "data/Camada_BaseDados.h"
 #include "fileops/Global.h"
 #include "ini/ClassINI.h"
+#include "log/mod_TratamentoErro.h"
 #include "plataforma/Caminhos.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/ImpressoraPdf.h"
@@ -182,6 +183,8 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     Status->setAlignment(Qt::AlignCenter);
     Status->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Status->setLineWidth(2);
+    // Painel opaco: os botões não aparecem através dele.
+    Status->setAutoFillBackground(true);
     pPosicionar(Status, 1800, 3015, 1485, 1005);
     Status->hide();
 
@@ -409,7 +412,13 @@ void Principal::pLerOpcaoICMS() {
 }
 
 void Principal::pGravarOpcaoICMS() {
-    INI().WriteString(SecaoICMS, ChaveICMS, chkICM->isChecked() ? "1" : "0", "tavix.ini");
+    if (INI().WriteString(SecaoICMS, ChaveICMS, chkICM->isChecked() ? "1" : "0", "tavix.ini") == 0)
+        // Sem isto a opção some na próxima execução sem que nada diga por quê.
+        sub_Grava_Log("Err",
+                      "Não foi possível gravar a opção " + std::string(ChaveICMS) + " em " +
+                          INI().GetIniFileName("tavix.ini") + "! (" + plataforma().fNomeExecutavel() +
+                          ":Principal.pGravarOpcaoICMS)",
+                      true, true);
 }
 
 std::string Principal::fDataArquivo() const { return Replace(Trim(Data_Apuracao->text().toStdString()), "/", "-"); }
