@@ -114,18 +114,21 @@ TEST_F(PartidaJanelas, PainelDeStatusCobreOsBotoes) {
     ASSERT_TRUE(painel.intersects(botao));
     const QImage imagem = p.grab().toImage();
     const QColor fundo = p.Status->palette().color(QPalette::Window);
-    // Fora da faixa do texto, o que aparece do botão sob o painel é o fundo do painel.
-    const int margemTexto = QFontMetrics(p.Status->font()).height();
-    const QRect cobre = painel.intersected(botao).adjusted(4, 2, -4, -4);
+    // Fora do retângulo do texto, o que aparece do botão sob o painel é o fundo do painel.
+    const QFontMetrics medidas(p.Status->font());
+    const QRect texto = QRect(0, 0, medidas.horizontalAdvance(p.Status->text()) + 4, medidas.height() + 4)
+                            .translated(painel.center() - QPoint((medidas.horizontalAdvance(p.Status->text()) + 4) / 2,
+                                                                 (medidas.height() + 4) / 2));
+    const QRect cobre = painel.intersected(botao).adjusted(4, 4, -4, -4);
     int vistos = 0, diferentes = 0;
-    for (int y = cobre.top(); y <= cobre.bottom(); ++y) {
-        if (std::abs(y - painel.center().y()) <= margemTexto) continue;
+    for (int y = cobre.top(); y <= cobre.bottom(); ++y)
         for (int x = cobre.left(); x <= cobre.right(); ++x) {
+            if (texto.contains(x, y)) continue;
             ++vistos;
             if (imagem.pixelColor(x, y) != fundo) ++diferentes;
         }
-    }
-    ASSERT_GT(vistos, 0);
+    ASSERT_GT(vistos, 0) << "painel " << painel.x() << "," << painel.y() << " " << painel.width() << "x"
+                         << painel.height() << "; botão " << botao.x() << "," << botao.y();
     EXPECT_EQ(diferentes, 0) << "de " << vistos << " pontos";
 }
 
