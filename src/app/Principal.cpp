@@ -625,6 +625,12 @@ void Principal::pExecutarRoteiro() {
             else if (passo->Acao == "unidade") CbFiliais->Value(passo->Argumento);
             else if (passo->Acao == "icms") chkICM->setChecked(passo->Argumento == "1");
             else if (passo->Acao == "capturar") Capturas::pCapturar(this, passo->Argumento);
+            else if (passo->Acao == "status") {
+                // O painel de status como aparece durante a busca das posições.
+                pMostrarStatus(*this, passo->Argumento);
+                Capturas::pCapturar(this, "Principal_status");
+                Status->hide();
+            }
             else if (passo->Acao == "sair") {
                 close();
                 break;
