@@ -239,7 +239,10 @@ void frm_Cust_Senha::Botao_cancela_Click() {
 
 void frm_Cust_Senha::botao_Permissoes_Click() {
     frm_Cust_Permissoes permissoes(this);
+    // A volta das permissões é a de outra janela: a ativação que vem roda por inteiro.
+    voltaDeCaixa_ = false;
     permissoes.exec();
+    voltaDeCaixa_ = false;
     pRelancarFimPendente();
 }
 

@@ -146,6 +146,26 @@ TEST_F(LoginAtivacao, AVoltaDeOutraJanelaRepeteOLoginDaLinhaDeComando) {
     EXPECT_EQ(d.focusWidget(), d.TXSenha);
 }
 
+TEST_F(LoginAtivacao, AVoltaDasPermissoesRepeteOLoginDaLinhaDeComando) {
+    frm_Cust_Senha::LinhaComando() = "LOGIN:USUARIO=1;SENHA=errada";
+    frm_Cust_Senha d;
+    pMostrar(d);
+    pEsperarEventos(1000);
+    ASSERT_EQ(amb_.Fake.Mensagens.size(), 1u);
+    // O operador abre as permissões e as fecha sem mudar nada.
+    QTimer::singleShot(0, [] {
+        if (QWidget* p = QApplication::activeModalWidget()) {
+            pAtivar(p);
+            QTimer::singleShot(150, p, [p] { p->close(); });
+        }
+    });
+    d.botao_Permissoes->click();
+    pAtivar(&d);
+    pEsperarEventos(1000);
+    EXPECT_EQ(amb_.fTextos(), (std::vector<std::string>{"Senha Inválida", "Senha Inválida"}));
+    EXPECT_EQ(d.focusWidget(), d.TXSenha);
+}
+
 TEST_F(LoginAtivacao, TrocarDeFuncionarioDezVezesNaoMudaAFonte) {
     frm_Cust_Senha d;
     pMostrar(d);
