@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <string>
 
+#include "plataforma/Plataforma.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,12 +59,20 @@ protected:
 
 private:
     void Form_Load();
-    void pLoginLinhaComando();
+    // Form_Activate sem reentrar: uma ativação que chega durante a anterior (caixa aberta) é ignorada.
+    void pAtivar();
+    // Verdadeiro quando a linha de comando trouxe funcionário e senha e o OK foi pressionado.
+    bool fLoginLinhaComando();
     void pExecutarRoteiro();
+    // Caixa de mensagem do próprio diálogo: a volta dela não conta como nova ativação.
+    Resposta fAviso(const std::string& vTexto, Icone vIcone);
 
     Objetos_Inicializar* inicializador_ = nullptr;
     bool rodandoRoteiro_ = false;
     bool ativado_ = false;
+    int caixasAbertas_ = 0;
+    bool voltaDeCaixa_ = false;
+    bool emAtivacao_ = false;
 };
 
 } // namespace tavix

@@ -154,7 +154,13 @@ void pTemaControle(QWidget* c, const QColor& fundo, int aparencia, bool vNaoAlte
     if (fTipoEm(tipo, {"ATUALIZACOMBO", "JUROS", "CTLCOMPETENCIA"})) pFundo(c, fundo);
     if (qobject_cast<QPushButton*>(c)) {
         c->setProperty("Appearance", aparencia);
-        c->setStyleSheet(fEstiloBotao(aparencia));
+        // A folha própria faria o botão trocar a fonte da janela pela da aplicação: a fonte fica a mesma.
+        const QString folha = fEstiloBotao(aparencia);
+        if (c->styleSheet() != folha) {
+            const QFont fonte = c->font();
+            c->setStyleSheet(folha);
+            if (c->font() != fonte) c->setFont(fonte);
+        }
     }
     if (fTipoEm(tipo, {"PICTUREBOX"})) {
         c->setProperty("Appearance", 0);
@@ -165,7 +171,9 @@ void pTemaControle(QWidget* c, const QColor& fundo, int aparencia, bool vNaoAlte
         pFundo(c, fundo);
     }
     if (fTipoEm(tipo, {"SSPANEL", "SSTAB"})) pFundo(c, fundo);
-    if (auto* l = qobject_cast<QLabel*>(c); l && !fTipoEm(tipo, {"PICTUREBOX"})) l->setAutoFillBackground(false);
+    // Rótulos ficam transparentes; os painéis (feitos de rótulo) continuam pintando o fundo.
+    if (auto* l = qobject_cast<QLabel*>(c); l && !fTipoEm(tipo, {"PICTUREBOX", "SSPANEL", "SSTAB"}))
+        l->setAutoFillBackground(false);
     if (auto* b = qobject_cast<QProgressBar*>(c)) {
         b->setProperty("Appearance", aparencia);
         b->setProperty("BarColor", 0xCF9365);
