@@ -49,6 +49,8 @@ QListWidget* fNovaLista(QWidget* vPai, const char* vNome, int vAltura) {
     l->setItemDelegate(new DelegadoLinha(l, vAltura));
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setFrameShape(QFrame::Box);
+    l->setLineWidth(1);
+    l->setMidLineWidth(0);
     l->hide();
     return l;
 }
@@ -196,8 +198,10 @@ void ComboCheckUN::pLayout() {
     const int borda = picCombo->frameWidth();
     const int dentro = picCombo->height() - 2 * borda;
     // Só a seta de baixo da barra aparece: o resto fica acima da face, cortado.
-    const int xSeta = picCombo->width() - fPx(60) - fPx(LarguraSeta) + borda;
-    Seta->setGeometry(xSeta, borda + dentro - fPx(530) - dentro, fPx(LarguraSeta), fPx(530) + dentro);
+    // A seta de baixo da barra tem a altura da largura dela: a largura acompanha a face por dentro.
+    const int largSeta = std::max(fPx(LarguraSeta), dentro);
+    const int xSeta = picCombo->width() - fPx(60) - largSeta + borda;
+    Seta->setGeometry(xSeta, borda - fPx(530), largSeta, fPx(530) + dentro);
     lblMarcadas->setGeometry(fPx(15), fPx(15), std::max(0, xSeta - fPx(15) - fPx(15)), fPx(AlturaFace - 30));
     for (QListWidget* l : {lstSelecionadas, lstMarcadas}) l->resize(fPx(largura - 15), l->height());
     pAtualizarMascara();
@@ -239,8 +243,11 @@ void ComboCheckUN::pAlternarLista() {
         } else {
             pPosicionar(l, 0, TopoFaceAcima - altura, largura, altura);
         }
+        // Cabendo todas as linhas, sem barra de rolagem (os pixels arredondados não a fazem aparecer).
+        l->setVerticalScrollBarPolicy(l->count() <= ItensNaLista ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
         l->show();
         l->raise();
+        if (l->count() <= ItensNaLista) l->scrollToTop();
         if (l->currentRow() < 0 && l->count() > 0) l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         pAtualizarMascara();
         pFocarSePossivel(l);

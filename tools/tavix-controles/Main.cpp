@@ -31,7 +31,7 @@ namespace {
 
 QLabel* fRotulo(QWidget* pai, const char* texto, double x, double y) {
     auto* l = new QLabel(QString::fromUtf8(texto), pai);
-    pPosicionar(l, x, y, 3000, 240);
+    pPosicionar(l, x, y, 4300, 240);
     return l;
 }
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         auto foto = [&](const std::string& nome) {
             QApplication::processEvents();
             const QRect r = janela.frameGeometry();
-            QPixmap p = janela.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height() + 200);
+            QPixmap p = janela.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
             const std::string arquivo = imagens + "/" + nome + ".png";
             if (p.save(QString::fromStdString(arquivo))) std::cerr << "captura: " << arquivo << "\n";
         };
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
             [&] { foto("Controles_fornecedor_aberto"); },
             [&] {
                 fornecedor->cboAtualiza->hidePopup();
-                fornecedor->Codigo(2);  // o envoltório marca a edição
+                fornecedor->Value("2");  // o envoltório marca a edição (Value dispara Click)
                 foto("Controles_editados");
             },
             [&] { janela.accept(); },
