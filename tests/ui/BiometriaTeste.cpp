@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "plataforma/LeitorBiometricoSimulado.h"
 #include "ui/ApoioJanelas.h"
+#include "ui/ComboColunas.h"
 #include "ui/frm_Cust_Senha.h"
 #include "ui/mod_Biometria.h"
 
@@ -110,6 +112,30 @@ TEST_F(Biometria, QualidadeEEventosDaCaptura) {
             EXPECT_EQ(d.Label1_0->text(), "Escolha o usuário e digite a senha para acessar o Tavix.");
         }
     }
+}
+
+TEST_F(Biometria, DuranteACapturaAsEntradasFicamDesligadas) {
+    frm_Cust_Senha d;
+    leitor_->Capturas.push_back({95, 0, "polegar-ana"});
+    bool viu = false;
+    amb_.Fake.AoProcessarEventos = [&] {
+        if (viu) return;
+        viu = true;
+        EXPECT_TRUE(d.imgInformacao->isVisibleTo(&d));
+        EXPECT_EQ(d.imgInformacao->pixmap().cacheKey(), d.imgDedo[0].cacheKey());
+        EXPECT_FALSE(d.CBFuncionario->isEnabled());
+        EXPECT_FALSE(d.Botao_cancela->isEnabled());
+        EXPECT_EQ(d.Label1_0->text(), "Insira o dedo no leitor.");
+        EXPECT_FALSE(d.lblLeitor->isVisibleTo(&d));
+        // Um segundo F2 no meio da captura não começa outra.
+        d.pLoginBiometrico();
+    };
+    d.pLoginBiometrico();
+    amb_.Fake.AoProcessarEventos = nullptr;
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(leitor_->Aberturas, 2);  // a da carga e a de uma captura só
+    EXPECT_TRUE(d.CBFuncionario->isEnabled());
+    EXPECT_TRUE(d.lblLeitor->isVisibleTo(&d));
 }
 
 TEST_F(Biometria, SegundoModeloOrdemDaTabelaEFuncionarioExcluido) {
@@ -298,6 +324,12 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
     const std::string modelo = amb.fTexto("SELECT IMPRESSAO1 FROM TABELA_DIGITALFUN WHERE Funcionario = 1");
     EXPECT_GT(modelo.size(), 20u);
     EXPECT_EQ(modelo.find("dedo-carlos"), std::string::npos);  // base64, não o texto da leitura
+    // Modelos do leitor antigo (que a libfprint não lê) vêm antes na tabela: não identificam ninguém
+    // e não dão erro.
+    const std::string modelo2 = amb.fTexto("SELECT IMPRESSAO2 FROM TABELA_DIGITALFUN WHERE Funcionario = 1");
+    amb.Sql("DELETE FROM TABELA_DIGITALFUN");
+    amb.Sql("INSERT INTO TABELA_DIGITALFUN (IMPRESSAO1, IMPRESSAO2, Funcionario) VALUES "
+            "('AQAAABQAAAD0-modelo-antigo', 'QUJDRA==', 2), (NULL, '', 4), ('" + modelo + "', '" + modelo2 + "', 1)");
 
     amb.pAbrirBase();
     {
@@ -320,6 +352,26 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
         EXPECT_FALSE(d.LoginConcluido);
         EXPECT_EQ(amb.fTextos(), std::vector<std::string>{"Senha inválida!"});
         EXPECT_NE(d.Historico.find("Funcionário não encontrado"), std::string::npos) << d.Historico;
+    }
+    {
+        // Leitura ruim (o driver pede outra): qualidade 40 e "Senha inválida!".
+        amb.Fake.Mensagens.clear();
+        frm_Cust_Senha d;
+        Dedo dedo(soquete, {"RETRY 0"});
+        d.pLoginBiometrico();
+        EXPECT_FALSE(d.LoginConcluido);
+        EXPECT_NE(d.Historico.find("Péssima qualidade: 40%"), std::string::npos) << d.Historico;
+        EXPECT_EQ(amb.fTextos(), std::vector<std::string>{"Senha inválida!"});
+    }
+    {
+        // Ninguém põe o dedo: passados os 5 segundos a captura termina, sem aviso de senha.
+        amb.Fake.Mensagens.clear();
+        frm_Cust_Senha d;
+        d.pLoginBiometrico();
+        EXPECT_FALSE(d.LoginConcluido);
+        EXPECT_FALSE(d.CapturaOk);
+        EXPECT_TRUE(amb.Fake.Mensagens.empty()) << amb.fTextos().front();
+        EXPECT_TRUE(d.TXSenha->isEnabled());
     }
     {
         // Sem o dispositivo, F2 não faz nada.
