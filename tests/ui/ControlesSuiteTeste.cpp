@@ -99,6 +99,33 @@ TEST_F(ComboConsulta, AtualizarMantemAEscolhaELevaAsLinhasNovas) {
     EXPECT_EQ(c.Codigo(), -1);
 }
 
+TEST_F(ComboConsulta, EspacoOuEnterNoBotaoAtualizamETeclasDoComboSobem) {
+    AtualizaCombo c;
+    pConfigurar(c, "TABELA_UNIDADE_NEGOCIO", "");
+    c.pLerPropriedades();
+    int descidas = 0, subidas = 0;
+    QObject::connect(&c, &AtualizaCombo::KeyDown, [&](int k, int shift) {
+        EXPECT_EQ(k, Qt::Key_A);
+        EXPECT_EQ(shift, 1);
+        ++descidas;
+    });
+    QObject::connect(&c, &AtualizaCombo::KeyUp, [&](int, int) { ++subidas; });
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);
+    QApplication::sendEvent(c.cboAtualiza, &a);
+    QKeyEvent soltaA(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier);
+    QApplication::sendEvent(c.cboAtualiza, &soltaA);
+    EXPECT_EQ(descidas, 1);
+    EXPECT_EQ(subidas, 1);
+    for (const auto tecla : {Qt::Key_Space, Qt::Key_Return}) {
+        amb_.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (" +
+                 std::to_string(c.ListCount() + 10) + ", 'Nova')");
+        const int antes = c.ListCount();
+        QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QApplication::sendEvent(c.botAtualiza, &k);
+        EXPECT_EQ(c.ListCount(), antes + 1);
+    }
+}
+
 TEST_F(ComboConsulta, ZerarAoAtualizarDeixaSemEscolha) {
     AtualizaCombo c;
     pConfigurar(c, "TABELA_UNIDADE_NEGOCIO", "");
