@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fotografa as janelas do programa sob Xvfb, na base de demonstração: login, permissões, principal, painel de
-# status, relatório e o diálogo de salvar (com os textos do Qt em português).
+# status, relatório e o diálogo de salvar (com os textos do Qt em português), e a janela de demonstração
+# dos controles da suíte (combo de consulta e seletor de unidades).
 # Uso: scripts/capturas.sh PASTA   (as imagens PNG ficam em PASTA; a base é criada numa pasta temporária)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "uso: $0 PASTA" >&2; exit 2; }
@@ -26,6 +27,8 @@ export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|pr
 export TAVIX_SALVAR="$trabalho/livro.pdf|$trabalho/livro.txt"
 cd "$trabalho"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/src/livro-inventario" "LOGIN:USUARIO=1;SENHA=1234"
+# Os dois controles da suíte numa janela de demonstração: fechados e com cada lista aberta.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-controles" "$trabalho" "$pasta"
 ls -1 "$pasta"/*.png
 # O diálogo de salvar precisa ter sido fotografado (os botões do Qt em português).
 [ -f "$pasta/salvar.png" ] || { echo "faltou a captura do diálogo de salvar" >&2; exit 1; }

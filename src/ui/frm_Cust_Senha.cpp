@@ -153,8 +153,9 @@ void frm_Cust_Senha::Form_Load() {
     if (FuncionarioInicial != -1 && FuncionarioInicial != 0) CBFuncionario_Click();
     pAtualizarOk();
 
-    // O leitor biométrico fica desligado nesta versão.
+    // Leitor biométrico: só onde a base guarda digitais de funcionários.
     LeitorDisponivel = false;
+    pIniciarBiometria();
     lblLeitor->setVisible(LeitorDisponivel);
 }
 
@@ -262,7 +263,7 @@ void frm_Cust_Senha::Form_Activate() {
     }
     const std::string& linha = LinhaComando();
     if (UCase(linha).find("BIOMETRIA") != std::string::npos) {
-        // Sem leitor nesta versão: nada a fazer.
+        pLoginBiometrico();
     } else if (linha.find("LOGIN:") != std::string::npos && ResultadoSenha().Codigo == 0) {
         // Tentativa feita e recusada: o OK já pôs o foco onde o operador continua (senha ou funcionário).
         if (fLoginLinhaComando()) return;
@@ -361,7 +362,11 @@ bool frm_Cust_Senha::eventFilter(QObject* vObjeto, QEvent* vEvento) {
             pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
             return true;
         }
-        // F2 (leitor biométrico) não faz nada sem leitor.
+        if (k->key() == Qt::Key_F2 &&
+            !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
+            return true;
+        }
     } else if (vEvento->type() == QEvent::FocusIn && vObjeto == TXSenha) {
         QTimer::singleShot(0, TXSenha, [t = TXSenha] { t->selectAll(); });
     }
@@ -376,6 +381,11 @@ void frm_Cust_Senha::keyPressEvent(QKeyEvent* vEvento) {
 void frm_Cust_Senha::keyReleaseEvent(QKeyEvent* vEvento) {
     if (vEvento->key() == Qt::Key_Escape) {
         pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
+        return;
+    }
+    if (vEvento->key() == Qt::Key_F2 &&
+        !(vEvento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
         return;
     }
     QDialog::keyReleaseEvent(vEvento);

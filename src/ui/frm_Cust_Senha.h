@@ -1,12 +1,14 @@
 // Diálogo de login: funcionário e senha (ou a linha de comando); sem login o programa termina.
 #pragma once
 #include <QDialog>
+#include <QPixmap>
 #include <string>
 
 #include "plataforma/Plataforma.h"
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tavix {
@@ -48,6 +50,22 @@ public:
     void Form_Activate();
     void pHabilitarControles(bool vHabilitado);
 
+    // ---- login pela digital (frm_Cust_SenhaBiometria.cpp) ----
+    long QualidadeCaptura = 0;
+    bool CapturaOk = false;
+    bool SemAvisoSenha = false;
+    QLabel* imgInformacao = nullptr;
+    QPixmap imgDedo[3];  // esperando o dedo, falhou, reconhecido
+    QLabel* picDigital = nullptr;
+    QPlainTextEdit* txtHistorico = nullptr;
+    std::string Historico;  // o texto de txtHistorico
+    void pLoginBiometrico();
+    void OnCaptureEvent(long vQualidade);
+    void OnEnrollEvent(long vEvento);
+    // Cria as partes do leitor e, quando a base guarda digitais, liga o leitor (LeitorDisponivel).
+    void pIniciarBiometria();
+    bool fCapturando() const { return capturando_; }
+
 protected:
     bool event(QEvent* vEvento) override;
     bool eventFilter(QObject* vObjeto, QEvent* vEvento) override;
@@ -73,6 +91,7 @@ private:
     int caixasAbertas_ = 0;
     bool voltaDeCaixa_ = false;
     bool emAtivacao_ = false;
+    bool capturando_ = false;  // uma tentativa pela digital em andamento
 };
 
 } // namespace tavix
