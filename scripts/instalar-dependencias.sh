@@ -4,6 +4,8 @@ set -euo pipefail
 pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev sqlite3
          unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev libgmock-dev libfmt-dev
          fonts-liberation xvfb xauth poppler-utils)
+# Importação de arquivos do Access (biblioteca e mdb-export, referência dos testes) e validação do .desktop.
+pacotes+=(libmdb3 mdbtools-dev mdbtools desktop-file-utils)
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")

@@ -4,6 +4,9 @@
 
 #include <mdbtools.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +77,66 @@ std::string fDeclarado(MdbHandle* m, MdbColumn* c, std::string& vMotivo) {
     }
 }
 
+// Os avisos que o mdbtools escreve vão para um texto: a tela fica limpa e a leitura além
+// do fim do arquivo (arquivo truncado) vira erro em vez de dados pela metade.
+class CapturaErros {
+public:
+    explicit CapturaErros(std::string& vDestino) : destino_(vDestino) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        arq_ = std::tmpfile();
+        if (!arq_) return;
+        // Algumas falhas do mdbtools saem na saída padrão: as duas vão para o mesmo texto.
+        for (int fd : {1, 2}) {
+            salvos_[fd - 1] = dup(fd);
+            if (salvos_[fd - 1] >= 0) dup2(fileno(arq_), fd);
+        }
+    }
+    ~CapturaErros() {
+        if (!arq_) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int fd : {1, 2})
+            if (salvos_[fd - 1] >= 0) {
+                dup2(salvos_[fd - 1], fd);
+                close(salvos_[fd - 1]);
+            }
+        std::rewind(arq_);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, arq_)) > 0) destino_.append(buf, n);
+        std::fclose(arq_);
+    }
+    CapturaErros(const CapturaErros&) = delete;
+    CapturaErros& operator=(const CapturaErros&) = delete;
+
+private:
+    std::string& destino_;
+    std::FILE* arq_ = nullptr;
+    int salvos_[2] = {-1, -1};
+};
+
 } // namespace
+
+void LeitorAccess::pConferirAvisos() {
+    if (avisos_.find("beyond EOF") != std::string::npos)
+        throw ErroImportacao("O arquivo " + arquivo_ +
+                             " está truncado: faltam páginas que o catálogo e as tabelas usam.");
+}
+
+template <class F> auto LeitorAccess::fProtegido(F vTrabalho) {
+    try {
+        auto r = [&] {
+            CapturaErros c(avisos_);
+            return vTrabalho();
+        }();
+        pConferirAvisos();
+        return r;
+    } catch (const ErroImportacao&) {
+        pConferirAvisos();
+        throw;
+    }
+}
 
 LeitorAccess::LeitorAccess(const std::string& vArquivo) : arquivo_(vArquivo) {
     namespace fs = std::filesystem;
@@ -94,6 +156,20 @@ LeitorAccess::LeitorAccess(const std::string& vArquivo) : arquivo_(vArquivo) {
     if (tamanho < 3 * pagina || tamanho % pagina != 0)
         throw ErroImportacao("O arquivo " + vArquivo + " está truncado: " + std::to_string(tamanho) +
                              " bytes não formam páginas inteiras de " + std::to_string(pagina) + " bytes.");
+    try {
+        fProtegido([&] {
+            pAbrir();
+            return 0;
+        });
+    } catch (...) {
+        if (mdb_) mdb_close(fMdb(mdb_));
+        mdb_ = nullptr;
+        throw;
+    }
+}
+
+void LeitorAccess::pAbrir() {
+    const std::string& vArquivo = arquivo_;
     MdbHandle* m = mdb_open(vArquivo.c_str(), MDB_NOFLAGS);
     if (!m) throw ErroImportacao("O arquivo " + vArquivo + " não pôde ser aberto como banco de dados do Access.");
     mdb_ = m;
@@ -125,6 +201,10 @@ LeitorAccess::~LeitorAccess() {
 }
 
 std::vector<std::string> LeitorAccess::fTabelas() {
+    return fProtegido([&] { return fTabelasInterno(); });
+}
+
+std::vector<std::string> LeitorAccess::fTabelasInterno() {
     MdbHandle* m = fMdb(mdb_);
     std::vector<std::string> r;
     ignoradas_.clear();
@@ -148,6 +228,10 @@ std::vector<std::string> LeitorAccess::fTabelas() {
 }
 
 TabelaAccess LeitorAccess::fTabela(const std::string& vNome) {
+    return fProtegido([&] { return fTabelaInterno(vNome); });
+}
+
+TabelaAccess LeitorAccess::fTabelaInterno(const std::string& vNome) {
     MdbHandle* m = fMdb(mdb_);
     std::string nome = vNome;
     Tabela t(mdb_read_table_by_name(m, nome.data(), MDB_ANY));
@@ -191,6 +275,11 @@ TabelaAccess LeitorAccess::fTabela(const std::string& vNome) {
 
 long LeitorAccess::pLerLinhas(const std::string& vNome,
                               const std::function<void(const std::vector<ValorLido>&)>& vLinha) {
+    return fProtegido([&] { return pLerLinhasInterno(vNome, vLinha); });
+}
+
+long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
+                                     const std::function<void(const std::vector<ValorLido>&)>& vLinha) {
     MdbHandle* m = fMdb(mdb_);
     std::string nome = vNome;
     Tabela t(mdb_read_table_by_name(m, nome.data(), MDB_ANY));

@@ -77,10 +77,18 @@ private:
         std::string Connect, Database, ForeignName;
     };
     const std::vector<Objeto>& fObjetos();
+    void pAbrir();
+    std::vector<std::string> fTabelasInterno();
+    TabelaAccess fTabelaInterno(const std::string& vNome);
+    long pLerLinhasInterno(const std::string& vNome, const std::function<void(const std::vector<ValorLido>&)>& vLinha);
+    // Roda vTrabalho com os avisos do mdbtools guardados em avisos_; leitura além do fim = arquivo truncado.
+    template <class F> auto fProtegido(F vTrabalho);
+    void pConferirAvisos();
 
     void* mdb_ = nullptr;  // MdbHandle
     std::string arquivo_, versao_;
     std::vector<std::string> ignoradas_;
+    std::string avisos_;
     std::vector<Objeto> objetos_;
     bool objetosLidos_ = false;
 };
