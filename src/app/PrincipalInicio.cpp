@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/Principal.h"
+#include "app/TraducoesQt.h"
 #include "comum/Erro.h"
 #include "plataforma/ImpressoraQt.h"
 #include "ui/Capturas.h"
@@ -17,6 +18,7 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     QApplication app(argc, argv);
     QApplication::setApplicationName("livro-inventario");
     QApplication::setApplicationDisplayName("");
+    fCarregarTraducoesQt(app);
     PlataformaQt plataformaQt;
     pDefinirPlataforma(&plataformaQt);
     // As fontes da suíte (MS Sans Serif, Times New Roman, Courier New, Arial) pelas equivalentes instaladas.
