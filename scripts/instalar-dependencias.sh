@@ -6,6 +6,8 @@ pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-de
          fonts-liberation xvfb xauth poppler-utils)
 # Importação de arquivos do Access (biblioteca e mdb-export, referência dos testes) e validação do .desktop.
 pacotes+=(libmdb3 mdbtools-dev mdbtools desktop-file-utils)
+# Pacote Debian (cpack e dpkg-shlibdeps) e as traduções do Qt que vão nele.
+pacotes+=(dpkg-dev file qt6-translations-l10n)
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")
