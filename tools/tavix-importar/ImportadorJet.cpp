@@ -1,5 +1,5 @@
-// Importação para o formato deste programa pelo próprio catálogo do motor (tabelas, índices, vínculos,
-// consultas e senha), num arquivo temporário renomeado para Tavix.mdb só no fim.
+// Importação: leitura pelo mdbtools, gravação pelo catálogo do motor num arquivo temporário que só vira
+// Tavix.mdb no fim.
 #include "ImportadorJet.h"
 
 #include <fcntl.h>
@@ -10,22 +10,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "GravadorTavix.h"
 #include "LeitorAccess.h"
-#include "comum/Erro.h"
-#include "comum/Moeda.h"
-#include "comum/Valor.h"
-#include "data/motor/ArmazenamentoJet.h"
-#include "data/motor/MotorJetCatalogo.h"
-#include "data/motor/MotorJetComando.h"
-#include "data/motor/MotorJetTipos.h"
-#include "data/motor/TradutorJet.h"
 
 namespace tavix::importar {
 
 namespace {
 
 namespace fs = std::filesystem;
-using C = MotorJetComando;
 
 // O temporário some em qualquer saída que não seja o fim com sucesso.
 class Temporario {
@@ -88,27 +80,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-void pLigar(sqlite3_stmt* st, int k, const ValorLido& v) {
-    using T = ValorLido::Tipo;
-    switch (v.T) {
-    case T::Nulo: sqlite3_bind_null(st, k); break;
-    // Sim/não, moeda e data como o motor grava os seus.
-    case T::Booleano: MotorJetTipos::pLigar(st, k, Valor(v.Inteiro != 0)); break;
-    case T::Moeda: MotorJetTipos::pLigar(st, k, Valor(Moeda::fDeBruto(v.Inteiro))); break;
-    case T::Data: MotorJetTipos::pLigar(st, k, Valor::fData(v.Real)); break;
-    case T::Inteiro: sqlite3_bind_int64(st, k, v.Inteiro); break;
-    case T::Real: sqlite3_bind_double(st, k, v.Real); break;
-    case T::Texto:
-        sqlite3_bind_text(st, k, v.Texto.data(), static_cast<int>(v.Texto.size()), SQLITE_TRANSIENT);
-        break;
-    case T::Binario:
-        sqlite3_bind_blob(st, k, v.Texto.data(), static_cast<int>(v.Texto.size()), SQLITE_TRANSIENT);
-        break;
-    }
-}
-
-std::string fErroMotor(const ErroTavix& e) { return e.Descricao() + " (erro " + std::to_string(e.Numero()) + ")"; }
-
 } // namespace
 
 ResumoImportacao fImportar(const OpcoesImportacao& o) {
@@ -124,111 +95,46 @@ ResumoImportacao fImportar(const OpcoesImportacao& o) {
     ResumoImportacao resumo;
     resumo.Versao = leitor.fVersao();
     Temporario temp(pasta);
-    sqlite3* db = temp.fAbrir();
-    pRegistrarColacaoJet(db);
-    MotorJetCatalogo catalogo(db);
+    GravadorTavix gravador(temp.fAbrir());
     auto fProgresso = [&](const std::string& s) {
         if (o.Progresso) *o.Progresso << s << std::endl;
     };
-    try {
-        C::pExecutar(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE");
-        C::pExecutar(db, "BEGIN");
-        for (const auto& nome : leitor.fTabelas()) {
-            TabelaAccess t = leitor.fTabela(nome);
-            DefinicaoJet d;
-            d.Op = DefinicaoJet::Operacao::CriarTabela;
-            d.Tabela = t.Nome;
-            std::vector<size_t> usadas;
-            bool contador = false;
-            for (size_t i = 0; i < t.Colunas.size(); ++i) {
-                const auto& c = t.Colunas[i];
-                if (c.Declarado.empty()) {
-                    resumo.Omitidos.push_back("coluna " + c.Nome + " da tabela " + t.Nome + ": " + c.Motivo);
-                    continue;
-                }
-                std::string tipo = c.Declarado;
-                // Um só auto-incremento por tabela no formato; um segundo fica como LONG.
-                if (tipo == "COUNTER" && contador) tipo = "LONG";
-                contador = contador || tipo == "COUNTER";
-                d.Definicoes.emplace_back(c.Nome, tipo);
-                usadas.push_back(i);
-            }
-            if (usadas.empty()) {
-                resumo.Omitidos.push_back("tabela " + t.Nome + ": nenhuma coluna importável");
-                continue;
-            }
-            catalogo.pExecutarDefinicao(d);
-            std::string cols, marcas;
-            for (size_t k = 0; k < usadas.size(); ++k) {
-                cols += (k ? ", " : "") + C::fNome(t.Colunas[usadas[k]].Nome);
-                marcas += (k ? ", ?" : "?") + std::to_string(k + 1);
-            }
-            C ins(db, "INSERT INTO " + C::fNome(t.Nome) + " (" + cols + ") VALUES (" + marcas + ")");
-            long linhas = leitor.pLerLinhas(t.Nome, [&](const std::vector<ValorLido>& v) {
-                for (size_t k = 0; k < usadas.size(); ++k) pLigar(ins.fComando(), static_cast<int>(k + 1), v[usadas[k]]);
-                ins.pExecutar();
-                sqlite3_reset(ins.fComando());
-                sqlite3_clear_bindings(ins.fComando());
-            });
-            long indices = 0;
-            for (const auto& x : t.Indices) {
-                DefinicaoJet di;
-                di.Op = DefinicaoJet::Operacao::CriarIndice;
-                di.Tabela = t.Nome;
-                di.Coluna = x.Nome;
-                di.Colunas = x.Colunas;
-                di.Unico = x.Unico;
-                di.Primario = x.Primario;
-                di.IgnorarNulos = x.IgnorarNulos;
-                catalogo.pExecutarDefinicao(di);
-                ++indices;
-            }
-            ++resumo.Tabelas;
-            resumo.Linhas += linhas;
-            resumo.Indices += indices;
-            fProgresso("Tabela " + t.Nome + ": " + std::to_string(linhas) + " linhas, " + std::to_string(indices) +
-                       " índices");
-        }
-        for (const auto& v : leitor.fVinculos()) {
-            TabelaDef def;
-            def.Nome = v.Nome;
-            def.Connect = v.Connect;
-            def.SourceTableName = v.TabelaOrigem;
-            try {
-                catalogo.pCriarTabelaVinculada(def);
-                ++resumo.Vinculos;
-                fProgresso("Tabela vinculada " + v.Nome);
-            } catch (const ErroTavix& e) {
-                resumo.Omitidos.push_back("tabela vinculada " + v.Nome + ": " + fErroMotor(e));
-            }
-        }
-        for (const auto& c : leitor.fConsultas()) {
-            if (c.Nome.rfind("~", 0) == 0) {
-                resumo.Omitidos.push_back("consulta " + c.Nome + ": interna de formulário ou relatório do Access");
-                continue;
-            }
-            auto r = fReconstruirConsulta(c);
-            if (!r.Ok) {
-                resumo.Omitidos.push_back("consulta " + c.Nome + ": " + r.Motivo);
-                continue;
-            }
-            ConsultaDef def;
-            def.Nome = c.Nome;
-            def.SQL = r.SQL;
-            try {
-                catalogo.pCriarConsulta(def);
-                ++resumo.Consultas;
-                fProgresso("Consulta " + c.Nome);
-            } catch (const ErroTavix& e) {
-                resumo.Omitidos.push_back("consulta " + c.Nome + ": " + fErroMotor(e));
-            }
-        }
-        for (const auto& i : leitor.fIgnoradas()) resumo.Omitidos.push_back(i);
-        pGravarSenhaJet(db, o.Senha);
-        C::pExecutar(db, "COMMIT");
-    } catch (const ErroTavix& e) {
-        throw ErroImportacao("Falha ao gravar " + destino.string() + ": " + fErroMotor(e));
+    for (const auto& nome : leitor.fTabelas()) {
+        TabelaAccess t = leitor.fTabela(nome);
+        if (!gravador.fCriarTabela(t, resumo.Omitidos)) continue;
+        long linhas = leitor.pLerLinhas(t.Nome, [&](const std::vector<ValorLido>& v) { gravador.pInserir(v); });
+        long indices = gravador.fCriarIndices();
+        ++resumo.Tabelas;
+        resumo.Linhas += linhas;
+        resumo.Indices += indices;
+        fProgresso("Tabela " + t.Nome + ": " + std::to_string(linhas) + " linhas, " + std::to_string(indices) +
+                   " índices");
     }
+    for (const auto& v : leitor.fVinculos()) {
+        std::string motivo;
+        if (gravador.fCriarVinculo(v, motivo)) {
+            ++resumo.Vinculos;
+            fProgresso("Tabela vinculada " + v.Nome);
+        } else {
+            resumo.Omitidos.push_back("tabela vinculada " + v.Nome + ": " + motivo);
+        }
+    }
+    for (const auto& c : leitor.fConsultas()) {
+        if (c.Nome.rfind("~", 0) == 0) {
+            resumo.Omitidos.push_back("consulta " + c.Nome + ": interna de formulário ou relatório do Access");
+            continue;
+        }
+        auto r = fReconstruirConsulta(c);
+        std::string motivo = r.Motivo;
+        if (r.Ok && gravador.fCriarConsulta(c.Nome, r.SQL, motivo)) {
+            ++resumo.Consultas;
+            fProgresso("Consulta " + c.Nome);
+        } else {
+            resumo.Omitidos.push_back("consulta " + c.Nome + ": " + motivo);
+        }
+    }
+    for (const auto& i : leitor.fIgnoradas()) resumo.Omitidos.push_back(i);
+    gravador.pConcluir(o.Senha);
     temp.pConcluir(destino, o.Substituir);
     return resumo;
 }
