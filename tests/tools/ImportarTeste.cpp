@@ -2,6 +2,7 @@
 // moeda comparadas como valores; arquivo ruim = erro claro e nada escrito.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -345,10 +346,27 @@ TEST(Importar, NaoTrocaOArquivoSemSubstituir) {
     EXPECT_EQ(fSql(p.Texto(), "SELECT COUNT(*) AS N FROM DateTest").Saida, "N\n6\n");
     ASSERT_EQ(fImportar(ace, p.Texto(), {"--substituir"}).Codigo, 0);
     EXPECT_EQ(fSql(p.Texto(), "SELECT COUNT(*) AS N FROM [Asset Items]").Saida, "N\n65\n");
-    // Só o Tavix.mdb: nenhum temporário sobra.
+    // Só o Tavix.mdb: nenhum temporário sobra; e ele é legível como qualquer arquivo novo (umask).
     std::vector<std::string> nomes;
     for (const auto& e : fs::directory_iterator(p.Caminho())) nomes.push_back(e.path().filename().string());
     EXPECT_EQ(nomes, std::vector<std::string>{"Tavix.mdb"});
+    mode_t mascara = umask(0);
+    umask(mascara);
+    const bool outrosLeem = (fs::status(p.Caminho() / "Tavix.mdb").permissions() & fs::perms::others_read) != fs::perms::none;
+    EXPECT_EQ(outrosLeem, (mascara & S_IROTH) == 0);
+}
+
+TEST(Importar, RecusaPastaComOutroTavixEmOutraCaixa) {
+    EXIGIR_REAL(origem, "DateTestDatabase.mdb");
+    PastaTemporaria p;
+    const std::string copia = p.Texto() + "/TAVIX.MDB";
+    fs::copy_file(origem, copia);
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--substituir"}}) {
+        auto s = fImportar(copia, p.Texto(), extra);
+        EXPECT_EQ(s.Codigo, 1);
+        EXPECT_NE(s.Erro.find("já tem TAVIX.MDB"), std::string::npos) << s.Erro;
+        EXPECT_FALSE(fs::exists(p.Caminho() / "Tavix.mdb"));
+    }
 }
 
 // Arquivo ruim: erro em português e a pasta de destino intocada.

@@ -3,9 +3,11 @@
 #include "ImportadorJet.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +29,10 @@ public:
         int fd = mkstemp(modelo.data());
         if (fd < 0)
             throw ErroImportacao("Não foi possível criar um arquivo em " + vPasta.string() + ": " + std::strerror(errno));
+        // mkstemp cria só para o dono; a base é compartilhada como qualquer arquivo novo (conforme a umask).
+        mode_t mascara = umask(0);
+        umask(mascara);
+        fchmod(fd, 0666 & ~mascara);
         close(fd);
         caminho_ = modelo;
     }
@@ -88,6 +94,15 @@ ResumoImportacao fImportar(const OpcoesImportacao& o) {
     fs::path destino = pasta / "Tavix.mdb";
     if (!o.Substituir && fs::exists(destino, ec))
         throw ErroImportacao(destino.string() + " já existe; use --substituir para trocá-lo.");
+    // O programa acha o Tavix.mdb sem olhar maiúsculas: outro "TAVIX.MDB" na pasta deixaria dois candidatos.
+    for (const auto& e : fs::directory_iterator(pasta, ec)) {
+        std::string n = e.path().filename().string();
+        std::string m = n;
+        for (auto& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (m == "tavix.mdb" && n != "Tavix.mdb")
+            throw ErroImportacao("A pasta " + o.Pasta + " já tem " + n +
+                                 ", que o programa confundiria com o Tavix.mdb importado: mova-o para outra pasta.");
+    }
     // A origem é conferida antes de qualquer escrita.
     LeitorAccess leitor(o.Origem);
     fs::create_directories(pasta, ec);
