@@ -386,6 +386,19 @@ TEST(Importar, ArquivoRuimDaErroClaroENadaEscrito) {
         std::ofstream(f, std::ios::binary) << std::string(n, '\0');
         return f;
     };
+    // Cabeçalho legível e o resto ilegível, como num .accdb com senha de criptografia.
+    auto fCifrado = [&](const std::string& vOrigem, const std::string& vNome) {
+        std::ifstream in(vOrigem, std::ios::binary);
+        std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        unsigned x = 12345;
+        for (size_t i = 4096; i < b.size(); ++i) {
+            x = x * 1103515245u + 12345u;
+            b[i] = static_cast<char>(x >> 16);
+        }
+        std::string f = t.Texto() + "/" + vNome;
+        std::ofstream(f, std::ios::binary) << b;
+        return f;
+    };
     struct Caso {
         std::string Arquivo, Mensagem;
     };
@@ -396,6 +409,8 @@ TEST(Importar, ArquivoRuimDaErroClaroENadaEscrito) {
         {fCortado(jet, 20 * 4096, "sem_dados.mdb"), "está truncado"},
         {fCortado(ace, 60 * 4096, "sem_fim.accdb"), "está truncado"},
         {fCortado(ace, 3 * 4096, "so_cabecalho.accdb"), "está truncado"},
+        {fCifrado(ace, "cifrado.accdb"), "está criptografado (senha de criptografia do Access) ou danificado"},
+        {fCifrado(jet, "cifrado.mdb"), "está criptografado (senha de criptografia do Access) ou danificado"},
         {t.Texto() + "/nao_existe.mdb", "não existe"},
     };
     for (const auto& c : casos) {
