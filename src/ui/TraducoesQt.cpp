@@ -2,6 +2,7 @@
 #include "ui/TraducoesQt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <iostream>
@@ -11,15 +12,21 @@ namespace tavix {
 QStringList fCarregarTraducoesQt() {
     QStringList carregados;
     if (!QCoreApplication::instance()) return carregados;
-    const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Primeiro as instaladas com o programa (o pacote leva as suas), depois as do Qt do sistema.
+    const QStringList pastas = {
+        QDir(QCoreApplication::applicationDirPath()).filePath("../share/livro-inventario/translations"),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     // "qt" reúne os módulos além da base; "qtbase" tem QFileDialog, QLineEdit e os botões padrão.
     for (const char* nome : {"qtbase_pt_BR", "qt_pt_BR"}) {
         auto* tradutor = new QTranslator(QCoreApplication::instance());
-        if (tradutor->load(QString::fromLatin1(nome), pasta) && QCoreApplication::installTranslator(tradutor)) {
+        bool ok = false;
+        for (const QString& pasta : pastas)
+            if ((ok = tradutor->load(QString::fromLatin1(nome), pasta))) break;
+        if (ok && QCoreApplication::installTranslator(tradutor)) {
             carregados << QString::fromLatin1(nome);
         } else {
             delete tradutor;
-            std::cerr << "Traduções do Qt não encontradas: " << nome << " em " << pasta.toStdString()
+            std::cerr << "Traduções do Qt não encontradas: " << nome << " em " << pastas.join(", ").toStdString()
                       << " (pacote qt6-translations-l10n)\n";
         }
     }
