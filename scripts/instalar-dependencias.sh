@@ -3,7 +3,11 @@
 set -euo pipefail
 pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev sqlite3
          unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev libgmock-dev libfmt-dev
-         fonts-liberation xvfb xauth poppler-utils)
+         qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils libfprint-2-dev libglib2.0-dev)
+# Importação de arquivos do Access (biblioteca e mdb-export, referência dos testes) e validação do .desktop.
+pacotes+=(libmdb3 mdbtools-dev mdbtools desktop-file-utils)
+# Pacote Debian (cpack e dpkg-shlibdeps).
+pacotes+=(dpkg-dev file)
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")

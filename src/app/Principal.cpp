@@ -26,6 +26,7 @@
 #include "fileops/ArquivoSaida.h"
 #include "fileops/Global.h"
 #include "ini/ClassINI.h"
+#include "log/mod_TratamentoErro.h"
 #include "plataforma/Caminhos.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/ImpressoraPdf.h"
@@ -183,6 +184,8 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     Status->setAlignment(Qt::AlignCenter);
     Status->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Status->setLineWidth(2);
+    // Painel opaco: os botões não aparecem através dele.
+    Status->setAutoFillBackground(true);
     pPosicionar(Status, 1800, 3015, 1485, 1005);
     Status->hide();
 
@@ -410,7 +413,13 @@ void Principal::pLerOpcaoICMS() {
 }
 
 void Principal::pGravarOpcaoICMS() {
-    INI().WriteString(SecaoICMS, ChaveICMS, chkICM->isChecked() ? "1" : "0", "tavix.ini");
+    if (INI().WriteString(SecaoICMS, ChaveICMS, chkICM->isChecked() ? "1" : "0", "tavix.ini") == 0)
+        // Sem isto a opção some na próxima execução sem que nada diga por quê.
+        sub_Grava_Log("Err",
+                      "Não foi possível gravar a opção " + std::string(ChaveICMS) + " em " +
+                          INI().GetIniFileName("tavix.ini") + "! (" + plataforma().fNomeExecutavel() +
+                          ":Principal.pGravarOpcaoICMS)",
+                      true, true);
 }
 
 std::string Principal::fDataArquivo() const { return Replace(Trim(Data_Apuracao->text().toStdString()), "/", "-"); }
@@ -624,6 +633,12 @@ void Principal::pExecutarRoteiro() {
             else if (passo->Acao == "unidade") CbFiliais->Value(passo->Argumento);
             else if (passo->Acao == "icms") chkICM->setChecked(passo->Argumento == "1");
             else if (passo->Acao == "capturar") Capturas::pCapturar(this, passo->Argumento);
+            else if (passo->Acao == "status") {
+                // O painel de status como aparece durante a busca das posições.
+                pMostrarStatus(*this, passo->Argumento);
+                Capturas::pCapturar(this, "Principal_status");
+                Status->hide();
+            }
             else if (passo->Acao == "sair") {
                 close();
                 break;

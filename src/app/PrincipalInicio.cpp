@@ -3,12 +3,14 @@
 
 #include <QApplication>
 
+#include "app/PastasSuite.h"
 #include "app/Principal.h"
 #include "comum/Erro.h"
 #include "plataforma/ImpressoraQt.h"
 #include "ui/Capturas.h"
 #include "ui/FimPendente.h"
 #include "ui/PlataformaQt.h"
+#include "ui/TraducoesQt.h"
 #include "ui/frm_Cust_Senha.h"
 
 namespace tavix {
@@ -17,8 +19,11 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     QApplication app(argc, argv);
     QApplication::setApplicationName("livro-inventario");
     QApplication::setApplicationDisplayName("");
+    // Os diálogos e menus do próprio Qt em português, como o resto do programa.
+    fCarregarTraducoesQt();
     PlataformaQt plataformaQt;
     pDefinirPlataforma(&plataformaQt);
+    pCriarPastasDaSuite();
     // As fontes da suíte (MS Sans Serif, Times New Roman, Courier New, Arial) pelas equivalentes instaladas.
     ImpressoraQt::pRegistrarSubstituicoes();
     Capturas::pInstalarSePedido();

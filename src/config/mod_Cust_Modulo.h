@@ -78,3 +78,11 @@ CargaCombo fCarregarLinhasCombo(const std::string& vOrigem, const std::string& v
                                 const std::string& vLinhaExtra);
 
 } // namespace tavix
+
+namespace tavix {
+
+// Unidades de negócio que o funcionário logado pode usar na espécie dada (permissão
+// 7000000 + 10000 × espécie + unidade, lida com padrão verdadeiro): códigos separados por vírgula.
+void pUNsPermitidas(long vTipoPermissao, std::string& vLista, long& vQuantidade);
+
+} // namespace tavix

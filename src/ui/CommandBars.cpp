@@ -2,6 +2,7 @@
 #include "ui/CommandBars.h"
 
 #include <QApplication>
+#include <QPair>
 #include <QStyleFactory>
 
 namespace tavix {
@@ -42,7 +43,16 @@ void CommandBars::pRetomarLayout() {
         if (auto* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
         estiloDefinido = true;
     }
-    qApp->setStyleSheet(fFolhaEstilo(TemaVisual, DicaMargem));
+    const QString folha = fFolhaEstilo(TemaVisual, DicaMargem);
+    if (qApp->styleSheet() == folha) return;
+    // Trocar a folha da aplicação repole todas as janelas e devolve a fonte da aplicação a quem tinha a sua
+    // própria (o diálogo de login a cada funcionário escolhido): as fontes escolhidas voltam em seguida.
+    QList<QPair<QPointer<QWidget>, QFont>> fontes;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->testAttribute(Qt::WA_SetFont)) fontes.append({QPointer<QWidget>(w), w->font()});
+    qApp->setStyleSheet(folha);
+    for (const auto& [w, fonte] : fontes)
+        if (w && w->font() != fonte) w->setFont(fonte);
 }
 
 void CommandBars::RecalcLayout() {

@@ -9,7 +9,9 @@
 #include <QTabWidget>
 
 #include "comum/Globais.h"
+#include "ui/AtualizaCombo.h"
 #include "ui/Change.h"
+#include "ui/ComboCheckUN.h"
 #include "ui/ComboColunas.h"
 #include "ui/mod_Formulario_Menu.h"
 
@@ -24,11 +26,18 @@ bool fCampo(const QWidget* c) {
 } // namespace
 
 QColor Objetos_Controle::fCorFundo(const QWidget* c) {
+    // Os controles de usuário têm a sua propriedade BackColor.
+    if (const QVariant v = c->property("BackColor"); v.canConvert<QColor>() && v.value<QColor>().isValid())
+        return v.value<QColor>();
     if (qobject_cast<const QCheckBox*>(c)) return c->palette().color(QPalette::Window);
     return c->palette().color(QPalette::Base);
 }
 
 void Objetos_Controle::pCorFundo(QWidget* c, const QColor& vCor) {
+    if (c->property("BackColor").canConvert<QColor>()) {
+        c->setProperty("BackColor", vCor);
+        return;
+    }
     QPalette p = c->palette();
     if (qobject_cast<QCheckBox*>(c)) {
         p.setColor(QPalette::Window, vCor);
@@ -42,22 +51,19 @@ void Objetos_Controle::pCorFundo(QWidget* c, const QColor& vCor) {
 void Objetos_Controle::Inicializar(QWidget* vControle) {
     controle_ = vControle;
     if (QWidget* j = vControle->window(); j && j != vControle) janela_ = j;
-    const std::string tipo = fTipoControle(vControle);
     // A primeira espécie que servir vale.
     if (auto* c = qobject_cast<ComboColunas*>(vControle)) {
         tipo_ = Tipo::ComboColunas;
         connect(c, &QComboBox::currentIndexChanged, this, &Objetos_Controle::pMarcar);
-    } else if (tipo == "AtualizaCombo") {
+    } else if (auto* a = qobject_cast<AtualizaCombo*>(vControle)) {
         tipo_ = Tipo::AtualizaCombo;
-        if (vControle->metaObject()->indexOfSignal("Click()") >= 0)
-            connect(vControle, SIGNAL(Click()), this, SLOT(pMarcar()));
+        connect(a, &AtualizaCombo::Click, this, &Objetos_Controle::pMarcar);
     } else if (auto* c = qobject_cast<QComboBox*>(vControle)) {
         tipo_ = Tipo::Combo;
         connect(c, &QComboBox::activated, this, &Objetos_Controle::pMarcar);
-    } else if (tipo == "ComboCheckUN") {
+    } else if (auto* u = qobject_cast<ComboCheckUN*>(vControle)) {
         tipo_ = Tipo::ComboCheckUN;
-        if (vControle->metaObject()->indexOfSignal("Alterado()") >= 0)
-            connect(vControle, SIGNAL(Alterado()), this, SLOT(pMarcar()));
+        connect(u, &ComboCheckUN::Change, this, &Objetos_Controle::pMarcar);
     } else if (auto* t = qobject_cast<QLineEdit*>(vControle)) {
         tipo_ = Tipo::Texto;
         connect(t, &QLineEdit::textChanged, this, &Objetos_Controle::pMarcar);
@@ -86,6 +92,7 @@ void Objetos_Controle::pRestaurarJanela() {
     if (!janela_) return;
     const QColor fundo = fCorFundoJanela(Global_().FuncionarioLogado.Tema);
     for (QWidget* c : janela_->findChildren<QWidget*>()) {
+        if (fParteDeControleUsuario(c)) continue;
         if (qobject_cast<QCheckBox*>(c)) pCorFundo(c, fundo);
         else if (fCampo(c) && fCorFundo(c) != fCorFaceBotao()) pCorFundo(c, Qt::white);
     }

@@ -43,6 +43,7 @@ void Objetos_Inicializar::pInicializarLista(const QList<QWidget*>& vControles, b
                                             bool vSemJanela, bool vNaoAlterarGrids, bool vNaoTrocarFundoForm,
                                             bool vNaoMudarFontSize) {
     for (QWidget* c : vControles) {
+        if (fParteDeControleUsuario(c)) continue;
         if (vMostrarEditaveis && !qobject_cast<QLabel*>(c)) {
             auto o = std::make_unique<Objetos_Controle>();
             o->Inicializar(c);

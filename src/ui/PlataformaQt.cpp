@@ -109,18 +109,26 @@ void PlataformaQt::pPonteiro(Ponteiro vPonteiro) {
 }
 
 std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPedido) {
-    if (Roteiro* r = Roteiro::fAtivo()) {
-        auto arquivo = r->fArquivoSalvar();
-        std::cerr << "salvar: " << vPedido.NomeArquivo << " -> " << arquivo.value_or("(cancelado)") << "\n";
-        return arquivo;
-    }
     QFileDialog dialogo(QApplication::activeWindow(), QString::fromStdString(vPedido.Titulo),
                         QString::fromStdString(vPedido.PastaInicial), fFiltroQt(vPedido.Filtro));
+    dialogo.setObjectName("cdgArquivo");
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     // A pergunta de substituir é do programa, com o texto da suíte.
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialogo.setDefaultSuffix(QString::fromStdString(vPedido.Extensao));
     dialogo.selectFile(QString::fromStdString(vPedido.NomeArquivo));
+    // Conduzido por roteiro: o diálogo aparece, é fotografado e o arquivo vem do roteiro.
+    if (Roteiro* r = Roteiro::fAtivo()) {
+        dialogo.setProperty("CapturaPropria", true);
+        dialogo.setWindowModality(Qt::ApplicationModal);
+        dialogo.show();
+        QApplication::processEvents();
+        Capturas::pCapturar(&dialogo, "salvar");
+        dialogo.hide();
+        auto arquivo = r->fArquivoSalvar();
+        std::cerr << "salvar: " << vPedido.NomeArquivo << " -> " << arquivo.value_or("(cancelado)") << "\n";
+        return arquivo;
+    }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
     return dialogo.selectedFiles().front().toStdString();
 }

@@ -153,8 +153,9 @@ void frm_Cust_Senha::Form_Load() {
     if (FuncionarioInicial != -1 && FuncionarioInicial != 0) CBFuncionario_Click();
     pAtualizarOk();
 
-    // O leitor biométrico fica desligado nesta versão.
+    // Leitor biométrico: só onde a base guarda digitais de funcionários.
     LeitorDisponivel = false;
+    pIniciarBiometria();
     lblLeitor->setVisible(LeitorDisponivel);
 }
 
@@ -187,14 +188,13 @@ void frm_Cust_Senha::pAtualizarOk() {
 }
 
 void frm_Cust_Senha::Botao_Ok_Click() {
-    auto& p = plataforma();
     if (CBFuncionario->Value().empty()) {
-        p.fMensagem("Selecione o Funcionário!", Botoes::OK, Icone::Exclamacao);
+        fAviso("Selecione o Funcionário!", Icone::Exclamacao);
         pFocarSePossivel(CBFuncionario);
         return;
     }
     if (TXSenha->text().isEmpty()) {
-        p.fMensagem("Informe a Senha!", Botoes::OK, Icone::Exclamacao);
+        fAviso("Informe a Senha!", Icone::Exclamacao);
         pFocarSePossivel(TXSenha);
         return;
     }
@@ -209,13 +209,28 @@ void frm_Cust_Senha::Botao_Ok_Click() {
             accept();
             return;
         }
-        p.fMensagem("Você não tem permissão para acessar esta customização.", Botoes::OK, Icone::Critico);
+        fAviso("Você não tem permissão para acessar esta customização.", Icone::Critico);
         pFocarSePossivel(CBFuncionario);
         return;
     }
-    p.fMensagem("Senha Inválida", Botoes::OK, Icone::Critico);
+    fAviso("Senha Inválida", Icone::Critico);
     TXSenha->clear();
     pFocarSePossivel(TXSenha);
+}
+
+Resposta frm_Cust_Senha::fAviso(const std::string& vTexto, Icone vIcone) {
+    ++caixasAbertas_;
+    Resposta r = Resposta::OK;
+    try {
+        r = plataforma().fMensagem(vTexto, Botoes::OK, vIcone);
+    } catch (...) {
+        --caixasAbertas_;
+        throw;
+    }
+    --caixasAbertas_;
+    // A caixa fechou e o diálogo ainda não voltou a ser a janela ativa: a ativação que vem é a volta dela.
+    if (isVisible() && !isActiveWindow()) voltaDeCaixa_ = true;
+    return r;
 }
 
 void frm_Cust_Senha::Botao_cancela_Click() {
@@ -225,7 +240,10 @@ void frm_Cust_Senha::Botao_cancela_Click() {
 
 void frm_Cust_Senha::botao_Permissoes_Click() {
     frm_Cust_Permissoes permissoes(this);
+    // A volta das permissões é a de outra janela: a ativação que vem roda por inteiro.
+    voltaDeCaixa_ = false;
     permissoes.exec();
+    voltaDeCaixa_ = false;
     pRelancarFimPendente();
 }
 
@@ -245,25 +263,26 @@ void frm_Cust_Senha::Form_Activate() {
     }
     const std::string& linha = LinhaComando();
     if (UCase(linha).find("BIOMETRIA") != std::string::npos) {
-        // Sem leitor nesta versão: nada a fazer.
+        pLoginBiometrico();
     } else if (linha.find("LOGIN:") != std::string::npos && ResultadoSenha().Codigo == 0) {
-        pLoginLinhaComando();
-        if (LoginConcluido) return;
+        // Tentativa feita e recusada: o OK já pôs o foco onde o operador continua (senha ou funcionário).
+        if (fLoginLinhaComando()) return;
     }
     if (!LoginConcluido && CBFuncionario->isVisible() && CBFuncionario->isEnabled()) CBFuncionario->setFocus();
 }
 
-void frm_Cust_Senha::pLoginLinhaComando() {
+bool frm_Cust_Senha::fLoginLinhaComando() {
     const std::string linha = Trim(LinhaComando());
     const auto inicio = linha.find("LOGIN:USUARIO=");
     const auto separador = linha.find(";SENHA=");
     // Sem as duas marcas, na ordem, fica o login digitado.
-    if (inicio == std::string::npos || separador == std::string::npos || separador < inicio + 14) return;
+    if (inicio == std::string::npos || separador == std::string::npos || separador < inicio + 14) return false;
     const std::string codigo = linha.substr(inicio + 14, separador - (inicio + 14));
     const std::string senha = Trim(linha.substr(separador + 7));
     CBFuncionario->Value(codigo);
     TXSenha->setText(QString::fromStdString(senha));
     Botao_Ok_Click();
+    return true;
 }
 
 void frm_Cust_Senha::pExecutarRoteiro() {
@@ -283,11 +302,30 @@ void frm_Cust_Senha::pExecutarRoteiro() {
     if (!LoginConcluido && !fFimPendente()) pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
 }
 
+void frm_Cust_Senha::pAtivar() {
+    if (emAtivacao_) return;
+    emAtivacao_ = true;
+    pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
+    emAtivacao_ = false;
+}
+
 bool frm_Cust_Senha::event(QEvent* vEvento) {
+    if (vEvento->type() == QEvent::WindowDeactivate) {
+        // Quem tirou a ativação foi uma caixa de mensagem (deste diálogo ou de um erro tratado aqui).
+        QWidget* nova = QApplication::activeWindow();
+        if (caixasAbertas_ > 0 || (nova && nova->inherits("QMessageBox"))) voltaDeCaixa_ = true;
+    }
     if (vEvento->type() == QEvent::WindowActivate) {
         const bool r = QDialog::event(vEvento);
         ativado_ = true;
-        pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
+        // A volta de uma caixa de mensagem não repete o login da linha de comando nem tira o foco de onde
+        // o tratador o deixou; só a volta de outra janela (as permissões) ou de outro programa conta.
+        if (caixasAbertas_ > 0 || emAtivacao_) return r;
+        if (voltaDeCaixa_) {
+            voltaDeCaixa_ = false;
+            return r;
+        }
+        pAtivar();
         return r;
     }
     if (vEvento->type() == QEvent::Show) {
@@ -297,7 +335,7 @@ bool frm_Cust_Senha::event(QEvent* vEvento) {
         QTimer::singleShot(0, this, [this] {
             if (!ativado_ && isVisible()) {
                 ativado_ = true;
-                pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
+                pAtivar();
             }
         });
     }
@@ -324,7 +362,11 @@ bool frm_Cust_Senha::eventFilter(QObject* vObjeto, QEvent* vEvento) {
             pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
             return true;
         }
-        // F2 (leitor biométrico) não faz nada sem leitor.
+        if (k->key() == Qt::Key_F2 &&
+            !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
+            return true;
+        }
     } else if (vEvento->type() == QEvent::FocusIn && vObjeto == TXSenha) {
         QTimer::singleShot(0, TXSenha, [t = TXSenha] { t->selectAll(); });
     }
@@ -339,6 +381,11 @@ void frm_Cust_Senha::keyPressEvent(QKeyEvent* vEvento) {
 void frm_Cust_Senha::keyReleaseEvent(QKeyEvent* vEvento) {
     if (vEvento->key() == Qt::Key_Escape) {
         pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
+        return;
+    }
+    if (vEvento->key() == Qt::Key_F2 &&
+        !(vEvento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
         return;
     }
     QDialog::keyReleaseEvent(vEvento);

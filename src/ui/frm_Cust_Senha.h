@@ -1,10 +1,14 @@
 // Diálogo de login: funcionário e senha (ou a linha de comando); sem login o programa termina.
 #pragma once
 #include <QDialog>
+#include <QPixmap>
 #include <string>
+
+#include "plataforma/Plataforma.h"
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tavix {
@@ -46,6 +50,22 @@ public:
     void Form_Activate();
     void pHabilitarControles(bool vHabilitado);
 
+    // ---- login pela digital (frm_Cust_SenhaBiometria.cpp) ----
+    long QualidadeCaptura = 0;
+    bool CapturaOk = false;
+    bool SemAvisoSenha = false;
+    QLabel* imgInformacao = nullptr;
+    QPixmap imgDedo[3];  // esperando o dedo, falhou, reconhecido
+    QLabel* picDigital = nullptr;
+    QPlainTextEdit* txtHistorico = nullptr;
+    std::string Historico;  // o texto de txtHistorico
+    void pLoginBiometrico();
+    void OnCaptureEvent(long vQualidade);
+    void OnEnrollEvent(long vEvento);
+    // Cria as partes do leitor e, quando a base guarda digitais, liga o leitor (LeitorDisponivel).
+    void pIniciarBiometria();
+    bool fCapturando() const { return capturando_; }
+
 protected:
     bool event(QEvent* vEvento) override;
     bool eventFilter(QObject* vObjeto, QEvent* vEvento) override;
@@ -57,12 +77,21 @@ protected:
 
 private:
     void Form_Load();
-    void pLoginLinhaComando();
+    // Form_Activate sem reentrar: uma ativação que chega durante a anterior (caixa aberta) é ignorada.
+    void pAtivar();
+    // Verdadeiro quando a linha de comando trouxe funcionário e senha e o OK foi pressionado.
+    bool fLoginLinhaComando();
     void pExecutarRoteiro();
+    // Caixa de mensagem do próprio diálogo: a volta dela não conta como nova ativação.
+    Resposta fAviso(const std::string& vTexto, Icone vIcone);
 
     Objetos_Inicializar* inicializador_ = nullptr;
     bool rodandoRoteiro_ = false;
     bool ativado_ = false;
+    int caixasAbertas_ = 0;
+    bool voltaDeCaixa_ = false;
+    bool emAtivacao_ = false;
+    bool capturando_ = false;  // uma tentativa pela digital em andamento
 };
 
 } // namespace tavix

@@ -76,6 +76,13 @@ std::string fTipoControle(const QWidget* vControle) {
     return vControle->property("TipoControle").toString().toStdString();
 }
 
+bool fParteDeControleUsuario(const QWidget* vControle) {
+    // A lista aberta de um combo é uma janela à parte, mas ainda é parte dele: a subida vai até o topo.
+    for (const QWidget* w = vControle ? vControle->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->property("ControleUsuario").toBool()) return true;
+    return false;
+}
+
 void pAplicarTemaCommandBars(long& vTema, CommandBars& vBarras) {
     if (vTema == 0) vTema = fArquivoExiste(ArquivoEstilo2013) ? TemaPadrao : TemaSemEstilo;
     DadosTema d = fDadosTema(vTema);
@@ -151,10 +158,17 @@ void pTemaControle(QWidget* c, const QColor& fundo, int aparencia, bool vNaoAlte
                        "DIASSEMANA", "FRAME"}) ||
         qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c) || qobject_cast<QGroupBox*>(c))
         pFundo(c, fundo);
-    if (fTipoEm(tipo, {"ATUALIZACOMBO", "JUROS", "CTLCOMPETENCIA"})) pFundo(c, fundo);
+    if (fTipoEm(tipo, {"ATUALIZACOMBO"})) c->setProperty("BackColorImage", fundo);
+    if (fTipoEm(tipo, {"JUROS", "CTLCOMPETENCIA"})) pFundo(c, fundo);
     if (qobject_cast<QPushButton*>(c)) {
         c->setProperty("Appearance", aparencia);
-        c->setStyleSheet(fEstiloBotao(aparencia));
+        // A folha própria faria o botão trocar a fonte da janela pela da aplicação: a fonte fica a mesma.
+        const QString folha = fEstiloBotao(aparencia);
+        if (c->styleSheet() != folha) {
+            const QFont fonte = c->font();
+            c->setStyleSheet(folha);
+            if (c->font() != fonte) c->setFont(fonte);
+        }
     }
     if (fTipoEm(tipo, {"PICTUREBOX"})) {
         c->setProperty("Appearance", 0);
@@ -165,7 +179,9 @@ void pTemaControle(QWidget* c, const QColor& fundo, int aparencia, bool vNaoAlte
         pFundo(c, fundo);
     }
     if (fTipoEm(tipo, {"SSPANEL", "SSTAB"})) pFundo(c, fundo);
-    if (auto* l = qobject_cast<QLabel*>(c); l && !fTipoEm(tipo, {"PICTUREBOX"})) l->setAutoFillBackground(false);
+    // Rótulos ficam transparentes; os painéis (feitos de rótulo) continuam pintando o fundo.
+    if (auto* l = qobject_cast<QLabel*>(c); l && !fTipoEm(tipo, {"PICTUREBOX", "SSPANEL", "SSTAB"}))
+        l->setAutoFillBackground(false);
     if (auto* b = qobject_cast<QProgressBar*>(c)) {
         b->setProperty("Appearance", aparencia);
         b->setProperty("BarColor", 0xCF9365);
@@ -197,6 +213,7 @@ void pTemaLista(const QList<QWidget*>& vControles, bool vNaoAlterarGrids) {
     const QColor fundo = fCorFundoJanela(tema);
     const int aparencia = fAparenciaTema(tema);
     for (QWidget* c : vControles) {
+        if (fParteDeControleUsuario(c)) continue;
         // Cada ajuste por si: um controle estranho não impede os demais.
         try {
             pTemaControle(c, fundo, aparencia, vNaoAlterarGrids, tema);

@@ -51,5 +51,8 @@ void pAplicarTemaControles(const QList<QWidget*>& vControles, bool vNaoTrocarFun
 
 // Tipo do controle como a suíte o reconhece ("SSPanel", "FlatEdit"...): a propriedade "TipoControle".
 std::string fTipoControle(const QWidget* vControle);
+// Parte interna de um controle de usuário (AtualizaCombo, ComboCheckUN): fora da coleção de controles
+// da janela, como na suíte.
+bool fParteDeControleUsuario(const QWidget* vControle);
 
 } // namespace tavix

@@ -1,0 +1,47 @@
+// O que se lê de um arquivo do Access, sem depender do mdbtools: tabelas, colunas, índices, valores e vínculos.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavix::importar {
+
+// Falha da importação com a mensagem em português que o usuário vê.
+class ErroImportacao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ValorLido {
+    enum class Tipo { Nulo, Booleano, Inteiro, Real, Moeda, Data, Texto, Binario } T = Tipo::Nulo;
+    std::int64_t Inteiro = 0;  // também a moeda crua (décimos de milésimo) e o booleano (1/0)
+    double Real = 0;           // também o número de dia do Jet
+    std::string Texto;         // também os bytes do binário
+};
+
+struct ColunaAccess {
+    std::string Nome;
+    int TipoMdb = 0;
+    std::string Declarado;  // tipo do Jet no catálogo de destino ("TEXT(50)", "COUNTER", ...); vazio = omitida
+    std::string Motivo;     // por que ficou de fora
+};
+
+struct IndiceAccess {
+    std::string Nome;
+    std::vector<std::string> Colunas;  // "NOME" ou "NOME DESC"
+    bool Primario = false, Unico = false, IgnorarNulos = false;
+};
+
+struct TabelaAccess {
+    std::string Nome;
+    std::vector<ColunaAccess> Colunas;
+    std::vector<IndiceAccess> Indices;
+    long LinhasDeclaradas = 0;
+};
+
+struct VinculoAccess {
+    std::string Nome, Connect, TabelaOrigem;
+};
+
+} // namespace tavix::importar
