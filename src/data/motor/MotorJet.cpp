@@ -21,6 +21,8 @@ namespace {
 const char* OrigemDb = "DAO.Database";
 const char* OrigemWs = "DAO.Workspace";
 const char* OrigemEngine = "DAO.DBEngine";
+// Espera por um arquivo ocupado por outro programa, na abertura e em cada comando.
+constexpr int TempoOcupadoMs = 3000;
 
 std::string fMaiusculo(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -130,6 +132,9 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         };
         if (rc != SQLITE_OK) falhar(3051);
         sqlite3_extended_result_codes(db, 1);
+        // A espera por um arquivo ocupado vale desde a primeira leitura: a gravação curta de outra estação
+        // no momento da abertura não derruba o programa.
+        sqlite3_busy_timeout(db, TempoOcupadoMs);
         // Um arquivo que não é uma base do SQLite só se revela na primeira leitura.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if ((rc & 0xFF) == SQLITE_NOTADB) falhar(3343);
@@ -143,7 +148,7 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
 
         pRegistrarColacaoJet(db);
         FuncoesJet::pRegistrar(db);
-        sqlite3_busy_timeout(db, 3000);
+        MotorJetGatilhos::pRegistrarFuncoes(db);
         sqlite3_exec(db,
                      "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
                      nullptr, nullptr, nullptr);
@@ -175,6 +180,8 @@ void MotorJet::pVerificarSenha(const std::string& vConnect) {
 
 void MotorJet::pFechar() {
     cache_.pLimpar();
+    // Os gatilhos são temporários: morrem com a conexão.
+    gatilhos_.pDescartar(nullptr);
     if (conexao_ && conexao_->Banco) {
         // Transação pendente ao fechar é desfeita, como no DAO.
         if (nivelTransacao_ > 0) sqlite3_exec(conexao_->Banco, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -210,6 +217,21 @@ void MotorJet::pErroPreparo(int vCodigo) {
         if (auto v = MotorJetCatalogo(db).fVinculo(nome)) pErroVinculo(*v);
     }
     throw erro;
+}
+
+// Falha de um comando: Null numa coluna da chave primária é 3058 (o SQLite só diz NOT NULL).
+ErroTavix MotorJet::fErroComando(int vCodigo, const std::string& vTabela) {
+    sqlite3* db = conexao_->Banco;
+    ErroTavix erro = ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
+    if (erro.Numero() != 3314 || vTabela.empty()) return erro;
+    std::string msg = sqlite3_errmsg(db);
+    size_t p = msg.rfind('.');
+    std::string coluna = fMaiusculo(p == std::string::npos ? msg : msg.substr(p + 1));
+    for (const auto& ind : MotorJetCatalogo(db).fIndices(vTabela))
+        if (ind.Primario)
+            for (const auto& c : ind.Campos)
+                if (fMaiusculo(c) == coluna) return ErrosJet::fErro(3058, {}, {}, OrigemDb);
+    return erro;
 }
 
 MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
@@ -258,20 +280,36 @@ long MotorJet::fExecutar(const std::string& vSQL) {
         FormaJet forma = fFormaJet(vSQL);
         MotorJetCache::Entrada& e = fEntrada(forma.Chave);
         if (e.Traducao.Tipo == SqlTraduzido::Natureza::Definicao && e.Traducao.Definicao) {
+            gatilhos_.pDescartar(db);
             MotorJetCatalogo(db).pExecutarDefinicao(*e.Traducao.Definicao);
             return 0;
         }
         sqlite3_stmt* st = e.Comando;
         if (!st) return 0;
         if (sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) ErrosJet::pLancar(3065, {}, {}, OrigemDb);
+        // INSERT e UPDATE gravam só valores do tipo de cada coluna (gatilhos desta conexão). Tabela de
+        // outra base ([MS ACCESS;DATABASE=...]) fica como está.
+        const std::string& texto = e.Traducao.Texto;
+        bool grava = texto.rfind("INSERT", 0) == 0 || texto.rfind("UPDATE", 0) == 0;
+        if (grava && !e.Traducao.Tabela.empty() && e.Traducao.BasesExternas.empty())
+            gatilhos_.pGarantir(db, e.Traducao.Tabela);
         Reinicio r{st};
         pLigarLiterais(st, forma.Literais);
-        sqlite3_int64 antes = sqlite3_total_changes64(db);
+        // Dentro de uma transação o comando que falha se desfaz inteiro, sem desfazer a transação.
+        bool ponto = nivelTransacao_ > 0;
+        if (ponto) MotorJetComando::pExecutar(db, "SAVEPOINT tavix_comando", OrigemDb);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
-        return static_cast<long>(sqlite3_total_changes64(db) - antes);
+        if (rc != SQLITE_DONE) {
+            ErroTavix erro = fErroComando(rc, e.Traducao.Tabela);
+            sqlite3_reset(st);
+            if (ponto) sqlite3_exec(db, "ROLLBACK TO tavix_comando; RELEASE tavix_comando", nullptr, nullptr, nullptr);
+            throw erro;
+        }
+        long afetados = static_cast<long>(sqlite3_changes64(db));
+        if (ponto) MotorJetComando::pExecutar(db, "RELEASE tavix_comando", OrigemDb);
+        return afetados;
     });
 }
 
@@ -482,19 +520,19 @@ void MotorJet::pAlterarConnect(const std::string& vTabela, const std::string& vC
     fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
 }
 void MotorJet::pRenomearTabela(const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
 }
 void MotorJet::pExcluirTabela(const std::string& vNome) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
 }
 void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
 }
 void MotorJet::pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara); });
 }
 void MotorJet::pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor); });
 }
 std::vector<std::string> MotorJet::fConsultas() {
     return fProteger([&] { return MotorJetCatalogo(fBanco()).fConsultas(); });
@@ -512,7 +550,7 @@ void MotorJet::pExcluirConsulta(const std::string& vNome) {
     fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirConsulta(vNome); });
 }
 void MotorJet::pExecutarDefinicao(const DefinicaoJet& vDef) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef); });
 }
 
 // ---------- senha ----------

@@ -50,7 +50,10 @@ TEST(TradutorJetTokens, CadeiasNomesNumerosEDatas) {
     EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("12/25/2024 14:05:09"), fSerialData(2024, 12, 25, 14, 5, 9));
     EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("2024-12-25"), fSerialData(2024, 12, 25));
     EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("2:30 PM"), fSerialData(1899, 12, 30, 14, 30, 0));
-    EXPECT_FALSE(fLerDataLiteralJet("25/12/2024"));
+    // Mês/dia inválido é lido como dia/mês; nenhum dos dois válido não é data.
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("25/12/2024"), fSerialData(2024, 12, 25));
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("05/12/2024"), fSerialData(2024, 5, 12));
+    EXPECT_FALSE(fLerDataLiteralJet("31/31/2024"));
 }
 
 TEST(TradutorJetTokens, ErrosDeTokenizacao) {
