@@ -63,7 +63,8 @@ bool fVerdadeiro(const Valor& v) {
     return fNum(v) != 0;
 }
 
-Valor fBool(bool b) { return Valor(static_cast<long long>(b ? 1 : 0)); }
+// Verdadeiro do Jet é -1.
+Valor fBool(bool b) { return Valor(static_cast<long long>(b ? -1 : 0)); }
 
 Valor fNumeroResultado(double d) {
     if (d == std::floor(d) && std::fabs(d) < 9.0e15) return Valor(static_cast<long long>(d));
@@ -656,7 +657,7 @@ void pResultado(sqlite3_context* ctx, const Valor& v) {
     switch (v.fTipo()) {
     case Valor::Tipo::Empty:
     case Valor::Tipo::Null: sqlite3_result_null(ctx); break;
-    case Valor::Tipo::Booleano: sqlite3_result_int(ctx, std::get<bool>(b) ? 1 : 0); break;
+    case Valor::Tipo::Booleano: sqlite3_result_int(ctx, std::get<bool>(b) ? -1 : 0); break;
     case Valor::Tipo::Inteiro: sqlite3_result_int64(ctx, std::get<std::int64_t>(b)); break;
     case Valor::Tipo::Double: sqlite3_result_double(ctx, std::get<double>(b)); break;
     case Valor::Tipo::Moeda: sqlite3_result_double(ctx, std::get<Moeda>(b).fParaDouble()); break;

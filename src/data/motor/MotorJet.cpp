@@ -160,6 +160,7 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         exclusivo_ = vExclusivo;
         try {
             pVerificarSenha(vConnect);
+            if (!vSomenteLeitura && !sqlite3_db_readonly(db, "main")) pAtualizarFormato();
         } catch (...) {
             pFechar();
             throw;
@@ -176,6 +177,45 @@ void MotorJet::pVerificarSenha(const std::string& vConnect) {
     std::string senha = fParametroConexao(vConnect, "pwd");
     if (fMaiusculo(fHashSenhaJet(senha, c.fTexto(0))) != fMaiusculo(c.fTexto(1)))
         ErrosJet::pLancar(3031, {}, {}, OrigemEngine);
+}
+
+// Arquivo de formato anterior (sim/não verdadeiro gravado como 1): passa a -1 uma vez, numa transação, e a
+// versão do formato do arquivo marca que já foi feito.
+void MotorJet::pAtualizarFormato() {
+    sqlite3* db = conexao_->Banco;
+    auto fVersao = [&] {
+        MotorJetComando c(db, "PRAGMA main.user_version", OrigemEngine);
+        return c.fLinha() ? c.fInteiro(0) : 0;
+    };
+    if (fVersao() >= VersaoFormatoJet) return;
+    MotorJetComando::pExecutar(db, "BEGIN IMMEDIATE", OrigemEngine);
+    try {
+        // Outro programa pode ter convertido enquanto esperávamos a vez de gravar.
+        if (fVersao() < VersaoFormatoJet) {
+            MotorJetCatalogo cat(db);
+            for (const auto& nome : cat.fTabelas()) {
+                std::string tabela = cat.fTabelaLocal(nome);
+                if (tabela.empty()) continue;
+                std::string sets, onde;
+                for (const auto& c : cat.fCampos(tabela)) {
+                    if (c.Tipo != dao::dbBoolean) continue;
+                    std::string n = MotorJetComando::fNome(c.Nome);
+                    std::string fora = "(typeof(" + n + ") IN ('integer', 'real') AND " + n + " NOT IN (0, -1))";
+                    sets += (sets.empty() ? "" : ", ") + n + " = CASE WHEN " + fora + " THEN -1 ELSE " + n + " END";
+                    onde += (onde.empty() ? "" : " OR ") + fora;
+                }
+                if (!sets.empty())
+                    MotorJetComando::pExecutar(
+                        db, "UPDATE " + MotorJetComando::fNome(tabela) + " SET " + sets + " WHERE " + onde, OrigemEngine);
+            }
+            MotorJetComando::pExecutar(db, "PRAGMA main.user_version = " + std::to_string(VersaoFormatoJet),
+                                       OrigemEngine);
+        }
+        MotorJetComando::pExecutar(db, "COMMIT", OrigemEngine);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void MotorJet::pFechar() {

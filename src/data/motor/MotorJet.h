@@ -75,6 +75,7 @@ private:
     std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave);
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
     void pVerificarSenha(const std::string& vConnect);
+    void pAtualizarFormato();
     void pAnexarBases(const std::vector<std::string>& vBases);
 
     std::shared_ptr<ConexaoJet> conexao_;

@@ -13,7 +13,7 @@
 //
 // Funções que o texto traduzido chama e que o motor registra na conexão com o sentido do Jet
 // (nome SQLite, aridades). Null em qualquer argumento dá Null, salvo onde dito. Verdadeiro/falso
-// saem como 1/0 (é como os YESNO são gravados). As funções do Jet guardam o nome (as do SQLite com
+// saem como -1/0 (o verdadeiro do Jet, como os YESNO são gravados). As funções do Jet guardam o nome (as do SQLite com
 // o mesmo nome, como TRIM, INSTR, ROUND, FORMAT, DATE, são substituídas pelo registro):
 //   CDBL 1, CLNG 1, CINT 1, CBYTE 1, CCUR 1, CSNG 1, CSTR 1, CBOOL 1,
 //   CVDATE 1, CDATE 1 (número de dia; texto lido como dd/mm/aaaa[ hh:mm[:ss]]),
@@ -30,7 +30,9 @@
 //   JETLIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
 //   agregadas: JETFIRST 1, JETLAST 1 (FIRST e LAST do Jet).
 // Ficam as embutidas do SQLite: SUM, COUNT, AVG, MAX, MIN, ABS, COALESCE. IIF e SWITCH viram CASE,
-// ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram 1/0. A lista exata está em
+// ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram -1/0.
+// Onde uma condição vale como valor (lista do SELECT, VALUES, SET, argumentos, operandos) ela sai como
+// -(condição), AND/OR/NOT como &/|/~ (bit a bit, como no Jet), para o verdadeiro valer -1. A lista exata está em
 // fFuncoesJetSQLite(). Comparações de texto entre expressões que não são coluna levam COLLATE JET;
 // texto comparado com número passa por CDBL (o Jet compara como números).
 //

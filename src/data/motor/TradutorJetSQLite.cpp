@@ -108,7 +108,7 @@ public:
         switch (e->Tipo) {
         case T::Booleano: {
             auto n = fNovo(T::Numero);
-            n->Texto = e->Numero ? "1" : "0";
+            n->Texto = e->Numero ? "-1" : "0";
             return n;
         }
         case T::Binario: return fConverterBinario(std::move(e));
@@ -153,16 +153,16 @@ public:
 
     void pConverterSelect(SelectJet& s) {
         for (auto& it : s.Itens)
-            if (it.Expr->Tipo != T::Estrela) it.Expr = fConverter(std::move(it.Expr));
+            if (it.Expr->Tipo != T::Estrela) it.Expr = fValor(fConverter(std::move(it.Expr)));
         for (auto& f : s.De) pConverterFonte(*f);
-        if (s.Onde) s.Onde = fConverter(std::move(s.Onde));
+        if (s.Onde) s.Onde = fCondicao(fConverter(std::move(s.Onde)));
         for (auto& g : s.Agrupar) {
-            g = fConverter(std::move(g));
+            g = fValor(fConverter(std::move(g)));
             if (fPrecisaColacao(*g)) g = fComColacao(std::move(g));
         }
-        if (s.Tendo) s.Tendo = fConverter(std::move(s.Tendo));
+        if (s.Tendo) s.Tendo = fCondicao(fConverter(std::move(s.Tendo)));
         for (auto& o : s.Ordem) {
-            o.Expr = fConverter(std::move(o.Expr));
+            o.Expr = fValor(fConverter(std::move(o.Expr)));
             if (fPrecisaColacao(*o.Expr)) o.Expr = fComColacao(std::move(o.Expr));
         }
         if (s.Uniao) pConverterSelect(*s.Uniao);
@@ -172,7 +172,91 @@ public:
         if (f.Sub) pConverterSelect(*f.Sub);
         if (f.Esquerda) pConverterFonte(*f.Esquerda);
         if (f.Direita) pConverterFonte(*f.Direita);
-        if (f.Condicao) f.Condicao = fConverter(std::move(f.Condicao));
+        if (f.Condicao) f.Condicao = fCondicao(fConverter(std::move(f.Condicao)));
+    }
+
+    // ---- verdadeiro do Jet (-1) ----
+    static bool fComparacao(const std::string& op) {
+        return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+    }
+
+    static PExprJet fMenos(PExprJet e) {
+        auto n = fNovo(T::Unario);
+        n->Texto = "-";
+        n->Filhos.push_back(fEmParenteses(std::move(e)));
+        return n;
+    }
+
+    // Expressão usada como condição (WHERE, HAVING, ON, WHEN): fica como está para o SQLite, mas os
+    // operandos das comparações são valores (SITUACAO = (A > B) compara com -1).
+    PExprJet fCondicao(PExprJet e) {
+        switch (e->Tipo) {
+        case T::Binario:
+            if (e->Texto == "AND" || e->Texto == "OR") {
+                for (auto& f : e->Filhos) f = fCondicao(std::move(f));
+                return e;
+            }
+            if (fComparacao(e->Texto)) {
+                for (auto& f : e->Filhos) f = fValor(std::move(f));
+                return e;
+            }
+            return fValor(std::move(e));
+        case T::Unario:
+            if (e->Texto != "NOT") return fValor(std::move(e));
+            e->Filhos[0] = fCondicao(std::move(e->Filhos[0]));
+            return e;
+        case T::Parenteses:
+            e->Filhos[0] = fCondicao(std::move(e->Filhos[0]));
+            return e;
+        case T::EhNulo:
+        case T::Em:
+        case T::Entre:
+            for (auto& f : e->Filhos) f = fValor(std::move(f));
+            return e;
+        case T::Existe: return e;
+        default: return fValor(std::move(e));
+        }
+    }
+
+    // Expressão usada como valor: uma condição vale -1/0 e AND/OR/NOT são bit a bit, como no Jet.
+    // Null com AND/OR segue o SQLite (Null & 0 dá Null; no Jet, Null AND False dá False): caso raro, mantido.
+    PExprJet fValor(PExprJet e) {
+        switch (e->Tipo) {
+        case T::Binario:
+            if (e->Texto == "AND" || e->Texto == "OR") {
+                e->Texto = e->Texto == "AND" ? "&" : "|";
+                for (auto& f : e->Filhos) f = fValor(std::move(f));
+                return e;
+            }
+            if (fComparacao(e->Texto)) return fMenos(fCondicao(std::move(e)));
+            for (auto& f : e->Filhos) f = fValor(std::move(f));
+            return e;
+        case T::Unario:
+            if (e->Texto == "NOT") e->Texto = "~";
+            e->Filhos[0] = fValor(std::move(e->Filhos[0]));
+            return e;
+        case T::Parenteses:
+        case T::Colacao:
+            e->Filhos[0] = fValor(std::move(e->Filhos[0]));
+            return e;
+        case T::EhNulo:
+        case T::Em:
+        case T::Entre:
+        case T::Existe: return fMenos(fCondicao(std::move(e)));
+        case T::Caso: {
+            size_t n = e->Filhos.size() - (e->Senao ? 1 : 0);
+            for (size_t k = 0; k < e->Filhos.size(); ++k) {
+                bool condicao = k < n && k % 2 == 0;
+                e->Filhos[k] = condicao ? fCondicao(std::move(e->Filhos[k])) : fValor(std::move(e->Filhos[k]));
+            }
+            return e;
+        }
+        case T::Funcao:
+            for (auto& f : e->Filhos)
+                if (f->Tipo != T::Estrela) f = fValor(std::move(f));
+            return e;
+        default: return e;
+        }
     }
 
     // ---- escrita ----
@@ -185,6 +269,7 @@ public:
             if (o == "AND") return 1;
             if (o == "=" || o == "<>") return 3;
             if (o == "<" || o == ">" || o == "<=" || o == ">=") return 4;
+            if (o == "&" || o == "|") return 5;
             if (o == "+" || o == "-") return 6;
             if (o == "*") return 7;
             if (o == "||") return 8;
@@ -586,7 +671,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         } else {
             t += " VALUES (";
             for (size_t k = 0; k < c.Valores.size(); ++k) {
-                auto v = tr.fConverter(std::move(c.Valores[k]));
+                auto v = tr.fValor(tr.fConverter(std::move(c.Valores[k])));
                 t += (k ? ", " : "") + tr.fExpr(*v);
             }
             t += ")";
@@ -615,22 +700,22 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
                                 outra ? erro + " (só a primeira tabela da junção pode ser alterada.)" : erro,
                                 OrigemJet);
             }
-            auto v = tr.fConverter(std::move(at.Valor));
+            auto v = tr.fValor(tr.fConverter(std::move(at.Valor)));
             t += (k ? ", " : "") + fParteSQLite(at.Coluna.back().Texto) + " = " + tr.fExpr(*v);
         }
         if (tabelas.size() > 1) {
             t += " FROM ";
             for (size_t j = 1; j < tabelas.size(); ++j) t += (j > 1 ? ", " : "") + fTabelaComApelido(*tabelas[j]);
         }
-        for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
-        if (c.Onde) condicoes.push_back(tr.fConverter(std::move(c.Onde)));
+        for (auto& cond : condicoes) cond = tr.fCondicao(tr.fConverter(std::move(cond)));
+        if (c.Onde) condicoes.push_back(tr.fCondicao(tr.fConverter(std::move(c.Onde))));
         if (auto w = fJuntarE(std::move(condicoes))) t += " WHERE " + tr.fExpr(*w);
         r.Texto = std::move(t);
         break;
     }
     case ComandoJet::Classe::Delete: {
         r.Tipo = SqlTraduzido::Natureza::Comando;
-        PExprJet onde = c.Onde ? tr.fConverter(std::move(c.Onde)) : nullptr;
+        PExprJet onde = c.Onde ? tr.fCondicao(tr.fConverter(std::move(c.Onde))) : nullptr;
         if (c.Alvo->Tipo == FonteJet::Classe::Tabela) {
             if (!c.TabelaExcluir.empty() && !fNomeia(*c.Alvo, c.TabelaExcluir.back().Texto))
                 throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.",
@@ -651,7 +736,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
             if (!c.TabelaExcluir.empty() && fNomeia(*f, c.TabelaExcluir.back().Texto)) alvo = f;
         if (!alvo)
             throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.", OrigemJet);
-        for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
+        for (auto& cond : condicoes) cond = tr.fCondicao(tr.fConverter(std::move(cond)));
         std::string ref = alvo->Apelido.empty() ? fNomeSQLite(alvo->Nome) : fParteSQLite(alvo->Apelido);
         r.Tabela = fNomeSimplesTabela(alvo->Nome);
         for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);

@@ -250,7 +250,7 @@ std::string fComandoDoCorpus(const std::string& vInicio, const std::string& vSem
 
 TEST_F(TradutorJetExecucao, SaldoFinalUsaOUltimoMovimentoAteAData) {
     b.Sql("INSERT INTO TABELA_PRO (CODIGO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO) VALUES "
-          "('A', 10, 100, 1, 0), ('B', 4, 5, 1, 0), ('C', 2, 50, 1, 0), ('D', 0, 9, 1, 0)");
+          "('A', 10, 100, -1, 0), ('B', 4, 5, -1, 0), ('C', 2, 50, -1, 0), ('D', 0, 9, -1, 0)");
     b.Sql("INSERT INTO TABELA_MOV (CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES "
           "('A', " + fDia(2024, 12, 20) + ", 1, 7, 3), ('A', " + fDia(2024, 12, 20) + ", 2, 8, 3.5), "
           "('A', " + fDia(2024, 12, 26) + ", 1, 99, 9), ('C', " + fDia(2024, 12, 1) + ", 1, 0, 1)");
