@@ -533,6 +533,17 @@ Valor fPot(Args a, int) {
     return Valor(std::pow(fNum(a[0]), fNum(a[1])));
 }
 
+// Texto comparado ou somado com número: o número que ele escreve (regras do runtime); senão 3464.
+// O Jet converte pelas regras regionais da estação; aqui valem as do runtime brasileiro (duvidoso para "1.5").
+Valor fNumJet(Args a, int) {
+    if (a[0].fTipo() != Valor::Tipo::Texto) return a[0];
+    try {
+        return fNumeroResultado(a[0].fDouble());
+    } catch (const ErroTavix&) {
+        ErrosJet::pLancar(3464);
+    }
+}
+
 // LIKE do Jet sobre códigos UTF-8.
 char32_t fProximoCodigo(const std::string& s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -649,7 +660,7 @@ const Registro Tabela[] = {
     {"NOW", 0, 0, false, fNow},        {"DATE", 0, 0, false, fDate},      {"TIME", 0, 0, false, fTime},
     {"JETMAIS", 2, 2, true, fMais},    {"JETCONCAT", 1, -1, true, fConcat}, {"JETLIKE", 2, 2, true, fLike},
     {"JETDIV", 2, 2, true, fDiv},      {"JETDIVINT", 2, 2, true, fDivInt}, {"JETMOD", 2, 2, true, fMod},
-    {"JETPOT", 2, 2, true, fPot},
+    {"JETPOT", 2, 2, true, fPot},      {"JETNUM", 1, 1, true, fNumJet},
 };
 
 void pResultado(sqlite3_context* ctx, const Valor& v) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "comum/Data.h"
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/FuncoesJet.h"
@@ -274,11 +275,68 @@ ErroTavix MotorJet::fErroComando(int vCodigo, const std::string& vTabela) {
     return erro;
 }
 
+// Coluna de texto comparada com número: o Jet recusa o comando (3464), haja linhas ou não. Literal de texto
+// comparado com coluna de número, data ou sim/não: convertido ao ligar (vConversoes).
+void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, std::vector<std::pair<size_t, int>>& vConversoes) {
+    if (vTraducao.ColunasComNumero.empty() && vTraducao.ColunasComTexto.empty()) return;
+    MotorJetCatalogo cat(fBanco());
+    std::vector<std::pair<std::string, std::vector<CampoDef>>> tabelas;  // (apelido ou nome, campos)
+    for (const auto& [apelido, nome] : vTraducao.Fontes) {
+        std::string real = cat.fTabelaLocal(nome);
+        if (real.empty()) continue;
+        auto campos = cat.fCampos(real);
+        tabelas.emplace_back(fMaiusculo(apelido), campos);
+        if (apelido.empty() || fMaiusculo(apelido) != fMaiusculo(nome)) tabelas.emplace_back(fMaiusculo(nome), campos);
+    }
+    // Tipo DAO da coluna citada (0 = não achada).
+    auto fTipo = [&](const std::string& coluna) {
+        size_t p = coluna.rfind('.');
+        std::string qualificador = p == std::string::npos ? "" : fMaiusculo(coluna.substr(0, p));
+        std::string nome = fMaiusculo(p == std::string::npos ? coluna : coluna.substr(p + 1));
+        for (const auto& [chave, campos] : tabelas) {
+            if (!qualificador.empty() && qualificador != chave) continue;
+            for (const auto& c : campos)
+                if (fMaiusculo(c.Nome) == nome) return c.Tipo;
+        }
+        return 0;
+    };
+    for (const auto& coluna : vTraducao.ColunasComNumero)
+        if (MotorJetTipos::fTexto(fTipo(coluna))) ErrosJet::pLancar(3464, {}, {}, OrigemDb);
+    for (const auto& [coluna, marcador] : vTraducao.ColunasComTexto) {
+        int tipo = fTipo(coluna);
+        if (tipo && !MotorJetTipos::fTexto(tipo) && tipo != dao::dbLongBinary && tipo != dao::dbGUID && marcador > 0)
+            vConversoes.emplace_back(static_cast<size_t>(marcador - 1), tipo);
+    }
+}
+
+// Literais com as conversões da entrada aplicadas (texto para o tipo da coluna comparada).
+std::vector<Valor> MotorJet::fLiterais(const MotorJetCache::Entrada& vEntrada, const std::vector<Valor>& vLiterais) {
+    std::vector<Valor> r = vLiterais;
+    for (const auto& [i, tipo] : vEntrada.Conversoes) {
+        if (i >= r.size() || r[i].fTipo() != Valor::Tipo::Texto) continue;
+        const std::string texto = r[i].fTexto();
+        try {
+            if (tipo == dao::dbDate) {
+                auto d = fLerData(texto);
+                r[i] = d ? Valor::fData(*d) : Valor(r[i].fDouble());
+            } else if (tipo == dao::dbBoolean) {
+                r[i] = Valor(r[i].fBooleano());
+            } else {
+                r[i] = Valor(r[i].fDouble());
+            }
+        } catch (const ErroTavix&) {
+            ErrosJet::pLancar(3464, {}, {}, OrigemDb);
+        }
+    }
+    return r;
+}
+
 MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
     if (auto* e = cache_.fBuscar(vChave)) return *e;
     MotorJetCache::Entrada nova;
     nova.Traducao = fTraduzirForma(vChave);
     if (nova.Traducao.Tipo != SqlTraduzido::Natureza::Definicao || !nova.Traducao.Definicao) {
+        pConferirComparacoes(nova.Traducao, nova.Conversoes);
         sqlite3* db = fBanco();
         pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
@@ -307,9 +365,29 @@ void MotorJet::pAnexarBases(const std::vector<std::string>& vBases) {
         std::replace(caminho.begin(), caminho.end(), '\\', '/');
         struct stat info {};
         if (caminho.empty() || ::stat(caminho.c_str(), &info) != 0) ErrosJet::pLancar(3024, caminho, {}, OrigemDb);
-        MotorJetComando c(db, "ATTACH DATABASE ?1 AS " + MotorJetComando::fNome(base), OrigemDb);
-        c.fLigar(1, caminho);
-        c.pExecutar();
+        const std::string esquema = MotorJetComando::fNome(base);
+        {
+            MotorJetComando c(db, "ATTACH DATABASE ?1 AS " + esquema, OrigemDb);
+            c.fLigar(1, caminho);
+            c.pExecutar();
+        }
+        // Arquivo com senha pede a senha do PWD= dos colchetes, como na abertura (3031 sem ela ou errada).
+        bool confere = true;
+        {
+            MotorJetComando t(db, "SELECT count(*) FROM " + esquema + ".sqlite_master WHERE type = 'table' AND name = ?1",
+                              OrigemDb);
+            t.fLigar(1, std::string(TabelaSenha));
+            if (t.fLinha() && t.fInteiro(0) > 0) {
+                MotorJetComando s(db, "SELECT Sal, Hash FROM " + esquema + "." + TabelaSenha + " LIMIT 1", OrigemDb);
+                if (s.fLinha())
+                    confere = fMaiusculo(fHashSenhaJet(fParametroConexao(base, "PWD"), s.fTexto(0))) ==
+                              fMaiusculo(s.fTexto(1));
+            }
+        }
+        if (!confere) {
+            sqlite3_exec(db, ("DETACH DATABASE " + esquema).c_str(), nullptr, nullptr, nullptr);
+            ErrosJet::pLancar(3031, {}, {}, OrigemDb);
+        }
         anexadas_.push_back(chave);
     }
 }
@@ -334,7 +412,7 @@ long MotorJet::fExecutar(const std::string& vSQL) {
         if (grava && !e.Traducao.Tabela.empty() && e.Traducao.BasesExternas.empty())
             gatilhos_.pGarantir(db, e.Traducao.Tabela);
         Reinicio r{st};
-        pLigarLiterais(st, forma.Literais);
+        pLigarLiterais(st, fLiterais(e, forma.Literais));
         // Dentro de uma transação o comando que falha se desfaz inteiro, sem desfazer a transação.
         bool ponto = nivelTransacao_ > 0;
         if (ponto) MotorJetComando::pExecutar(db, "SAVEPOINT tavix_comando", OrigemDb);
@@ -522,13 +600,14 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
         FormaJet forma = fFormaJet(vSQL);
         MotorJetCache::Entrada& e = fEntrada(forma.Chave);
         if (!e.Comando || sqlite3_column_count(e.Comando) == 0) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        const std::vector<Valor> literais = fLiterais(e, forma.Literais);
         if (vTipo != dao::dbOpenSnapshot) {
-            if (auto* ed = fEntradaEditavel(forma.Chave, e)) return fLer(ed->Comando, forma.Literais, dao::dbOpenDynaset, true);
+            if (auto* ed = fEntradaEditavel(forma.Chave, e)) return fLer(ed->Comando, literais, dao::dbOpenDynaset, true);
             // A entrada base pode ter saído do cache ao guardar a variante.
             MotorJetCache::Entrada& base = fEntrada(forma.Chave);
-            return fLer(base.Comando, forma.Literais, dao::dbOpenDynaset, false);
+            return fLer(base.Comando, literais, dao::dbOpenDynaset, false);
         }
-        return fLer(e.Comando, forma.Literais, dao::dbOpenSnapshot, false);
+        return fLer(e.Comando, literais, dao::dbOpenSnapshot, false);
     });
 }
 

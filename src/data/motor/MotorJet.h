@@ -76,6 +76,8 @@ private:
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
     void pVerificarSenha(const std::string& vConnect);
     void pAtualizarFormato();
+    void pConferirComparacoes(const SqlTraduzido& vTraducao, std::vector<std::pair<size_t, int>>& vConversoes);
+    static std::vector<Valor> fLiterais(const MotorJetCache::Entrada& vEntrada, const std::vector<Valor>& vLiterais);
     void pAnexarBases(const std::vector<std::string>& vBases);
 
     std::shared_ptr<ConexaoJet> conexao_;

@@ -48,7 +48,7 @@ bool fEhTexto(const ExprJet& e);
 
 // Tipo do resultado de uma função já traduzida (pelo nome no SQLite).
 char fResultadoFuncao(const std::string& vNomeSQLite) {
-    static const char* numericas[] = {"JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"};
+    static const char* numericas[] = {"JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE", "JETNUM"};
     for (auto* n : numericas)
         if (vNomeSQLite == n) return 'n';
     if (vNomeSQLite == "JETCONCAT") return 't';
@@ -123,6 +123,7 @@ public:
         case T::Entre: {
             for (auto& f : e->Filhos) f = fConverter(std::move(f));
             if (e->Sub) pConverterSelect(*e->Sub);
+            for (size_t k = 1; k < e->Filhos.size(); ++k) pAnotarComparacao(*e->Filhos[0], *e->Filhos[k]);
             if (fPrecisaColacao(*e->Filhos[0])) {
                 bool algumTexto = e->Sub != nullptr;
                 for (size_t k = 1; k < e->Filhos.size(); ++k)
@@ -166,9 +167,47 @@ public:
             if (fPrecisaColacao(*o.Expr)) o.Expr = fComColacao(std::move(o.Expr));
         }
         if (s.Uniao) pConverterSelect(*s.Uniao);
+        // UNION (sem ALL) descarta repetidas comparando textos sem caixa, como o Jet: as colunas de tabela já
+        // têm a colação do Jet; as expressões de texto a recebem aqui.
+        bool distinta = false;
+        for (const SelectJet* m = &s; m->Uniao; m = m->Uniao.get()) distinta = distinta || !m->UniaoTodos;
+        if (distinta)
+            for (SelectJet* m = &s; m; m = m->Uniao.get())
+                for (auto& it : m->Itens)
+                    if (it.Expr->Tipo != T::Estrela && it.Expr->Tipo != T::Colacao && fPrecisaColacao(*it.Expr))
+                        it.Expr = fComColacao(std::move(it.Expr));
     }
 
+    // Coluna comparada com número: o motor confere se é de texto.
+    void pAnotarComparacao(const ExprJet& a, const ExprJet& b) {
+        for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            const ExprJet* c = x;
+            while (c->Tipo == T::Parenteses) c = c->Filhos[0].get();
+            if (c->Tipo == T::Coluna && y->Tipo == T::Marcador && y->Texto == "t")
+                ColunasComTexto.emplace_back(fNomeColuna(*c), static_cast<int>(y->Numero));
+        }
+        const ExprJet* col = fEhColuna(a) && !fEhColuna(b) && fEhNumerica(b)   ? &a
+                             : fEhColuna(b) && !fEhColuna(a) && fEhNumerica(a) ? &b
+                                                                                : nullptr;
+        while (col && col->Tipo == T::Parenteses) col = col->Filhos[0].get();
+        if (!col) return;
+        ColunasComNumero.push_back(fNomeColuna(*col));
+    }
+    static std::string fNomeColuna(const ExprJet& c) {
+        const auto& p = c.Partes;
+        std::string nome = p.back().Texto;
+        if (p.size() >= 2) nome = p[p.size() - 2].Texto + "." + nome;
+        return nome;
+    }
+    std::vector<std::pair<std::string, int>> ColunasComTexto;
+    void pAnotarFonte(const FonteJet& f) {
+        if (f.Tipo == FonteJet::Classe::Tabela && f.Nome.size() == 1) Fontes.emplace_back(f.Apelido, f.Nome[0].Texto);
+    }
+    std::vector<std::string> ColunasComNumero;
+    std::vector<std::pair<std::string, std::string>> Fontes;
+
     void pConverterFonte(FonteJet& f) {
+        pAnotarFonte(f);
         if (f.Sub) pConverterSelect(*f.Sub);
         if (f.Esquerda) pConverterFonte(*f.Esquerda);
         if (f.Direita) pConverterFonte(*f.Direita);
@@ -429,10 +468,14 @@ public:
     std::string fNucleo(const SelectJet& s, bool vComOrdem, bool vComLimite) {
         std::string r = "SELECT ";
         if (s.Distinto) r += "DISTINCT ";
+        int semNome = 0;
         for (size_t k = 0; k < s.Itens.size(); ++k) {
             if (k) r += ", ";
-            r += fExpr(*s.Itens[k].Expr);
+            const ExprJet& e = *s.Itens[k].Expr;
+            r += fExpr(e);
             if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
+            // Expressão sem nome: Expr1000, Expr1001, ... na ordem, como o Jet a chama.
+            else if (e.Tipo != T::Estrela && !fEhColuna(e)) r += " AS Expr" + std::to_string(1000 + semNome++);
         }
         if (!s.De.empty()) {
             r += " FROM ";
@@ -496,14 +539,18 @@ private:
         PExprJet b = fConverter(std::move(e->Filhos[1]));
         const std::string op = e->Texto;
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
-            // Texto comparado com número: o Jet compara como números.
+            // Texto comparado com número: o Jet compara como números (e recusa o texto que não é número).
             if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
             else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
+            pAnotarComparacao(*a, *b);
             if (fPrecisaColacao(*a) && fPrecisaColacao(*b)) a = fComColacao(std::move(a));
             return fBin(op, std::move(a), std::move(b));
         }
         if (op == "AND" || op == "OR" || op == "-" || op == "*") return fBin(op, std::move(a), std::move(b));
         if (op == "+") {
+            // Texto somado a número: soma se o texto é número, senão 3464 (o Jet não concatena aí).
+            if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
+            else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
             if (fEhNumerica(*a) || fEhNumerica(*b)) return fBin("+", std::move(a), std::move(b));
             if (fEhTexto(*a) && fEhTexto(*b)) return fBin("||", std::move(a), std::move(b));
             std::vector<PExprJet> args;
@@ -539,7 +586,7 @@ private:
     static PExprJet fParaNumero(PExprJet a) {
         std::vector<PExprJet> args;
         args.push_back(std::move(a));
-        return fFuncao("CDBL", std::move(args));
+        return fFuncao("JETNUM", std::move(args));
     }
 
     static PExprJet fNumero(const char* v) {
@@ -687,7 +734,10 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         pAchatar(*c.Alvo, tabelas, condicoes, 3144, erro);
         FonteJet& alvo = *tabelas[0];
         r.Tabela = fNomeSimplesTabela(alvo.Nome);
-        for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);
+        for (FonteJet* f : tabelas) {
+            tr.pRegistrarExterna(f->Nome);
+            tr.pAnotarFonte(*f);
+        }
         std::string t = "UPDATE " + fTabelaComApelido(alvo) + " SET ";
         for (size_t k = 0; k < c.Atribuicoes.size(); ++k) {
             auto& at = c.Atribuicoes[k];
@@ -715,6 +765,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
     }
     case ComandoJet::Classe::Delete: {
         r.Tipo = SqlTraduzido::Natureza::Comando;
+        if (c.Alvo->Tipo == FonteJet::Classe::Tabela) tr.pAnotarFonte(*c.Alvo);
         PExprJet onde = c.Onde ? tr.fCondicao(tr.fConverter(std::move(c.Onde))) : nullptr;
         if (c.Alvo->Tipo == FonteJet::Classe::Tabela) {
             if (!c.TabelaExcluir.empty() && !fNomeia(*c.Alvo, c.TabelaExcluir.back().Texto))
@@ -739,7 +790,10 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         for (auto& cond : condicoes) cond = tr.fCondicao(tr.fConverter(std::move(cond)));
         std::string ref = alvo->Apelido.empty() ? fNomeSQLite(alvo->Nome) : fParteSQLite(alvo->Apelido);
         r.Tabela = fNomeSimplesTabela(alvo->Nome);
-        for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);
+        for (FonteJet* f : tabelas) {
+            tr.pRegistrarExterna(f->Nome);
+            tr.pAnotarFonte(*f);
+        }
         std::string de;
         for (size_t j = 0; j < tabelas.size(); ++j) de += (j ? ", " : "") + fTabelaComApelido(*tabelas[j]);
         if (onde) condicoes.push_back(std::move(onde));
@@ -750,6 +804,9 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
     }
     }
     r.BasesExternas = std::move(tr.Externas);
+    r.ColunasComNumero = std::move(tr.ColunasComNumero);
+    r.Fontes = std::move(tr.Fontes);
+    r.ColunasComTexto = std::move(tr.ColunasComTexto);
     return r;
 }
 

@@ -209,7 +209,7 @@ TEST_F(TradutorJetExecucao, TextoForaDeColunaComparaComoOJet) {
     EXPECT_EQ(b.fConsultar("SELECT CODIGO FROM TABELA_GRADE WHERE 'a' + 'b' = 'AB'").size(), 1u);
     // Texto contra número compara como número (o '2' de FORMAT(...,'Q') contra 2).
     EXPECT_EQ(fTraduzirJet("SELECT A FROM T WHERE FORMAT(D, 'Q') <= 2").Texto,
-              "SELECT A FROM T WHERE CDBL(FORMAT(D, 'Q')) <= ?1");
+              "SELECT A FROM T WHERE JETNUM(FORMAT(D, 'Q')) <= ?1");
 }
 
 TEST_F(TradutorJetExecucao, UpdateComJuncaoAlteraSoAsLinhasDaJuncao) {
