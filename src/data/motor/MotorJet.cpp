@@ -277,8 +277,10 @@ ErroTavix MotorJet::fErroComando(int vCodigo, const std::string& vTabela) {
 
 // Coluna de texto comparada com número: o Jet recusa o comando (3464), haja linhas ou não. Literal de texto
 // comparado com coluna de número, data ou sim/não: convertido ao ligar (vConversoes).
-void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, std::vector<std::pair<size_t, int>>& vConversoes) {
-    if (vTraducao.ColunasComNumero.empty() && vTraducao.ColunasComTexto.empty()) return;
+void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache::Entrada& vEntrada) {
+    auto& vConversoes = vEntrada.Conversoes;
+    if (vTraducao.ColunasComNumero.empty() && vTraducao.ColunasComTexto.empty() && vTraducao.ColunasData.empty())
+        return;
     MotorJetCatalogo cat(fBanco());
     std::vector<std::pair<std::string, std::vector<CampoDef>>> tabelas;  // (apelido ou nome, campos)
     for (const auto& [apelido, nome] : vTraducao.Fontes) {
@@ -307,6 +309,9 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, std::vector<s
         if (tipo && !MotorJetTipos::fTexto(tipo) && tipo != dao::dbLongBinary && tipo != dao::dbGUID && marcador > 0)
             vConversoes.emplace_back(static_cast<size_t>(marcador - 1), tipo);
     }
+    // Expressões que são datas (e MAX/MIN/FIRST/LAST de coluna de data) saem tipadas como data.
+    for (const auto& [nome, coluna] : vTraducao.ColunasData)
+        if (coluna.empty() || fTipo(coluna) == dao::dbDate) vEntrada.ColunasData.push_back(fMaiusculo(nome));
 }
 
 // Literais com as conversões da entrada aplicadas (texto para o tipo da coluna comparada).
@@ -336,7 +341,7 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
     MotorJetCache::Entrada nova;
     nova.Traducao = fTraduzirForma(vChave);
     if (nova.Traducao.Tipo != SqlTraduzido::Natureza::Definicao || !nova.Traducao.Definicao) {
-        pConferirComparacoes(nova.Traducao, nova.Conversoes);
+        pConferirComparacoes(nova.Traducao, nova);
         sqlite3* db = fBanco();
         pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
@@ -479,7 +484,7 @@ MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, Mo
 }
 
 std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Valor>& vLiterais, int vTipo,
-                                          bool vComChave) {
+                                          bool vComChave, const std::vector<std::string>& vColunasData) {
     sqlite3* db = conexao_->Banco;
     Reinicio r{st};
     pLigarLiterais(st, vLiterais);
@@ -496,6 +501,8 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
         c.Nome = nome ? nome : "";
         const char* decl = sqlite3_column_decltype(st, i);
         auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
+        if (!decl && std::find(vColunasData.begin(), vColunasData.end(), fMaiusculo(c.Nome)) != vColunasData.end())
+            t = {dao::dbDate, 8};
         c.Tipo = t.Dao;
         c.Tamanho = t.Tamanho;
         c.AutoIncremento = decl && fMaiusculo(decl) == "INTEGER";
@@ -601,13 +608,15 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
         MotorJetCache::Entrada& e = fEntrada(forma.Chave);
         if (!e.Comando || sqlite3_column_count(e.Comando) == 0) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
         const std::vector<Valor> literais = fLiterais(e, forma.Literais);
+        const std::vector<std::string> datas = e.ColunasData;
         if (vTipo != dao::dbOpenSnapshot) {
-            if (auto* ed = fEntradaEditavel(forma.Chave, e)) return fLer(ed->Comando, literais, dao::dbOpenDynaset, true);
+            if (auto* ed = fEntradaEditavel(forma.Chave, e))
+                return fLer(ed->Comando, literais, dao::dbOpenDynaset, true, datas);
             // A entrada base pode ter saído do cache ao guardar a variante.
             MotorJetCache::Entrada& base = fEntrada(forma.Chave);
-            return fLer(base.Comando, literais, dao::dbOpenDynaset, false);
+            return fLer(base.Comando, literais, dao::dbOpenDynaset, false, datas);
         }
-        return fLer(e.Comando, literais, dao::dbOpenSnapshot, false);
+        return fLer(e.Comando, literais, dao::dbOpenSnapshot, false, datas);
     });
 }
 

@@ -72,11 +72,12 @@ private:
     [[noreturn]] void pErroPreparo(int vCodigo);
     ErroTavix fErroComando(int vCodigo, const std::string& vTabela);
     [[noreturn]] void pErroVinculo(const TabelaDef& vVinculo);
-    std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave);
+    std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave,
+                                    const std::vector<std::string>& vColunasData = {});
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
     void pVerificarSenha(const std::string& vConnect);
     void pAtualizarFormato();
-    void pConferirComparacoes(const SqlTraduzido& vTraducao, std::vector<std::pair<size_t, int>>& vConversoes);
+    void pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache::Entrada& vEntrada);
     static std::vector<Valor> fLiterais(const MotorJetCache::Entrada& vEntrada, const std::vector<Valor>& vLiterais);
     void pAnexarBases(const std::vector<std::string>& vBases);
 

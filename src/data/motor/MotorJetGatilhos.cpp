@@ -18,7 +18,8 @@ namespace tavix {
 
 namespace {
 
-constexpr const char* Prefixo = "tavix_g";
+// Objetos internos do motor levam o prefixo das tabelas de metadados (MSysTavix*), como os MSys do Jet.
+constexpr const char* Prefixo = "MSysTavixGatilho_";
 // Argumentos por chamada de JETFORA (o SQLite aceita até 127 por função).
 constexpr size_t ColunasPorChamada = 60;
 

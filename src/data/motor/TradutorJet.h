@@ -99,6 +99,9 @@ struct SqlTraduzido {
     // Colunas comparadas com um literal de texto: (coluna como acima, número do marcador). O motor converte
     // o literal para o tipo da coluna antes de ligar (o Jet converte; o que não converte é 3464).
     std::vector<std::pair<std::string, int>> ColunasComTexto;
+    // Colunas do resultado que são datas: (nome no resultado, "" quando a expressão é data — literal de data,
+    // CVDATE, DATEADD, ... — ou a coluna agregada por MAX/MIN/FIRST/LAST, que é data se a coluna for).
+    std::vector<std::pair<std::string, std::string>> ColunasData;
 };
 
 // Tokeniza e levanta os literais que podem virar parâmetros sem mudar o sentido.

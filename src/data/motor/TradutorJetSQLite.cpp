@@ -635,6 +635,36 @@ private:
     }
 };
 
+// Expressão cujo valor é uma data (o resultado sai tipado como data).
+bool fEhData(const ExprJet& e) {
+    switch (e.Tipo) {
+    case T::Marcador: return e.Texto == "d";
+    case T::Parenteses: return fEhData(*e.Filhos[0]);
+    case T::Funcao: {
+        static const char* datas[] = {"CVDATE", "CDATE", "DATEADD", "DATEVALUE", "TIMEVALUE", "DATESERIAL",
+                                      "NOW", "DATE", "TIME"};
+        for (const char* d : datas)
+            if (e.Texto == d) return true;
+        bool agregada = e.Texto == "MAX" || e.Texto == "MIN" || e.Texto == "JETFIRST" || e.Texto == "JETLAST";
+        return agregada && e.Filhos.size() == 1 && fEhData(*e.Filhos[0]);
+    }
+    default: return false;
+    }
+}
+
+// Coluna agregada por MAX/MIN/FIRST/LAST ("T.COL" ou "COL"), ou vazio.
+std::string fColunaAgregada(const ExprJet& e) {
+    if (e.Tipo == T::Parenteses) return fColunaAgregada(*e.Filhos[0]);
+    if (e.Tipo != T::Funcao || e.Filhos.size() != 1) return {};
+    if (e.Texto != "MAX" && e.Texto != "MIN" && e.Texto != "JETFIRST" && e.Texto != "JETLAST") return {};
+    const ExprJet* c = e.Filhos[0].get();
+    while (c->Tipo == T::Parenteses || c->Tipo == T::Colacao) c = c->Filhos[0].get();
+    if (c->Tipo != T::Coluna) return {};
+    std::string nome = c->Partes.back().Texto;
+    if (c->Partes.size() >= 2) nome = c->Partes[c->Partes.size() - 2].Texto + "." + nome;
+    return nome;
+}
+
 std::string fNomeSimplesTabela(const std::vector<ParteNomeJet>& vPartes) { return vPartes.back().Texto; }
 
 bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
@@ -699,6 +729,15 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         const SelectJet& s = *c.Consulta;
         if (!s.Uniao && s.De.size() == 1 && s.De[0]->Tipo == FonteJet::Classe::Tabela)
             r.Tabela = fNomeSimplesTabela(s.De[0]->Nome);
+        // Nomes das colunas de expressão como fNucleo os escreve.
+        int semNome = 0;
+        for (const auto& it : s.Itens) {
+            const ExprJet& e = *it.Expr;
+            if (e.Tipo == T::Estrela || (fEhColuna(e) && it.Apelido.empty())) continue;
+            std::string nome = it.Apelido.empty() ? "Expr" + std::to_string(1000 + semNome++) : it.Apelido;
+            if (fEhData(e)) r.ColunasData.emplace_back(nome, "");
+            else if (auto col = fColunaAgregada(e); !col.empty()) r.ColunasData.emplace_back(nome, col);
+        }
         break;
     }
     case ComandoJet::Classe::Insert: {
