@@ -28,7 +28,7 @@ protected:
         }
         pSql("INSERT INTO TABELA_FUN (Codigo, Nome, SENHA, SENHA_AUXILIAR, GERENTE, ADMINISTRATIVO) VALUES (" +
              std::to_string(vCodigo) + ", 'F" + std::to_string(vCodigo) + "', " + fLiteral(senha) + ", " + aux +
-             ", " + (vGerente ? "1" : "0") + ", " + (vAdministrativo ? "1" : "0") + ")");
+             ", " + (vGerente ? "-1" : "0") + ", " + (vAdministrativo ? "-1" : "0") + ")");
     }
     // Senhas tentadas (os comandos da conferência, na ordem).
     long fTentativas() const {

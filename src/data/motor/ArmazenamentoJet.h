@@ -6,7 +6,11 @@
 //     DATETIME -> dbDate       YESNO -> dbBoolean
 //     "INTEGER PRIMARY KEY AUTOINCREMENT" -> COUNTER (dbLong, auto-incremento)
 // - Colunas de texto levam "COLLATE JET" (ordem geral do Jet: sem caixa, acento junto da letra base).
-// - DATETIME guarda o número de dia (REAL); CURRENCY guarda REAL com até 4 casas; YESNO guarda 1/0.
+// - DATETIME guarda o número de dia (REAL); CURRENCY guarda REAL com até 4 casas; YESNO guarda -1/0 (o
+//   verdadeiro do Jet).
+// - Versão do formato do arquivo em PRAGMA user_version (não é a Versao da suíte em TABELA_CONFIG):
+//     0 = arquivo anterior, com YESNO verdadeiro gravado como 1;
+//     1 = YESNO verdadeiro é -1. O motor leva o arquivo de 0 a 1 uma vez, ao abrir para gravação.
 // - Tabelas de metadados (ocultas do catálogo, como as MSys do Jet):
 //     MSysTavixSenha(Sal TEXT, Hash TEXT)          -- sem linha ou sem tabela = sem senha
 //     MSysTavixVinculos(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT)
@@ -26,6 +30,7 @@ inline constexpr const char* TabelaVinculos = "MSysTavixVinculos";
 inline constexpr const char* TabelaConsultas = "MSysTavixConsultas";
 inline constexpr const char* TabelaIndices = "MSysTavixIndices";
 inline constexpr const char* ColacaoJet = "JET";
+inline constexpr int VersaoFormatoJet = 1;
 
 // Hash salgado da senha (SHA-256 em hexadecimal de sal + senha).
 std::string fHashSenhaJet(const std::string& vSenha, const std::string& vSal);

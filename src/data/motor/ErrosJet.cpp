@@ -41,6 +41,7 @@ const std::map<long, const char*>& fModelos() {
                "may be corrupt."},
         {3051, "The Microsoft Jet database engine cannot open the file '|'. It is already opened exclusively by "
                "another user, or you need permission to view its data."},
+        {3058, "Index or primary key cannot contain a Null value."},
         {3059, "Operation canceled by user."},
         {3061, "Too few parameters. Expected |."},
         {3075, "Syntax error (missing operator) in query expression '|'."},
@@ -79,6 +80,8 @@ const std::map<long, const char*>& fModelos() {
         {3349, "Numeric field overflow."},
         {3356, "You attempted to open a database that is already opened exclusively by user '|' on machine '|'. "
                "Try again when the database is available."},
+        {3354, "At most one record can be returned by this subquery."},
+        {3360, "Query is too complex."},
         {3371, "Cannot find table or constraint."},
         {3372, "No such index '|' on table '|'."},
         {3375, "Table '|' already has an index named '|'."},
@@ -235,6 +238,10 @@ ErroTavix ErrosJet::fDoSqlite(int vCodigo, const std::string& vMensagem, const s
     if (std::regex_search(msg, m, indiceExiste)) return fErro(3375, {}, fNomeLimpo(m[1]), vOrigem);
     if (fComeca(msg, "no such index: ")) return fErro(3265, {}, {}, vOrigem);
     if (fComeca(msg, "datatype mismatch")) return fErro(3464, {}, {}, vOrigem);
+    // Limites do SQLite (profundidade de expressão, membros de UNION, pilha do analisador): complexa demais.
+    if (fComeca(msg, "Expression tree is too large") || fComeca(msg, "too many terms in compound SELECT") ||
+        fComeca(msg, "parser stack overflow") || fComeca(msg, "too many arguments on function"))
+        return fErro(3360, {}, {}, vOrigem);
     // Sintaxe e o resto: o texto do motor fica na descrição.
     return ErroTavix(3075, fDescricao(3075, msg), vOrigem);
 }

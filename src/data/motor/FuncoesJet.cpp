@@ -63,7 +63,8 @@ bool fVerdadeiro(const Valor& v) {
     return fNum(v) != 0;
 }
 
-Valor fBool(bool b) { return Valor(static_cast<long long>(b ? 1 : 0)); }
+// Verdadeiro do Jet é -1.
+Valor fBool(bool b) { return Valor(static_cast<long long>(b ? -1 : 0)); }
 
 Valor fNumeroResultado(double d) {
     if (d == std::floor(d) && std::fabs(d) < 9.0e15) return Valor(static_cast<long long>(d));
@@ -532,6 +533,17 @@ Valor fPot(Args a, int) {
     return Valor(std::pow(fNum(a[0]), fNum(a[1])));
 }
 
+// Texto comparado ou somado com número: o número que ele escreve (regras do runtime); senão 3464.
+// O Jet converte pelas regras regionais da estação; aqui valem as do runtime brasileiro (duvidoso para "1.5").
+Valor fNumJet(Args a, int) {
+    if (a[0].fTipo() != Valor::Tipo::Texto) return a[0];
+    try {
+        return fNumeroResultado(a[0].fDouble());
+    } catch (const ErroTavix&) {
+        ErrosJet::pLancar(3464);
+    }
+}
+
 // LIKE do Jet sobre códigos UTF-8.
 char32_t fProximoCodigo(const std::string& s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -648,7 +660,7 @@ const Registro Tabela[] = {
     {"NOW", 0, 0, false, fNow},        {"DATE", 0, 0, false, fDate},      {"TIME", 0, 0, false, fTime},
     {"JETMAIS", 2, 2, true, fMais},    {"JETCONCAT", 1, -1, true, fConcat}, {"JETLIKE", 2, 2, true, fLike},
     {"JETDIV", 2, 2, true, fDiv},      {"JETDIVINT", 2, 2, true, fDivInt}, {"JETMOD", 2, 2, true, fMod},
-    {"JETPOT", 2, 2, true, fPot},
+    {"JETPOT", 2, 2, true, fPot},      {"JETNUM", 1, 1, true, fNumJet},
 };
 
 void pResultado(sqlite3_context* ctx, const Valor& v) {
@@ -656,7 +668,7 @@ void pResultado(sqlite3_context* ctx, const Valor& v) {
     switch (v.fTipo()) {
     case Valor::Tipo::Empty:
     case Valor::Tipo::Null: sqlite3_result_null(ctx); break;
-    case Valor::Tipo::Booleano: sqlite3_result_int(ctx, std::get<bool>(b) ? 1 : 0); break;
+    case Valor::Tipo::Booleano: sqlite3_result_int(ctx, std::get<bool>(b) ? -1 : 0); break;
     case Valor::Tipo::Inteiro: sqlite3_result_int64(ctx, std::get<std::int64_t>(b)); break;
     case Valor::Tipo::Double: sqlite3_result_double(ctx, std::get<double>(b)); break;
     case Valor::Tipo::Moeda: sqlite3_result_double(ctx, std::get<Moeda>(b).fParaDouble()); break;

@@ -15,7 +15,7 @@ namespace tavix {
 //   JETLEFT / JETRIGHT (LEFT e RIGHT são palavras reservadas no SQLite; entre aspas também funcionam)
 //   JETFIRST / JETLAST as agregadas FIRST e LAST do Jet
 // A lista que o tradutor usa é fFuncoesJetSQLite() (TradutorJet.h); um teste confere que todas estão aqui.
-// Booleanos devolvidos valem 1/0, como o arquivo guarda YESNO. Datas são números de dia (REAL).
+// Booleanos devolvidos valem -1/0, como o Jet (e como o arquivo guarda YESNO). Datas são números de dia (REAL).
 class FuncoesJet {
 public:
     static void pRegistrar(sqlite3* vBanco);

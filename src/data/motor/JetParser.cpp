@@ -99,16 +99,43 @@ private:
         e->Tipo = vTipo;
         return e;
     }
+    [[noreturn]] static void pErroComplexo() {
+        throw ErroTavix(3360, "A consulta é muito complexa.", OrigemJet);
+    }
+    // Altura do nó pelos filhos; além do limite, a conversão e a escrita recursariam fundo demais.
+    static PExprJet fFechar(PExprJet e) {
+        int h = 0;
+        for (const auto& f : e->Filhos)
+            if (f) h = std::max(h, f->Profundidade);
+        e->Profundidade = h + 1;
+        if (e->Profundidade > LimiteProfundidadeJet) pErroComplexo();
+        return e;
+    }
     static PExprJet fBin(std::string vOp, PExprJet a, PExprJet b) {
         auto e = fNovo(ExprJet::Classe::Binario);
         e->Texto = std::move(vOp);
         e->Filhos.push_back(std::move(a));
         e->Filhos.push_back(std::move(b));
-        return e;
+        return fFechar(std::move(e));
     }
+    // Um nível de recursão do analisador (expressão, NOT, sinal, subconsulta, junção entre parênteses).
+    struct Nivel {
+        int& N;
+        explicit Nivel(int& n) : N(n) {
+            if (++N > LimiteAninhamentoJet) {
+                --N;
+                pErroComplexo();
+            }
+        }
+        ~Nivel() { --N; }
+    };
+    int nivel_ = 0;
 
     // ---- expressões (precedência do Jet, da mais fraca para a mais forte) ----
-    PExprJet fExpr() { return fImp(); }
+    PExprJet fExpr() {
+        Nivel n(nivel_);
+        return fImp();
+    }
 
     PExprJet fImp() {
         auto l = fEqv();
@@ -152,11 +179,12 @@ private:
     }
     PExprJet fNao() {
         if (fPalavra("NOT")) {
+            Nivel n(nivel_);
             ++p_;
             auto e = fNovo(ExprJet::Classe::Unario);
             e->Texto = "NOT";
             e->Filhos.push_back(fNao());
-            return e;
+            return fFechar(std::move(e));
         }
         return fComparacao();
     }
@@ -180,7 +208,7 @@ private:
                 if (!fPalavra("NULL")) pErroExpressao();
                 ++p_;
                 e->Filhos.push_back(std::move(l));
-                l = std::move(e);
+                l = fFechar(std::move(e));
                 continue;
             }
             bool nao = false;
@@ -195,7 +223,7 @@ private:
                 e->Nao = nao;
                 e->Filhos.push_back(std::move(l));
                 e->Filhos.push_back(fConcat());
-                l = std::move(e);
+                l = fFechar(std::move(e));
                 continue;
             }
             if (fPalavra("IN")) {
@@ -214,7 +242,7 @@ private:
                     }
                 }
                 pEsperarOp(")", 3075, {});
-                l = std::move(e);
+                l = fFechar(std::move(e));
                 continue;
             }
             if (fPalavra("BETWEEN")) {
@@ -226,7 +254,7 @@ private:
                 if (!fPalavra("AND")) pErroExpressao();
                 ++p_;
                 e->Filhos.push_back(fConcat());
-                l = std::move(e);
+                l = fFechar(std::move(e));
                 continue;
             }
             if (nao) pErroExpressao();
@@ -277,12 +305,13 @@ private:
     }
     PExprJet fUnario() {
         if (fOp("-") || fOp("+")) {
+            Nivel n(nivel_);
             std::string op = fAtual().Texto;
             ++p_;
             auto e = fNovo(ExprJet::Classe::Unario);
             e->Texto = op;
             e->Filhos.push_back(fUnario());
-            return e;
+            return fFechar(std::move(e));
         }
         return fPot();
     }
@@ -297,6 +326,7 @@ private:
                 r = fNovo(ExprJet::Classe::Unario);
                 r->Texto = op;
                 r->Filhos.push_back(fPrimario());
+                r = fFechar(std::move(r));
             } else {
                 r = fPrimario();
             }
@@ -347,7 +377,7 @@ private:
                 auto e = fNovo(ExprJet::Classe::Parenteses);
                 e->Filhos.push_back(fExpr());
                 pEsperarOp(")", 3075, {});
-                return e;
+                return fFechar(std::move(e));
             }
             pErroExpressao();
         case TipoTokenJet::Nome: {
@@ -388,7 +418,7 @@ private:
                     }
                 }
                 pEsperarOp(")", 3075, {});
-                return e;
+                return fFechar(std::move(e));
             }
             if (a.Partes.back().Estrela || fPalavraReservadaJet(a)) pErroExpressao();
             auto e = fNovo(ExprJet::Classe::Coluna);
@@ -402,6 +432,7 @@ private:
 
     // ---- SELECT ----
     std::unique_ptr<SelectJet> fSelect() {
+        Nivel n(nivel_);
         auto s = std::make_unique<SelectJet>();
         ++p_;  // SELECT
         if (fPalavra("ALL") || fPalavra("DISTINCTROW")) ++p_;
@@ -538,6 +569,7 @@ private:
     static std::string fTextoErroFrom() { return "Erro de sintaxe na cláusula FROM."; }
 
     PFonteJet fFonte() {
+        Nivel n(nivel_);
         auto l = fFontePrimaria();
         while (true) {
             std::string tipo;

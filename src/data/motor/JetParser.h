@@ -42,7 +42,15 @@ struct ExprJet {
     bool Nao = false;
     bool Senao = false;      // Caso: o último filho é o ELSE
     bool Distinto = false;   // Funcao agregada com DISTINCT
+    int Profundidade = 1;    // altura da subárvore (limitada pelo analisador)
 };
+
+// Limites do analisador: além deles o comando é "complexo demais" (3360) e nada recursa sem fim.
+// O Jet não documenta esses números; os daqui ficam bem acima do que a suíte escreve e abaixo do que
+// a pilha e o SQLite (profundidade 1000) aguentam.
+inline constexpr int LimiteAninhamentoJet = 100;   // parênteses, funções e subconsultas uns dentro dos outros
+inline constexpr int LimiteProfundidadeJet = 400;  // altura da árvore de uma expressão
+inline constexpr size_t LimiteTextoJet = 64000;    // caracteres do comando sem os literais (o Jet fala em ~64 000)
 using PExprJet = std::unique_ptr<ExprJet>;
 
 struct FonteJet {

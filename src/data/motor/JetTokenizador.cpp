@@ -2,6 +2,7 @@
 #include "data/motor/JetTokenizador.h"
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "comum/Data.h"
@@ -286,6 +287,8 @@ std::optional<double> fLerDataLiteralJet(const std::string& vTexto) {
             if (ano < 30) ano += 2000;
             else if (ano < 100) ano += 1900;
         }
+        // Mês/dia que não é data válida o Jet lê como dia/mês (#25/12/2024# é 25 de dezembro).
+        if (a <= 31 && !fDataValida(ano, mes, dia) && fDataValida(ano, b, a)) std::swap(mes, dia);
         if (!fDataValida(ano, mes, dia)) return std::nullopt;
         pPularEspacos(s, i);
         if (i < s.size() && !fLerHora(s, i, h, m, seg)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "comum/Data.h"
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/FuncoesJet.h"
@@ -21,6 +22,8 @@ namespace {
 const char* OrigemDb = "DAO.Database";
 const char* OrigemWs = "DAO.Workspace";
 const char* OrigemEngine = "DAO.DBEngine";
+// Espera por um arquivo ocupado por outro programa, na abertura e em cada comando.
+constexpr int TempoOcupadoMs = 3000;
 
 std::string fMaiusculo(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -137,6 +140,9 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         };
         if (rc != SQLITE_OK) falhar(3051);
         sqlite3_extended_result_codes(db, 1);
+        // A espera por um arquivo ocupado vale desde a primeira leitura: a gravação curta de outra estação
+        // no momento da abertura não derruba o programa.
+        sqlite3_busy_timeout(db, TempoOcupadoMs);
         // Um arquivo que não é uma base do SQLite só se revela na primeira leitura.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if ((rc & 0xFF) == SQLITE_NOTADB) falhar(3343);
@@ -150,7 +156,7 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
 
         pRegistrarColacaoJet(db);
         FuncoesJet::pRegistrar(db);
-        sqlite3_busy_timeout(db, 3000);
+        MotorJetGatilhos::pRegistrarFuncoes(db);
         sqlite3_exec(db,
                      "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
                      nullptr, nullptr, nullptr);
@@ -162,6 +168,7 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         exclusivo_ = vExclusivo;
         try {
             pVerificarSenha(vConnect);
+            if (!vSomenteLeitura && !sqlite3_db_readonly(db, "main")) pAtualizarFormato();
         } catch (...) {
             pFechar();
             throw;
@@ -180,8 +187,49 @@ void MotorJet::pVerificarSenha(const std::string& vConnect) {
         ErrosJet::pLancar(3031, {}, {}, OrigemEngine);
 }
 
+// Arquivo de formato anterior (sim/não verdadeiro gravado como 1): passa a -1 uma vez, numa transação, e a
+// versão do formato do arquivo marca que já foi feito.
+void MotorJet::pAtualizarFormato() {
+    sqlite3* db = conexao_->Banco;
+    auto fVersao = [&] {
+        MotorJetComando c(db, "PRAGMA main.user_version", OrigemEngine);
+        return c.fLinha() ? c.fInteiro(0) : 0;
+    };
+    if (fVersao() >= VersaoFormatoJet) return;
+    MotorJetComando::pExecutar(db, "BEGIN IMMEDIATE", OrigemEngine);
+    try {
+        // Outro programa pode ter convertido enquanto esperávamos a vez de gravar.
+        if (fVersao() < VersaoFormatoJet) {
+            MotorJetCatalogo cat(db);
+            for (const auto& nome : cat.fTabelas()) {
+                std::string tabela = cat.fTabelaLocal(nome);
+                if (tabela.empty()) continue;
+                std::string sets, onde;
+                for (const auto& c : cat.fCampos(tabela)) {
+                    if (c.Tipo != dao::dbBoolean) continue;
+                    std::string n = MotorJetComando::fNome(c.Nome);
+                    std::string fora = "(typeof(" + n + ") IN ('integer', 'real') AND " + n + " NOT IN (0, -1))";
+                    sets += (sets.empty() ? "" : ", ") + n + " = CASE WHEN " + fora + " THEN -1 ELSE " + n + " END";
+                    onde += (onde.empty() ? "" : " OR ") + fora;
+                }
+                if (!sets.empty())
+                    MotorJetComando::pExecutar(
+                        db, "UPDATE " + MotorJetComando::fNome(tabela) + " SET " + sets + " WHERE " + onde, OrigemEngine);
+            }
+            MotorJetComando::pExecutar(db, "PRAGMA main.user_version = " + std::to_string(VersaoFormatoJet),
+                                       OrigemEngine);
+        }
+        MotorJetComando::pExecutar(db, "COMMIT", OrigemEngine);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void MotorJet::pFechar() {
     cache_.pLimpar();
+    // Os gatilhos são temporários: morrem com a conexão.
+    gatilhos_.pDescartar(nullptr);
     if (conexao_ && conexao_->Banco) {
         // Transação pendente ao fechar é desfeita, como no DAO.
         if (nivelTransacao_ > 0) sqlite3_exec(conexao_->Banco, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -219,11 +267,88 @@ void MotorJet::pErroPreparo(int vCodigo) {
     throw erro;
 }
 
+// Falha de um comando: Null numa coluna da chave primária é 3058 (o SQLite só diz NOT NULL).
+ErroTavix MotorJet::fErroComando(int vCodigo, const std::string& vTabela) {
+    sqlite3* db = conexao_->Banco;
+    ErroTavix erro = ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
+    if (erro.Numero() != 3314 || vTabela.empty()) return erro;
+    std::string msg = sqlite3_errmsg(db);
+    size_t p = msg.rfind('.');
+    std::string coluna = fMaiusculo(p == std::string::npos ? msg : msg.substr(p + 1));
+    for (const auto& ind : MotorJetCatalogo(db).fIndices(vTabela))
+        if (ind.Primario)
+            for (const auto& c : ind.Campos)
+                if (fMaiusculo(c) == coluna) return ErrosJet::fErro(3058, {}, {}, OrigemDb);
+    return erro;
+}
+
+// Coluna de texto comparada com número: o Jet recusa o comando (3464), haja linhas ou não. Literal de texto
+// comparado com coluna de número, data ou sim/não: convertido ao ligar (vConversoes).
+void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache::Entrada& vEntrada) {
+    auto& vConversoes = vEntrada.Conversoes;
+    if (vTraducao.ColunasComNumero.empty() && vTraducao.ColunasComTexto.empty() && vTraducao.ColunasData.empty())
+        return;
+    MotorJetCatalogo cat(fBanco());
+    std::vector<std::pair<std::string, std::vector<CampoDef>>> tabelas;  // (apelido ou nome, campos)
+    for (const auto& [apelido, nome] : vTraducao.Fontes) {
+        std::string real = cat.fTabelaLocal(nome);
+        if (real.empty()) continue;
+        auto campos = cat.fCampos(real);
+        tabelas.emplace_back(fMaiusculo(apelido), campos);
+        if (apelido.empty() || fMaiusculo(apelido) != fMaiusculo(nome)) tabelas.emplace_back(fMaiusculo(nome), campos);
+    }
+    // Tipo DAO da coluna citada (0 = não achada).
+    auto fTipo = [&](const std::string& coluna) {
+        size_t p = coluna.rfind('.');
+        std::string qualificador = p == std::string::npos ? "" : fMaiusculo(coluna.substr(0, p));
+        std::string nome = fMaiusculo(p == std::string::npos ? coluna : coluna.substr(p + 1));
+        for (const auto& [chave, campos] : tabelas) {
+            if (!qualificador.empty() && qualificador != chave) continue;
+            for (const auto& c : campos)
+                if (fMaiusculo(c.Nome) == nome) return c.Tipo;
+        }
+        return 0;
+    };
+    for (const auto& coluna : vTraducao.ColunasComNumero)
+        if (MotorJetTipos::fTexto(fTipo(coluna))) ErrosJet::pLancar(3464, {}, {}, OrigemDb);
+    for (const auto& [coluna, marcador] : vTraducao.ColunasComTexto) {
+        int tipo = fTipo(coluna);
+        if (tipo && !MotorJetTipos::fTexto(tipo) && tipo != dao::dbLongBinary && tipo != dao::dbGUID && marcador > 0)
+            vConversoes.emplace_back(static_cast<size_t>(marcador - 1), tipo);
+    }
+    // Expressões que são datas (e MAX/MIN/FIRST/LAST de coluna de data) saem tipadas como data.
+    for (const auto& [nome, coluna] : vTraducao.ColunasData)
+        if (coluna.empty() || fTipo(coluna) == dao::dbDate) vEntrada.ColunasData.push_back(fMaiusculo(nome));
+}
+
+// Literais com as conversões da entrada aplicadas (texto para o tipo da coluna comparada).
+std::vector<Valor> MotorJet::fLiterais(const MotorJetCache::Entrada& vEntrada, const std::vector<Valor>& vLiterais) {
+    std::vector<Valor> r = vLiterais;
+    for (const auto& [i, tipo] : vEntrada.Conversoes) {
+        if (i >= r.size() || r[i].fTipo() != Valor::Tipo::Texto) continue;
+        const std::string texto = r[i].fTexto();
+        try {
+            if (tipo == dao::dbDate) {
+                auto d = fLerData(texto);
+                r[i] = d ? Valor::fData(*d) : Valor(r[i].fDouble());
+            } else if (tipo == dao::dbBoolean) {
+                r[i] = Valor(r[i].fBooleano());
+            } else {
+                r[i] = Valor(r[i].fDouble());
+            }
+        } catch (const ErroTavix&) {
+            ErrosJet::pLancar(3464, {}, {}, OrigemDb);
+        }
+    }
+    return r;
+}
+
 MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
     if (auto* e = cache_.fBuscar(vChave)) return *e;
     MotorJetCache::Entrada nova;
     nova.Traducao = fTraduzirForma(vChave);
     if (nova.Traducao.Tipo != SqlTraduzido::Natureza::Definicao || !nova.Traducao.Definicao) {
+        pConferirComparacoes(nova.Traducao, nova);
         sqlite3* db = fBanco();
         pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
@@ -252,9 +377,29 @@ void MotorJet::pAnexarBases(const std::vector<std::string>& vBases) {
         std::replace(caminho.begin(), caminho.end(), '\\', '/');
         struct stat info {};
         if (caminho.empty() || ::stat(caminho.c_str(), &info) != 0) ErrosJet::pLancar(3024, caminho, {}, OrigemDb);
-        MotorJetComando c(db, "ATTACH DATABASE ?1 AS " + MotorJetComando::fNome(base), OrigemDb);
-        c.fLigar(1, caminho);
-        c.pExecutar();
+        const std::string esquema = MotorJetComando::fNome(base);
+        {
+            MotorJetComando c(db, "ATTACH DATABASE ?1 AS " + esquema, OrigemDb);
+            c.fLigar(1, caminho);
+            c.pExecutar();
+        }
+        // Arquivo com senha pede a senha do PWD= dos colchetes, como na abertura (3031 sem ela ou errada).
+        bool confere = true;
+        {
+            MotorJetComando t(db, "SELECT count(*) FROM " + esquema + ".sqlite_master WHERE type = 'table' AND name = ?1",
+                              OrigemDb);
+            t.fLigar(1, std::string(TabelaSenha));
+            if (t.fLinha() && t.fInteiro(0) > 0) {
+                MotorJetComando s(db, "SELECT Sal, Hash FROM " + esquema + "." + TabelaSenha + " LIMIT 1", OrigemDb);
+                if (s.fLinha())
+                    confere = fMaiusculo(fHashSenhaJet(fParametroConexao(base, "PWD"), s.fTexto(0))) ==
+                              fMaiusculo(s.fTexto(1));
+            }
+        }
+        if (!confere) {
+            sqlite3_exec(db, ("DETACH DATABASE " + esquema).c_str(), nullptr, nullptr, nullptr);
+            ErrosJet::pLancar(3031, {}, {}, OrigemDb);
+        }
         anexadas_.push_back(chave);
     }
 }
@@ -265,20 +410,36 @@ long MotorJet::fExecutar(const std::string& vSQL) {
         FormaJet forma = fFormaJet(vSQL);
         MotorJetCache::Entrada& e = fEntrada(forma.Chave);
         if (e.Traducao.Tipo == SqlTraduzido::Natureza::Definicao && e.Traducao.Definicao) {
+            gatilhos_.pDescartar(db);
             MotorJetCatalogo(db).pExecutarDefinicao(*e.Traducao.Definicao);
             return 0;
         }
         sqlite3_stmt* st = e.Comando;
         if (!st) return 0;
         if (sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) ErrosJet::pLancar(3065, {}, {}, OrigemDb);
+        // INSERT e UPDATE gravam só valores do tipo de cada coluna (gatilhos desta conexão). Tabela de
+        // outra base ([MS ACCESS;DATABASE=...]) fica como está.
+        const std::string& texto = e.Traducao.Texto;
+        bool grava = texto.rfind("INSERT", 0) == 0 || texto.rfind("UPDATE", 0) == 0;
+        if (grava && !e.Traducao.Tabela.empty() && e.Traducao.BasesExternas.empty())
+            gatilhos_.pGarantir(db, e.Traducao.Tabela);
         Reinicio r{st};
-        pLigarLiterais(st, forma.Literais);
-        sqlite3_int64 antes = sqlite3_total_changes64(db);
+        pLigarLiterais(st, fLiterais(e, forma.Literais));
+        // Dentro de uma transação o comando que falha se desfaz inteiro, sem desfazer a transação.
+        bool ponto = nivelTransacao_ > 0;
+        if (ponto) MotorJetComando::pExecutar(db, "SAVEPOINT tavix_comando", OrigemDb);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
-        return static_cast<long>(sqlite3_total_changes64(db) - antes);
+        if (rc != SQLITE_DONE) {
+            ErroTavix erro = fErroComando(rc, e.Traducao.Tabela);
+            sqlite3_reset(st);
+            if (ponto) sqlite3_exec(db, "ROLLBACK TO tavix_comando; RELEASE tavix_comando", nullptr, nullptr, nullptr);
+            throw erro;
+        }
+        long afetados = static_cast<long>(sqlite3_changes64(db));
+        if (ponto) MotorJetComando::pExecutar(db, "RELEASE tavix_comando", OrigemDb);
+        return afetados;
     });
 }
 
@@ -330,7 +491,7 @@ MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, Mo
 }
 
 std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Valor>& vLiterais, int vTipo,
-                                          bool vComChave) {
+                                          bool vComChave, const std::vector<std::string>& vColunasData) {
     sqlite3* db = conexao_->Banco;
     Reinicio r{st};
     pLigarLiterais(st, vLiterais);
@@ -347,6 +508,8 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
         c.Nome = nome ? nome : "";
         const char* decl = sqlite3_column_decltype(st, i);
         auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
+        if (!decl && std::find(vColunasData.begin(), vColunasData.end(), fMaiusculo(c.Nome)) != vColunasData.end())
+            t = {dao::dbDate, 8};
         c.Tipo = t.Dao;
         c.Tamanho = t.Tamanho;
         c.AutoIncremento = decl && fMaiusculo(decl) == "INTEGER";
@@ -451,13 +614,16 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
         FormaJet forma = fFormaJet(vSQL);
         MotorJetCache::Entrada& e = fEntrada(forma.Chave);
         if (!e.Comando || sqlite3_column_count(e.Comando) == 0) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        const std::vector<Valor> literais = fLiterais(e, forma.Literais);
+        const std::vector<std::string> datas = e.ColunasData;
         if (vTipo != dao::dbOpenSnapshot) {
-            if (auto* ed = fEntradaEditavel(forma.Chave, e)) return fLer(ed->Comando, forma.Literais, dao::dbOpenDynaset, true);
+            if (auto* ed = fEntradaEditavel(forma.Chave, e))
+                return fLer(ed->Comando, literais, dao::dbOpenDynaset, true, datas);
             // A entrada base pode ter saído do cache ao guardar a variante.
             MotorJetCache::Entrada& base = fEntrada(forma.Chave);
-            return fLer(base.Comando, forma.Literais, dao::dbOpenDynaset, false);
+            return fLer(base.Comando, literais, dao::dbOpenDynaset, false, datas);
         }
-        return fLer(e.Comando, forma.Literais, dao::dbOpenSnapshot, false);
+        return fLer(e.Comando, literais, dao::dbOpenSnapshot, false, datas);
     });
 }
 
@@ -489,19 +655,19 @@ void MotorJet::pAlterarConnect(const std::string& vTabela, const std::string& vC
     fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
 }
 void MotorJet::pRenomearTabela(const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
 }
 void MotorJet::pExcluirTabela(const std::string& vNome) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
 }
 void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
 }
 void MotorJet::pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara); });
 }
 void MotorJet::pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor); });
 }
 std::vector<std::string> MotorJet::fConsultas() {
     return fProteger([&] { return MotorJetCatalogo(fBanco()).fConsultas(); });
@@ -519,7 +685,7 @@ void MotorJet::pExcluirConsulta(const std::string& vNome) {
     fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirConsulta(vNome); });
 }
 void MotorJet::pExecutarDefinicao(const DefinicaoJet& vDef) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef); });
+    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef); });
 }
 
 // ---------- senha ----------

@@ -6,6 +6,7 @@
 
 #include "data/motor/Motor.h"
 #include "data/motor/MotorJetCache.h"
+#include "data/motor/MotorJetGatilhos.h"
 #include "data/motor/MotorJetGravador.h"
 #include "data/motor/MotorJetTrava.h"
 #include "data/motor/TradutorJet.h"
@@ -69,15 +70,21 @@ private:
     MotorJetCache::Entrada& fEntrada(const std::string& vChave);
     MotorJetCache::Entrada* fEntradaEditavel(const std::string& vChave, MotorJetCache::Entrada& vBase);
     [[noreturn]] void pErroPreparo(int vCodigo);
+    ErroTavix fErroComando(int vCodigo, const std::string& vTabela);
     [[noreturn]] void pErroVinculo(const TabelaDef& vVinculo);
-    std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave);
+    std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave,
+                                    const std::vector<std::string>& vColunasData = {});
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
     void pVerificarSenha(const std::string& vConnect);
+    void pAtualizarFormato();
+    void pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache::Entrada& vEntrada);
+    static std::vector<Valor> fLiterais(const MotorJetCache::Entrada& vEntrada, const std::vector<Valor>& vLiterais);
     void pAnexarBases(const std::vector<std::string>& vBases);
 
     std::shared_ptr<ConexaoJet> conexao_;
     MotorJetTrava trava_;
     MotorJetCache cache_;
+    MotorJetGatilhos gatilhos_;
     std::string caminho_;
     bool exclusivo_ = false;
     int nivelTransacao_ = 0;

@@ -16,6 +16,10 @@ public:
     struct Entrada {
         SqlTraduzido Traducao;
         sqlite3_stmt* Comando = nullptr;  // nulo para DDL, que não se prepara
+        // Literais de texto comparados com coluna de outro tipo: (índice do literal, tipo DAO da coluna).
+        std::vector<std::pair<size_t, int>> Conversoes;
+        // Colunas de expressão do resultado que são datas (nomes em caixa alta).
+        std::vector<std::string> ColunasData;
     };
 
     explicit MotorJetCache(size_t vLimite = 256) : limite_(vLimite) {}

@@ -178,7 +178,7 @@ void MotorJetTipos::pLigar(sqlite3_stmt* vSt, int k, const Valor& v) {
     switch (v.fTipo()) {
     case Valor::Tipo::Empty:
     case Valor::Tipo::Null: sqlite3_bind_null(vSt, k); break;
-    case Valor::Tipo::Booleano: sqlite3_bind_int(vSt, k, std::get<bool>(b) ? 1 : 0); break;
+    case Valor::Tipo::Booleano: sqlite3_bind_int(vSt, k, std::get<bool>(b) ? -1 : 0); break;
     case Valor::Tipo::Inteiro: sqlite3_bind_int64(vSt, k, std::get<std::int64_t>(b)); break;
     case Valor::Tipo::Double: sqlite3_bind_double(vSt, k, std::get<double>(b)); break;
     case Valor::Tipo::Moeda: sqlite3_bind_double(vSt, k, std::get<Moeda>(b).fParaDouble()); break;

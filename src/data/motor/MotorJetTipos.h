@@ -31,7 +31,7 @@ public:
     static Valor fValorColuna(sqlite3_stmt* vSt, int vColuna, int vDao);
     // Valor de um argumento de função, pela classe de armazenamento.
     static Valor fValorSqlite(sqlite3_value* v);
-    // Liga um Valor a um parâmetro: booleano 1/0, data e moeda como REAL, Null/Empty como NULL.
+    // Liga um Valor a um parâmetro: booleano -1/0 (como o Jet), data e moeda como REAL, Null/Empty como NULL.
     static void pLigar(sqlite3_stmt* vSt, int vIndice, const Valor& v);
     // Converte o valor para o tipo do campo, como o DAO faz ao atribuir (erros 3163, 3349, 3421).
     static Valor fParaCampo(const Valor& v, const CampoDef& vCampo);

@@ -118,6 +118,7 @@ const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite() {
         }
         for (const char* op : {"JETMAIS", "JETCONCAT", "JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"})
             r.push_back({op, 2, 2, false});
+        r.push_back({"JETNUM", 1, 1, false});
         return r;
     }();
     return lista;
@@ -229,6 +230,9 @@ FormaJet fFormaJet(std::string_view vJet) {
 }
 
 SqlTraduzido fTraduzirForma(const std::string& vChave) {
+    // Comprido demais (sem contar os literais, que não pesam na tradução): complexo demais, como no Jet.
+    // O número exato do Jet para um comando longo demais não é certo; 3360 é o da consulta complexa.
+    if (vChave.size() > LimiteTextoJet) throw ErroTavix(3360, "A consulta é muito complexa.", "DAO.Database");
     std::vector<TokenJet> tk = fTokenizarJet(vChave, true);
     if (fEhDDL(tk)) return fTraduzirDDL(tk, vChave);
     return fTraduzirDML(tk, vChave);

@@ -13,7 +13,7 @@
 //
 // Funções que o texto traduzido chama e que o motor registra na conexão com o sentido do Jet
 // (nome SQLite, aridades). Null em qualquer argumento dá Null, salvo onde dito. Verdadeiro/falso
-// saem como 1/0 (é como os YESNO são gravados). As funções do Jet guardam o nome (as do SQLite com
+// saem como -1/0 (o verdadeiro do Jet, como os YESNO são gravados). As funções do Jet guardam o nome (as do SQLite com
 // o mesmo nome, como TRIM, INSTR, ROUND, FORMAT, DATE, são substituídas pelo registro):
 //   CDBL 1, CLNG 1, CINT 1, CBYTE 1, CCUR 1, CSNG 1, CSTR 1, CBOOL 1,
 //   CVDATE 1, CDATE 1 (número de dia; texto lido como dd/mm/aaaa[ hh:mm[:ss]]),
@@ -28,11 +28,15 @@
 //   JETCONCAT 2 ("&": Null vale "", mas Null & Null = Null), JETDIV 2 ("/", sempre em ponto
 //   flutuante), JETDIVINT 2 ("\"), JETMOD 2 (MOD), JETPOT 2 ("^"),
 //   JETLIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
+//   JETNUM 1 (texto comparado ou somado a número: o número que ele escreve, senão erro 3464),
 //   agregadas: JETFIRST 1, JETLAST 1 (FIRST e LAST do Jet).
 // Ficam as embutidas do SQLite: SUM, COUNT, AVG, MAX, MIN, ABS, COALESCE. IIF e SWITCH viram CASE,
-// ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram 1/0. A lista exata está em
+// ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram -1/0.
+// Onde uma condição vale como valor (lista do SELECT, VALUES, SET, argumentos, operandos) ela sai como
+// -(condição), AND/OR/NOT como &/|/~ (bit a bit, como no Jet), para o verdadeiro valer -1. A lista exata está em
 // fFuncoesJetSQLite(). Comparações de texto entre expressões que não são coluna levam COLLATE JET;
-// texto comparado com número passa por CDBL (o Jet compara como números).
+// texto comparado ou somado com número passa por JETNUM (o Jet converte o texto que é número).
+// Expressão sem nome na lista do SELECT recebe o nome Expr1000, Expr1001, ... como no Jet.
 //
 // DDL (Natureza::Definicao): Definicao sempre preenchida. Texto não vazio = o comando SQLite que
 // a executa direto (CREATE TABLE, DROP TABLE, ADD COLUMN simples); o motor roda esse texto e
@@ -88,6 +92,16 @@ struct SqlTraduzido {
     // traduzido usa o conteúdo dos colchetes como nome de esquema; o motor anexa (ATTACH) o arquivo
     // de DATABASE= com esse mesmo nome antes de preparar.
     std::vector<std::string> BasesExternas;
+    // Colunas comparadas com um número ("APELIDO.COLUNA" ou "COLUNA") e as tabelas do comando (apelido ou
+    // vazio, nome): coluna de texto comparada com número o Jet recusa (3464); o motor confere no catálogo.
+    std::vector<std::string> ColunasComNumero;
+    std::vector<std::pair<std::string, std::string>> Fontes;
+    // Colunas comparadas com um literal de texto: (coluna como acima, número do marcador). O motor converte
+    // o literal para o tipo da coluna antes de ligar (o Jet converte; o que não converte é 3464).
+    std::vector<std::pair<std::string, int>> ColunasComTexto;
+    // Colunas do resultado que são datas: (nome no resultado, "" quando a expressão é data — literal de data,
+    // CVDATE, DATEADD, ... — ou a coluna agregada por MAX/MIN/FIRST/LAST, que é data se a coluna for).
+    std::vector<std::pair<std::string, std::string>> ColunasData;
 };
 
 // Tokeniza e levanta os literais que podem virar parâmetros sem mudar o sentido.

@@ -135,7 +135,7 @@ private:
         if (a.Tipo == TipoTokenJet::Numero) r = (negativo ? "-" : "") + a.Texto;
         else if (negativo) pErro(3292, erro);
         else if (a.Tipo == TipoTokenJet::Texto) r = fCadeiaSQLite(a.Texto);
-        else if (a.fPalavra("TRUE") || a.fPalavra("YES")) r = "1";
+        else if (a.fPalavra("TRUE") || a.fPalavra("YES")) r = "-1";
         else if (a.fPalavra("FALSE") || a.fPalavra("NO")) r = "0";
         else if (a.fPalavra("NULL")) r = "NULL";
         else if (a.Tipo == TipoTokenJet::Data) {

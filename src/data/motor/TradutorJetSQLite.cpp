@@ -48,7 +48,7 @@ bool fEhTexto(const ExprJet& e);
 
 // Tipo do resultado de uma função já traduzida (pelo nome no SQLite).
 char fResultadoFuncao(const std::string& vNomeSQLite) {
-    static const char* numericas[] = {"JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"};
+    static const char* numericas[] = {"JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE", "JETNUM"};
     for (auto* n : numericas)
         if (vNomeSQLite == n) return 'n';
     if (vNomeSQLite == "JETCONCAT") return 't';
@@ -108,7 +108,7 @@ public:
         switch (e->Tipo) {
         case T::Booleano: {
             auto n = fNovo(T::Numero);
-            n->Texto = e->Numero ? "1" : "0";
+            n->Texto = e->Numero ? "-1" : "0";
             return n;
         }
         case T::Binario: return fConverterBinario(std::move(e));
@@ -123,6 +123,7 @@ public:
         case T::Entre: {
             for (auto& f : e->Filhos) f = fConverter(std::move(f));
             if (e->Sub) pConverterSelect(*e->Sub);
+            for (size_t k = 1; k < e->Filhos.size(); ++k) pAnotarComparacao(*e->Filhos[0], *e->Filhos[k]);
             if (fPrecisaColacao(*e->Filhos[0])) {
                 bool algumTexto = e->Sub != nullptr;
                 for (size_t k = 1; k < e->Filhos.size(); ++k)
@@ -153,26 +154,148 @@ public:
 
     void pConverterSelect(SelectJet& s) {
         for (auto& it : s.Itens)
-            if (it.Expr->Tipo != T::Estrela) it.Expr = fConverter(std::move(it.Expr));
+            if (it.Expr->Tipo != T::Estrela) it.Expr = fValor(fConverter(std::move(it.Expr)));
         for (auto& f : s.De) pConverterFonte(*f);
-        if (s.Onde) s.Onde = fConverter(std::move(s.Onde));
+        if (s.Onde) s.Onde = fCondicao(fConverter(std::move(s.Onde)));
         for (auto& g : s.Agrupar) {
-            g = fConverter(std::move(g));
+            g = fValor(fConverter(std::move(g)));
             if (fPrecisaColacao(*g)) g = fComColacao(std::move(g));
         }
-        if (s.Tendo) s.Tendo = fConverter(std::move(s.Tendo));
+        if (s.Tendo) s.Tendo = fCondicao(fConverter(std::move(s.Tendo)));
         for (auto& o : s.Ordem) {
-            o.Expr = fConverter(std::move(o.Expr));
+            o.Expr = fValor(fConverter(std::move(o.Expr)));
             if (fPrecisaColacao(*o.Expr)) o.Expr = fComColacao(std::move(o.Expr));
         }
         if (s.Uniao) pConverterSelect(*s.Uniao);
+        // UNION (sem ALL) descarta repetidas comparando textos sem caixa, como o Jet: as colunas de tabela já
+        // têm a colação do Jet; as expressões de texto a recebem aqui.
+        bool distinta = false;
+        for (const SelectJet* m = &s; m->Uniao; m = m->Uniao.get()) distinta = distinta || !m->UniaoTodos;
+        if (distinta)
+            for (SelectJet* m = &s; m; m = m->Uniao.get())
+                for (auto& it : m->Itens)
+                    if (it.Expr->Tipo != T::Estrela && it.Expr->Tipo != T::Colacao && fPrecisaColacao(*it.Expr))
+                        it.Expr = fComColacao(std::move(it.Expr));
     }
 
+    // Coluna comparada com número: o motor confere se é de texto.
+    void pAnotarComparacao(const ExprJet& a, const ExprJet& b) {
+        for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            const ExprJet* c = x;
+            while (c->Tipo == T::Parenteses) c = c->Filhos[0].get();
+            if (c->Tipo == T::Coluna && y->Tipo == T::Marcador && y->Texto == "t")
+                ColunasComTexto.emplace_back(fNomeColuna(*c), static_cast<int>(y->Numero));
+        }
+        const ExprJet* col = fEhColuna(a) && !fEhColuna(b) && fEhNumerica(b)   ? &a
+                             : fEhColuna(b) && !fEhColuna(a) && fEhNumerica(a) ? &b
+                                                                                : nullptr;
+        while (col && col->Tipo == T::Parenteses) col = col->Filhos[0].get();
+        if (!col) return;
+        ColunasComNumero.push_back(fNomeColuna(*col));
+    }
+    static std::string fNomeColuna(const ExprJet& c) {
+        const auto& p = c.Partes;
+        std::string nome = p.back().Texto;
+        if (p.size() >= 2) nome = p[p.size() - 2].Texto + "." + nome;
+        return nome;
+    }
+    std::vector<std::pair<std::string, int>> ColunasComTexto;
+    void pAnotarFonte(const FonteJet& f) {
+        if (f.Tipo == FonteJet::Classe::Tabela && f.Nome.size() == 1) Fontes.emplace_back(f.Apelido, f.Nome[0].Texto);
+    }
+    std::vector<std::string> ColunasComNumero;
+    std::vector<std::pair<std::string, std::string>> Fontes;
+
     void pConverterFonte(FonteJet& f) {
+        pAnotarFonte(f);
         if (f.Sub) pConverterSelect(*f.Sub);
         if (f.Esquerda) pConverterFonte(*f.Esquerda);
         if (f.Direita) pConverterFonte(*f.Direita);
-        if (f.Condicao) f.Condicao = fConverter(std::move(f.Condicao));
+        if (f.Condicao) f.Condicao = fCondicao(fConverter(std::move(f.Condicao)));
+    }
+
+    // ---- verdadeiro do Jet (-1) ----
+    static bool fComparacao(const std::string& op) {
+        return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+    }
+
+    static PExprJet fMenos(PExprJet e) {
+        auto n = fNovo(T::Unario);
+        n->Texto = "-";
+        n->Filhos.push_back(fEmParenteses(std::move(e)));
+        return n;
+    }
+
+    // Expressão usada como condição (WHERE, HAVING, ON, WHEN): fica como está para o SQLite, mas os
+    // operandos das comparações são valores (SITUACAO = (A > B) compara com -1).
+    PExprJet fCondicao(PExprJet e) {
+        switch (e->Tipo) {
+        case T::Binario:
+            if (e->Texto == "AND" || e->Texto == "OR") {
+                for (auto& f : e->Filhos) f = fCondicao(std::move(f));
+                return e;
+            }
+            if (fComparacao(e->Texto)) {
+                for (auto& f : e->Filhos) f = fValor(std::move(f));
+                return e;
+            }
+            return fValor(std::move(e));
+        case T::Unario:
+            if (e->Texto != "NOT") return fValor(std::move(e));
+            e->Filhos[0] = fCondicao(std::move(e->Filhos[0]));
+            return e;
+        case T::Parenteses:
+            e->Filhos[0] = fCondicao(std::move(e->Filhos[0]));
+            return e;
+        case T::EhNulo:
+        case T::Em:
+        case T::Entre:
+            for (auto& f : e->Filhos) f = fValor(std::move(f));
+            return e;
+        case T::Existe: return e;
+        default: return fValor(std::move(e));
+        }
+    }
+
+    // Expressão usada como valor: uma condição vale -1/0 e AND/OR/NOT são bit a bit, como no Jet.
+    // Null com AND/OR segue o SQLite (Null & 0 dá Null; no Jet, Null AND False dá False): caso raro, mantido.
+    PExprJet fValor(PExprJet e) {
+        switch (e->Tipo) {
+        case T::Binario:
+            if (e->Texto == "AND" || e->Texto == "OR") {
+                e->Texto = e->Texto == "AND" ? "&" : "|";
+                for (auto& f : e->Filhos) f = fValor(std::move(f));
+                return e;
+            }
+            if (fComparacao(e->Texto)) return fMenos(fCondicao(std::move(e)));
+            for (auto& f : e->Filhos) f = fValor(std::move(f));
+            return e;
+        case T::Unario:
+            if (e->Texto == "NOT") e->Texto = "~";
+            e->Filhos[0] = fValor(std::move(e->Filhos[0]));
+            return e;
+        case T::Parenteses:
+        case T::Colacao:
+            e->Filhos[0] = fValor(std::move(e->Filhos[0]));
+            return e;
+        case T::EhNulo:
+        case T::Em:
+        case T::Entre:
+        case T::Existe: return fMenos(fCondicao(std::move(e)));
+        case T::Caso: {
+            size_t n = e->Filhos.size() - (e->Senao ? 1 : 0);
+            for (size_t k = 0; k < e->Filhos.size(); ++k) {
+                bool condicao = k < n && k % 2 == 0;
+                e->Filhos[k] = condicao ? fCondicao(std::move(e->Filhos[k])) : fValor(std::move(e->Filhos[k]));
+            }
+            return e;
+        }
+        case T::Funcao:
+            for (auto& f : e->Filhos)
+                if (f->Tipo != T::Estrela) f = fValor(std::move(f));
+            return e;
+        default: return e;
+        }
     }
 
     // ---- escrita ----
@@ -185,6 +308,7 @@ public:
             if (o == "AND") return 1;
             if (o == "=" || o == "<>") return 3;
             if (o == "<" || o == ">" || o == "<=" || o == ">=") return 4;
+            if (o == "&" || o == "|") return 5;
             if (o == "+" || o == "-") return 6;
             if (o == "*") return 7;
             if (o == "||") return 8;
@@ -344,10 +468,14 @@ public:
     std::string fNucleo(const SelectJet& s, bool vComOrdem, bool vComLimite) {
         std::string r = "SELECT ";
         if (s.Distinto) r += "DISTINCT ";
+        int semNome = 0;
         for (size_t k = 0; k < s.Itens.size(); ++k) {
             if (k) r += ", ";
-            r += fExpr(*s.Itens[k].Expr);
+            const ExprJet& e = *s.Itens[k].Expr;
+            r += fExpr(e);
             if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
+            // Expressão sem nome: Expr1000, Expr1001, ... na ordem, como o Jet a chama.
+            else if (e.Tipo != T::Estrela && !fEhColuna(e)) r += " AS Expr" + std::to_string(1000 + semNome++);
         }
         if (!s.De.empty()) {
             r += " FROM ";
@@ -411,14 +539,18 @@ private:
         PExprJet b = fConverter(std::move(e->Filhos[1]));
         const std::string op = e->Texto;
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
-            // Texto comparado com número: o Jet compara como números.
+            // Texto comparado com número: o Jet compara como números (e recusa o texto que não é número).
             if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
             else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
+            pAnotarComparacao(*a, *b);
             if (fPrecisaColacao(*a) && fPrecisaColacao(*b)) a = fComColacao(std::move(a));
             return fBin(op, std::move(a), std::move(b));
         }
         if (op == "AND" || op == "OR" || op == "-" || op == "*") return fBin(op, std::move(a), std::move(b));
         if (op == "+") {
+            // Texto somado a número: soma se o texto é número, senão 3464 (o Jet não concatena aí).
+            if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
+            else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
             if (fEhNumerica(*a) || fEhNumerica(*b)) return fBin("+", std::move(a), std::move(b));
             if (fEhTexto(*a) && fEhTexto(*b)) return fBin("||", std::move(a), std::move(b));
             std::vector<PExprJet> args;
@@ -454,7 +586,7 @@ private:
     static PExprJet fParaNumero(PExprJet a) {
         std::vector<PExprJet> args;
         args.push_back(std::move(a));
-        return fFuncao("CDBL", std::move(args));
+        return fFuncao("JETNUM", std::move(args));
     }
 
     static PExprJet fNumero(const char* v) {
@@ -502,6 +634,36 @@ private:
         return e;
     }
 };
+
+// Expressão cujo valor é uma data (o resultado sai tipado como data).
+bool fEhData(const ExprJet& e) {
+    switch (e.Tipo) {
+    case T::Marcador: return e.Texto == "d";
+    case T::Parenteses: return fEhData(*e.Filhos[0]);
+    case T::Funcao: {
+        static const char* datas[] = {"CVDATE", "CDATE", "DATEADD", "DATEVALUE", "TIMEVALUE", "DATESERIAL",
+                                      "NOW", "DATE", "TIME"};
+        for (const char* d : datas)
+            if (e.Texto == d) return true;
+        bool agregada = e.Texto == "MAX" || e.Texto == "MIN" || e.Texto == "JETFIRST" || e.Texto == "JETLAST";
+        return agregada && e.Filhos.size() == 1 && fEhData(*e.Filhos[0]);
+    }
+    default: return false;
+    }
+}
+
+// Coluna agregada por MAX/MIN/FIRST/LAST ("T.COL" ou "COL"), ou vazio.
+std::string fColunaAgregada(const ExprJet& e) {
+    if (e.Tipo == T::Parenteses) return fColunaAgregada(*e.Filhos[0]);
+    if (e.Tipo != T::Funcao || e.Filhos.size() != 1) return {};
+    if (e.Texto != "MAX" && e.Texto != "MIN" && e.Texto != "JETFIRST" && e.Texto != "JETLAST") return {};
+    const ExprJet* c = e.Filhos[0].get();
+    while (c->Tipo == T::Parenteses || c->Tipo == T::Colacao) c = c->Filhos[0].get();
+    if (c->Tipo != T::Coluna) return {};
+    std::string nome = c->Partes.back().Texto;
+    if (c->Partes.size() >= 2) nome = c->Partes[c->Partes.size() - 2].Texto + "." + nome;
+    return nome;
+}
 
 std::string fNomeSimplesTabela(const std::vector<ParteNomeJet>& vPartes) { return vPartes.back().Texto; }
 
@@ -567,6 +729,15 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         const SelectJet& s = *c.Consulta;
         if (!s.Uniao && s.De.size() == 1 && s.De[0]->Tipo == FonteJet::Classe::Tabela)
             r.Tabela = fNomeSimplesTabela(s.De[0]->Nome);
+        // Nomes das colunas de expressão como fNucleo os escreve.
+        int semNome = 0;
+        for (const auto& it : s.Itens) {
+            const ExprJet& e = *it.Expr;
+            if (e.Tipo == T::Estrela || (fEhColuna(e) && it.Apelido.empty())) continue;
+            std::string nome = it.Apelido.empty() ? "Expr" + std::to_string(1000 + semNome++) : it.Apelido;
+            if (fEhData(e)) r.ColunasData.emplace_back(nome, "");
+            else if (auto col = fColunaAgregada(e); !col.empty()) r.ColunasData.emplace_back(nome, col);
+        }
         break;
     }
     case ComandoJet::Classe::Insert: {
@@ -586,7 +757,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         } else {
             t += " VALUES (";
             for (size_t k = 0; k < c.Valores.size(); ++k) {
-                auto v = tr.fConverter(std::move(c.Valores[k]));
+                auto v = tr.fValor(tr.fConverter(std::move(c.Valores[k])));
                 t += (k ? ", " : "") + tr.fExpr(*v);
             }
             t += ")";
@@ -602,7 +773,10 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
         pAchatar(*c.Alvo, tabelas, condicoes, 3144, erro);
         FonteJet& alvo = *tabelas[0];
         r.Tabela = fNomeSimplesTabela(alvo.Nome);
-        for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);
+        for (FonteJet* f : tabelas) {
+            tr.pRegistrarExterna(f->Nome);
+            tr.pAnotarFonte(*f);
+        }
         std::string t = "UPDATE " + fTabelaComApelido(alvo) + " SET ";
         for (size_t k = 0; k < c.Atribuicoes.size(); ++k) {
             auto& at = c.Atribuicoes[k];
@@ -615,22 +789,23 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
                                 outra ? erro + " (só a primeira tabela da junção pode ser alterada.)" : erro,
                                 OrigemJet);
             }
-            auto v = tr.fConverter(std::move(at.Valor));
+            auto v = tr.fValor(tr.fConverter(std::move(at.Valor)));
             t += (k ? ", " : "") + fParteSQLite(at.Coluna.back().Texto) + " = " + tr.fExpr(*v);
         }
         if (tabelas.size() > 1) {
             t += " FROM ";
             for (size_t j = 1; j < tabelas.size(); ++j) t += (j > 1 ? ", " : "") + fTabelaComApelido(*tabelas[j]);
         }
-        for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
-        if (c.Onde) condicoes.push_back(tr.fConverter(std::move(c.Onde)));
+        for (auto& cond : condicoes) cond = tr.fCondicao(tr.fConverter(std::move(cond)));
+        if (c.Onde) condicoes.push_back(tr.fCondicao(tr.fConverter(std::move(c.Onde))));
         if (auto w = fJuntarE(std::move(condicoes))) t += " WHERE " + tr.fExpr(*w);
         r.Texto = std::move(t);
         break;
     }
     case ComandoJet::Classe::Delete: {
         r.Tipo = SqlTraduzido::Natureza::Comando;
-        PExprJet onde = c.Onde ? tr.fConverter(std::move(c.Onde)) : nullptr;
+        if (c.Alvo->Tipo == FonteJet::Classe::Tabela) tr.pAnotarFonte(*c.Alvo);
+        PExprJet onde = c.Onde ? tr.fCondicao(tr.fConverter(std::move(c.Onde))) : nullptr;
         if (c.Alvo->Tipo == FonteJet::Classe::Tabela) {
             if (!c.TabelaExcluir.empty() && !fNomeia(*c.Alvo, c.TabelaExcluir.back().Texto))
                 throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.",
@@ -651,10 +826,13 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
             if (!c.TabelaExcluir.empty() && fNomeia(*f, c.TabelaExcluir.back().Texto)) alvo = f;
         if (!alvo)
             throw ErroTavix(3128, "Especifique a tabela que contém os registros que você deseja excluir.", OrigemJet);
-        for (auto& cond : condicoes) cond = tr.fConverter(std::move(cond));
+        for (auto& cond : condicoes) cond = tr.fCondicao(tr.fConverter(std::move(cond)));
         std::string ref = alvo->Apelido.empty() ? fNomeSQLite(alvo->Nome) : fParteSQLite(alvo->Apelido);
         r.Tabela = fNomeSimplesTabela(alvo->Nome);
-        for (FonteJet* f : tabelas) tr.pRegistrarExterna(f->Nome);
+        for (FonteJet* f : tabelas) {
+            tr.pRegistrarExterna(f->Nome);
+            tr.pAnotarFonte(*f);
+        }
         std::string de;
         for (size_t j = 0; j < tabelas.size(); ++j) de += (j ? ", " : "") + fTabelaComApelido(*tabelas[j]);
         if (onde) condicoes.push_back(std::move(onde));
@@ -665,6 +843,9 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
     }
     }
     r.BasesExternas = std::move(tr.Externas);
+    r.ColunasComNumero = std::move(tr.ColunasComNumero);
+    r.Fontes = std::move(tr.Fontes);
+    r.ColunasComTexto = std::move(tr.ColunasComTexto);
     return r;
 }
 

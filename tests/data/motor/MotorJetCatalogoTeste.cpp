@@ -169,15 +169,17 @@ TEST_F(MotorJetCatalogoTeste, CriarTabelaEIndicesDoJet) {
     EXPECT_TRUE(ix->Unico);
     EXPECT_TRUE(ix->IgnorarNulos);
     EXPECT_FALSE(ix->Primario);
-    motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO) VALUES ('a')");
-    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO) VALUES ('A')"); }), 3022);
+    // VALOR é a chave primária agora: sem ele o Jet recusa com 3058.
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO) VALUES ('a')"); }), 3058);
+    motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO, VALOR) VALUES ('a', 1)");
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO, VALOR) VALUES ('A', 2)"); }), 3022);
 
     auto drop = fDef(DefinicaoJet::Operacao::ExcluirIndice, "TABELA_NOVA");
     drop.Coluna = "ix_cod";
     motor.pExecutarDefinicao(drop);
     EXPECT_FALSE(fIndice(*motor.fTabela("TABELA_NOVA"), "IX_COD"));
     EXPECT_EQ(fNumeroErro([&] { motor.pExecutarDefinicao(drop); }), 3372);
-    motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO) VALUES ('A')");
+    motor.fExecutar("INSERT INTO TABELA_NOVA (CODIGO, VALOR) VALUES ('A', 3)");
 
     auto criaPk = fDef(DefinicaoJet::Operacao::CriarTabela, "TABELA_PK");
     criaPk.Definicoes = {{"CODIGO", "LONG CONSTRAINT PK PRIMARY KEY"}, {"NOME", "TEXT(10)"}};

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "MotorJetApoio.h"
@@ -99,4 +100,42 @@ TEST(MotorJetProcessos, CompartilhadoDeixaOLdbAteOUltimoFechar) {
     // O processo que recebe 3356 não fica com nada aberto.
     Filho exclusivo(arq, true);
     EXPECT_TRUE(exclusivo.Aberto());
+}
+
+// Outro programa grava (trava o arquivo) por um segundo bem na hora da abertura: a abertura espera com o
+// mesmo tempo de espera dos comandos e segue, já vendo o que o outro gravou.
+TEST(MotorJetProcessos, AberturaEsperaQuemEstaGravando) {
+    PastaTemporaria pasta;
+    std::string arq = fCriarArquivo(pasta, "CREATE TABLE T (A LONG)", "cascavel");
+    int avisa[2];
+    ASSERT_EQ(pipe(avisa), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        int ok = sqlite3_open(arq.c_str(), &db) == SQLITE_OK &&
+                 sqlite3_exec(db, "BEGIN EXCLUSIVE; INSERT INTO T VALUES (7)", nullptr, nullptr, nullptr) == SQLITE_OK;
+        char c = ok ? 'T' : 'E';
+        (void)!write(avisa[1], &c, 1);
+        usleep(1000 * 1000);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    (void)!read(avisa[0], &c, 1);
+    ASSERT_EQ(c, 'T');
+    auto inicio = std::chrono::steady_clock::now();
+    MotorJet m;
+    m.pAbrir(arq, false, false, ";pwd=cascavel");
+    auto esperou = std::chrono::steady_clock::now() - inicio;
+    auto rs = m.fAbrirRecordset("SELECT A FROM T", dao::dbOpenSnapshot);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields("A").Value().fLong(), 7);
+    // A trava estava de pé quando a abertura começou: ela só passou depois do COMMIT do outro.
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(esperou).count(), 500);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    close(avisa[0]);
+    close(avisa[1]);
 }

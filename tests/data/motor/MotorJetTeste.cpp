@@ -439,3 +439,21 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     EXPECT_NE(tudo.find("USING INDEX TABELA_MOV_CODIGO_DIA"), std::string::npos) << tudo;
     EXPECT_EQ(tudo.find("TEMP B-TREE"), std::string::npos) << tudo;  // sem ordenar à parte
 }
+
+// Outra base com senha: [MS ACCESS;DATABASE=...;PWD=...] pede a senha dela (3031 sem ela ou errada).
+TEST_F(MotorJetTeste, OutraBaseComSenhaPedeASenha) {
+    std::string outra = fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET)", "girassol",
+                                      "Senha.mdb");
+    auto fInserir = [&](const std::string& vConexao) {
+        return fNumeroErro([&] {
+            motor.fExecutar("INSERT INTO [MS ACCESS;DATABASE=" + outra + vConexao +
+                            "].TABELA_GRADE (CODIGO) SELECT CODIGO FROM TABELA_PRO WHERE CODIGO = 'ABC'");
+        });
+    };
+    EXPECT_EQ(fInserir(""), 3031);
+    EXPECT_EQ(fInserir(";PWD=errada"), 3031);
+    EXPECT_EQ(fInserir(";PWD=girassol"), 0);
+    MotorJet m;
+    m.pAbrir(outra, false, false, ";pwd=girassol");
+    EXPECT_EQ(m.fAbrirRecordset("SELECT * FROM TABELA_GRADE", 4)->RecordCount(), 1);
+}

@@ -50,7 +50,10 @@ TEST(TradutorJetTokens, CadeiasNomesNumerosEDatas) {
     EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("12/25/2024 14:05:09"), fSerialData(2024, 12, 25, 14, 5, 9));
     EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("2024-12-25"), fSerialData(2024, 12, 25));
     EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("2:30 PM"), fSerialData(1899, 12, 30, 14, 30, 0));
-    EXPECT_FALSE(fLerDataLiteralJet("25/12/2024"));
+    // Mês/dia inválido é lido como dia/mês; nenhum dos dois válido não é data.
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("25/12/2024"), fSerialData(2024, 12, 25));
+    EXPECT_DOUBLE_EQ(*fLerDataLiteralJet("05/12/2024"), fSerialData(2024, 5, 12));
+    EXPECT_FALSE(fLerDataLiteralJet("31/31/2024"));
 }
 
 TEST(TradutorJetTokens, ErrosDeTokenizacao) {
@@ -206,7 +209,7 @@ TEST_F(TradutorJetExecucao, TextoForaDeColunaComparaComoOJet) {
     EXPECT_EQ(b.fConsultar("SELECT CODIGO FROM TABELA_GRADE WHERE 'a' + 'b' = 'AB'").size(), 1u);
     // Texto contra número compara como número (o '2' de FORMAT(...,'Q') contra 2).
     EXPECT_EQ(fTraduzirJet("SELECT A FROM T WHERE FORMAT(D, 'Q') <= 2").Texto,
-              "SELECT A FROM T WHERE CDBL(FORMAT(D, 'Q')) <= ?1");
+              "SELECT A FROM T WHERE JETNUM(FORMAT(D, 'Q')) <= ?1");
 }
 
 TEST_F(TradutorJetExecucao, UpdateComJuncaoAlteraSoAsLinhasDaJuncao) {
@@ -247,7 +250,7 @@ std::string fComandoDoCorpus(const std::string& vInicio, const std::string& vSem
 
 TEST_F(TradutorJetExecucao, SaldoFinalUsaOUltimoMovimentoAteAData) {
     b.Sql("INSERT INTO TABELA_PRO (CODIGO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO) VALUES "
-          "('A', 10, 100, 1, 0), ('B', 4, 5, 1, 0), ('C', 2, 50, 1, 0), ('D', 0, 9, 1, 0)");
+          "('A', 10, 100, -1, 0), ('B', 4, 5, -1, 0), ('C', 2, 50, -1, 0), ('D', 0, 9, -1, 0)");
     b.Sql("INSERT INTO TABELA_MOV (CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES "
           "('A', " + fDia(2024, 12, 20) + ", 1, 7, 3), ('A', " + fDia(2024, 12, 20) + ", 2, 8, 3.5), "
           "('A', " + fDia(2024, 12, 26) + ", 1, 99, 9), ('C', " + fDia(2024, 12, 1) + ", 1, 0, 1)");
