@@ -225,7 +225,9 @@ TEST_F(ValoresGrandes, OitentaGruposContinuamNaFolhaSeguinteComOTotal) {
     EXPECT_TRUE(p.fTerminado());
     // Nada abaixo da página; a folha 2 repete o cabeçalho; o último grupo e o TOTAL estão lá.
     for (const auto& i : p.Itens)
-        if (i.Tipo_ == ImpressoraGravadora::Tipo::Texto) EXPECT_LE(i.Y + 12 * 24, p.ScaleHeight()) << i.Texto;
+        if (i.Tipo_ == ImpressoraGravadora::Tipo::Texto) {
+            EXPECT_LE(i.Y + 12 * 24, p.ScaleHeight()) << i.Texto;
+        }
     EXPECT_NE(p.fAchar("TOTALIZAÇÃO DE GRUPOS", 2), nullptr);
     EXPECT_NE(p.fAchar("2", 2), nullptr);
     EXPECT_NE(p.fAchar("GRUPO 80"), nullptr);
