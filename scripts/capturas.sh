@@ -18,9 +18,10 @@ export TAVIX_UNIDADE_C="$trabalho/C"
 data="$(date -d "$(date +%Y-%m-01) -1 day" +%d/%m/%Y)"
 
 # O roteiro abre as permissões a partir do login, fecha-as, entra pela linha de comando (funcionário 1),
-# imprime o livro da unidade 1 (sem impressora no Xvfb: PDF na pasta temporária) e totaliza por grupos.
+# mostra a prévia do livro (fotografada e fechada sozinha), imprime o livro da unidade 1 (sem impressora no
+# Xvfb: PDF na pasta temporária) e totaliza por grupos.
 export TAVIX_CAPTURAS="$pasta"
-export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.sair"
+export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.clicar=Botao_Previa_Livro|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.sair"
 export TAVIX_SALVAR="$trabalho/livro.pdf"
 cd "$trabalho"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/src/livro-inventario" "LOGIN:USUARIO=1;SENHA=1234"
