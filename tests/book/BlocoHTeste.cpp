@@ -40,11 +40,12 @@ protected:
         b.Sql(Produto("'P009'", "'1701.99.00'", "'AÇÚCAR CRISTAL 1KG'", "'KG'", "4.1", "0", "18"));
         b.Sql(PDO(1, "20/12/2024 10:00:00", "NULL", "P009", "2"));
         b.Sql(Produto("'P010'", "'1234.56.78'", "'SERVIÇO'", "'UN'", "5", "10", "0", "NULL", "1", "NULL", "1"));
-        b.Sql(Produto("'P011'", "'0901.2100'", "'CAFÉ TORRADO MOÍDO 500G'", "'un'", "0.3333", "1234.5678", "12"));
+        b.Sql(Produto("'P011'", "'0901.210'", "'CAFÉ TORRADO MOÍDO 500G'", "'un'", "0.3333", "1234.5678", "12"));
+        b.Sql(Produto("'P012'", "'2201.10.00'", "'ÁGUA MINERAL 500ML'", "'UN'", "1.1", "24", "18"));
         b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 0, BASE_ICM_SAIDA_NE = 100");
         b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 20, BASE_ICM_SAIDA_NE = 61.11 "
               "WHERE CODIGO = 'P002'");
-        b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 60 WHERE CODIGO = 'P004'");
+        b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 60 WHERE CODIGO = 'P012'");
         b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = NULL, BASE_ICM_SAIDA_NE = NULL "
               "WHERE CODIGO = 'P009'");
     }
@@ -102,8 +103,9 @@ TEST_F(InventarioEFD, ArquivoEsperadoMotivo01) {
     pAbrir();
     const std::string t = fArquivo("01");
     teste::pConferirEsperado("efd_inventario_motivo_01.txt", t);
+    // O único desvio do leiaute é o NCM de 7 dígitos do café, que vai no arquivo e no aviso.
     const auto a = teste::fLerArquivoEFD(t);
-    EXPECT_TRUE(a.Problemas.empty()) << ::testing::PrintToString(a.Problemas);
+    EXPECT_EQ(a.Problemas, (std::vector<std::string>{"linha 9: COD_NCM 0901210"}));
     EXPECT_TRUE(a.fRegistros("H020").empty());
 }
 
@@ -113,11 +115,11 @@ TEST_F(InventarioEFD, ArquivoEsperadoMotivo02ComH020) {
     const std::string t = fArquivo("02");
     teste::pConferirEsperado("efd_inventario_motivo_02.txt", t);
     const auto a = teste::fLerArquivoEFD(t);
-    EXPECT_TRUE(a.Problemas.empty()) << ::testing::PrintToString(a.Problemas);
+    EXPECT_EQ(a.Problemas, (std::vector<std::string>{"linha 9: COD_NCM 0901210"}));
     const auto h010 = a.fRegistros("H010");
     const auto h020 = a.fRegistros("H020");
     ASSERT_EQ(h010.size(), h020.size());
-    // Camiseta: custo 25,33, base 61,11 % = 15,48, ICMS 7,5 % = 1,16. Cerveja (CST 60): sem ICMS próprio.
+    // Camiseta: custo 25,33, base 61,11 % = 15,48, ICMS 7,5 % = 1,16. Água (CST 60): sem ICMS próprio.
     const auto& linhas = a.Linhas;
     for (size_t i = 0; i + 1 < linhas.size(); ++i) {
         if (linhas[i][0] != "H010") continue;
@@ -127,7 +129,7 @@ TEST_F(InventarioEFD, ArquivoEsperadoMotivo02ComH020) {
         if (linhas[i][1] == "P001") {
             EXPECT_EQ(linhas[i + 1], (std::vector<std::string>{"H020", "000", "1,50", "0,27"}));
         }
-        if (linhas[i][1] == "P004") {
+        if (linhas[i][1] == "P012") {
             EXPECT_EQ(linhas[i + 1], (std::vector<std::string>{"H020", "060", "0,00", "0,00"}));
         }
     }
@@ -139,7 +141,7 @@ TEST_F(InventarioEFD, MesmasLinhasETotalDoLivro) {
     std::string total;
     const auto livro = fLivro(total);
     const auto a = teste::fLerArquivoEFD(fArquivo("01"));
-    ASSERT_TRUE(a.Problemas.empty()) << ::testing::PrintToString(a.Problemas);
+    ASSERT_EQ(a.Problemas.size(), 1u) << ::testing::PrintToString(a.Problemas);
     const auto h010 = a.fRegistros("H010");
     ASSERT_EQ(h010.size(), livro.size());
     for (const auto& h : h010) {
