@@ -382,6 +382,8 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         BlocoH efd;
         efd.Motivo = a.Motivo;
         efd.NomeArquivo = a.Arquivo;
+        // No erro padrão do lote cabem todos.
+        efd.AvisosNaMensagem = 0;
         return efd.fGerar(calculo) == Impressao::Resultado::Concluido ? 0 : 1;
     }
     case ArgumentosLote::Comando::Nenhum: break;

@@ -1,6 +1,7 @@
 // O arquivo do inventário para a EFD: as mesmas linhas do livro, no leiaute do Guia Prático.
 #include "book/BlocoH.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -227,7 +228,9 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
     std::string msg = NomeArquivo + "\n" + "foi salvo com sucesso.";
     if (!Avisos.empty()) {
         msg += "\n\nAtenção: o importador da EFD pode recusar estes itens:";
-        for (const auto& a : Avisos) msg += "\n- " + a;
+        const size_t n = AvisosNaMensagem == 0 ? Avisos.size() : std::min(Avisos.size(), AvisosNaMensagem);
+        for (size_t i = 0; i < n; ++i) msg += "\n- " + Avisos[i];
+        if (n < Avisos.size()) msg += "\n... e mais " + std::to_string(Avisos.size() - n) + " avisos.";
     }
     plataforma().fMensagem(msg, Botoes::OK, Avisos.empty() ? Icone::Informacao : Icone::Exclamacao);
     return Resultado::Concluido;

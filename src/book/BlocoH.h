@@ -26,6 +26,8 @@ public:
     std::ostream* FluxoSaida = nullptr;
     // Itens que o importador pode recusar (código longo, NCM sem 8 dígitos, sem unidade), pelo nome.
     std::vector<std::string> Avisos;
+    // Quantos avisos a mensagem final lista pelo nome (0 = todos); a janela não cresce sem fim.
+    size_t AvisosNaMensagem = 30;
 
     static bool fMotivoValido(const std::string& vMotivo);
 

@@ -41,8 +41,8 @@ void JanelaPrevia::pTraduzirQt() {
 }
 
 JanelaPrevia::JanelaPrevia(QWidget* vPai, const std::string& vTitulo, std::function<bool(Impressora&)> vDesenhar)
-    : QPrintPreviewDialog(vPai), desenhar_(std::move(vDesenhar)) {
-    pTraduzirQt();
+    // A tradução entra antes de o diálogo do Qt criar as suas ações.
+    : QPrintPreviewDialog((pTraduzirQt(), vPai)), desenhar_(std::move(vDesenhar)) {
     setWindowTitle(QString::fromStdString("Visualizar impressão - " + vTitulo));
     setProperty("CapturaPropria", true);
     // A impressora da prévia trabalha em twips, como a do livro.

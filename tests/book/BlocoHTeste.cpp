@@ -185,6 +185,14 @@ TEST_F(InventarioEFD, AvisosPeloNomeEArquivoGravado) {
     EXPECT_EQ(msg.rfind("inventario.txt\nfoi salvo com sucesso.", 0), 0u) << msg;
     EXPECT_NE(msg.find("ARROZ TIPO 1 5KG"), std::string::npos);
     EXPECT_NE(t.find("|H010|PRODUTO-CODIGO-20CHR|UN|12,000|"), std::string::npos);
+    // Com um limite, a mensagem lista os primeiros e conta o resto.
+    BlocoH curto;
+    curto.AvisosNaMensagem = 1;
+    fArquivo("01", &curto);
+    const std::string m = fake_.Mensagens.back().Texto;
+    EXPECT_NE(m.find("\n- " + curto.Avisos[0]), std::string::npos) << m;
+    EXPECT_EQ(m.find(curto.Avisos[1]), std::string::npos) << m;
+    EXPECT_NE(m.find("... e mais 2 avisos."), std::string::npos) << m;
 }
 
 TEST_F(InventarioEFD, CodigoLongoAvisadoEDescricaoSemBarraEmLatin1) {
