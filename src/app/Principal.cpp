@@ -221,7 +221,7 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     pPosicionar(CbMotivoEFD, 2970, 5070, 4170, 315);
     Botao_EFD = fBotao(this, "Botao_EFD", "Arquivo &EFD", 7335, 5010);
     Botao_Previa_Livro = fBotao(this, "Botao_Previa_Livro", "&Visualizar Inventário", 810, 4470);
-    Botao_Previa_Grupos = fBotao(this, "Botao_Previa_Grupos", "Visuali&zar Totalização", 2970, 4470);
+    Botao_Previa_Grupos = fBotao(this, "Botao_Previa_Grupos", "Visuali&zar Totais", 2970, 4470);
     Botao_Previa_Grupos->setEnabled(false);
 
     setTabOrder(Data_Apuracao, CbFiliais);
