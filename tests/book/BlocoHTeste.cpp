@@ -198,13 +198,13 @@ TEST_F(InventarioEFD, AvisosPeloNomeEArquivoGravado) {
 TEST_F(InventarioEFD, CodigoLongoAvisadoEDescricaoSemBarraEmLatin1) {
     // Um código que o leiaute não aceita (mais de 60 caracteres) e textos fora do Latin-1.
     const std::string longo(61, 'C');
-    base_.Sql(Produto("'" + longo + "'", "'12345678'", "'CAIXA “ESPECIAL” | AÇÃO €'", "'UN'", "2", "3", "18"));
+    base_.Sql(Produto("'" + longo + "'", "'12345678'", "'CAIXA “LUXO” | AÇÃO €'", "'UN'", "2", "3", "18"));
     pAbrir();
     BlocoH b;
     const std::string t = fArquivo("01", &b);
     ASSERT_EQ(b.Avisos.size(), 1u);
     EXPECT_NE(b.Avisos[0].find("o código tem mais de 60 caracteres"), std::string::npos) << b.Avisos[0];
-    EXPECT_NE(t.find("|0200|" + longo + "|CAIXA ?ESPECIAL?  A\xC7\xC3O ?|"), std::string::npos) << t;
+    EXPECT_NE(t.find("|0200|" + longo + "|CAIXA ?LUXO?  A\xC7\xC3O ?|"), std::string::npos) << t;
     EXPECT_NE(t.find("|H010|" + longo + "|UN|3,000|2,000000|6,00|0||||"), std::string::npos) << t;
 }
 
