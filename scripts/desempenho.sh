@@ -4,6 +4,7 @@
 # (uma unidade e todas) e o saldo final em CSV. Cada tempo sai como razão sobre a leitura completa,
 # com o pico de memória.
 #   bash scripts/desempenho.sh [PRODUTOS]      (padrão 100000; RODADAS=3; PASTA=/tmp/tavix-desempenho)
+#   REUSAR=1 usa a base gerada numa execução anterior (PASTA/Tavix.mdb.original).
 #   POR_PRODUTO=1 mede também o livro em texto pela busca de um em um (a referência).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,10 +19,17 @@ done
 command -v /usr/bin/time >/dev/null || { echo "Falta /usr/bin/time (pacote time)." >&2; exit 1; }
 
 mkdir -p "$pasta"
-rm -f "$pasta/Tavix.mdb" "$pasta/Tavix.mdb.original"
-echo "== Base: $produtos produtos, 3 unidades, 3 anos (em $pasta)"
-"$bin/tools/tavix-demo" "$pasta" --produtos "$produtos" --unidades 3 --anos 3 >/dev/null
-cp "$pasta/Tavix.mdb" "$pasta/Tavix.mdb.original"
+rm -f "$pasta/Tavix.mdb"
+if [ "${REUSAR:-0}" = 1 ] && [ -f "$pasta/Tavix.mdb.original" ]; then
+  # REUSAR=1: a base já gerada antes (cópia intacta), sem os custos gravados pelas medições anteriores.
+  echo "== Base reaproveitada de $pasta/Tavix.mdb.original"
+  cp "$pasta/Tavix.mdb.original" "$pasta/Tavix.mdb"
+else
+  rm -f "$pasta/Tavix.mdb.original"
+  echo "== Base: $produtos produtos, 3 unidades, 3 anos (em $pasta)"
+  "$bin/tools/tavix-demo" "$pasta" --produtos "$produtos" --unidades 3 --anos 3 >/dev/null
+  cp "$pasta/Tavix.mdb" "$pasta/Tavix.mdb.original"
+fi
 "$bin/tools/tavix-sql" "$pasta" "SELECT COUNT(*) AS MOVIMENTOS FROM TABELA_MOV" | tail -1 | sed 's/^/   movimentos: /'
 
 # Último dia do mês passado: a posição vem do histórico (hoje ou depois não consulta nada).
@@ -32,7 +40,7 @@ export TAVIX_SENHA=1234
 medir() {
   local nome="$1"; shift
   local rc=0
-  /usr/bin/time -f "%e %M" -o "$pasta/.tempo" "$@" >/dev/null 2>"$pasta/.erro" || rc=$?
+  /usr/bin/time -f "%e %U %S %M" -o "$pasta/.tempo" "$@" >/dev/null 2>"$pasta/.erro" || rc=$?
   [ "$rc" -eq 0 ] || { echo "   aviso: $nome saiu com $rc: $(head -c 300 "$pasta/.erro")" >&2; }
   echo "$nome $(tail -1 "$pasta/.tempo")" >> "$pasta/medidas"
 }
@@ -62,21 +70,23 @@ fi
 echo "== Data $data, $rodadas rodadas (mediana); razão sobre a leitura completa da TABELA_MOV"
 python3 - "$pasta/medidas" <<'EOF'
 import sys, statistics
-tempos, memoria = {}, {}
-ordem = []
+# Tempo de relógio e tempo de processador (usuário + sistema): numa máquina dividida, o segundo é o estável.
+relogio, cpu, memoria, ordem = {}, {}, {}, []
 for linha in open(sys.argv[1]):
-    nome, seg, kb = linha.split()
-    if nome not in tempos:
+    nome, seg, usu, sis, kb = linha.split()
+    if nome not in relogio:
         ordem.append(nome)
-    tempos.setdefault(nome, []).append(float(seg))
+    relogio.setdefault(nome, []).append(float(seg))
+    cpu.setdefault(nome, []).append(float(usu) + float(sis))
     memoria[nome] = max(memoria.get(nome, 0), int(kb))
-base = statistics.median(tempos["leitura"])
-print(f"{'medida':<26}{'segundos':>10}{'razão':>9}{'pico MB':>10}")
+med = lambda d, n: statistics.median(d[n])
+br, bc = med(relogio, "leitura"), med(cpu, "leitura")
+print(f"{'medida':<26}{'relógio s':>10}{'razão':>8}{'CPU s':>9}{'razão':>8}{'pico MB':>9}")
 for nome in ordem:
-    t = statistics.median(tempos[nome])
-    razao = t / base if base > 0 else float("nan")
-    print(f"{nome:<26}{t:>10.2f}{razao:>8.2f}x{memoria[nome] / 1024:>10.0f}")
-if "livro_primeira" in tempos and "livro_texto" in tempos:
-    print(f"primeira execução / execução seguinte do livro em texto: "
-          f"{tempos['livro_primeira'][0] / statistics.median(tempos['livro_texto']):.2f}x")
+    r, c = med(relogio, nome), med(cpu, nome)
+    print(f"{nome:<26}{r:>10.2f}{r / br:>7.2f}x{c:>9.2f}{c / bc:>7.2f}x{memoria[nome] / 1024:>9.0f}")
+if "livro_primeira" in relogio and "livro_texto" in relogio:
+    print("primeira execução / execução seguinte do livro em texto: "
+          f"relógio {relogio['livro_primeira'][0] / med(relogio, 'livro_texto'):.2f}x, "
+          f"CPU {cpu['livro_primeira'][0] / med(cpu, 'livro_texto'):.2f}x")
 EOF

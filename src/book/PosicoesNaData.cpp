@@ -89,8 +89,9 @@ PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
                     l.Antes.Saldo = rs->fValor("A_SALDO");
                     l.Antes.Custo = rs->fValor("A_CUSTO");
                 }
+                // O primeiro movimento depois da data só conta quando não há nenhum até ela.
                 const Valor& depois = rs->fValor("DEPOIS");
-                if (!depois.IsNull()) {
+                if (!l.Antes.Existe && !depois.IsNull()) {
                     l.Depois.Existe = true;
                     l.Depois.Contador = static_cast<long long>(depois.fDouble());
                     l.Depois.Tipo = rs->fValor("D_TIPO");
