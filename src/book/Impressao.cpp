@@ -9,6 +9,7 @@
 #include "book/LayoutLivroTexto.h"
 #include "book/Livro.h"
 #include "book/PainelProgresso.h"
+#include "book/PosicoesNaData.h"
 #include "book/SaidaTexto.h"
 #include "book/Termos.h"
 #include "comum/Data.h"
@@ -352,12 +353,13 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
     Global_().ContadorProgresso = 0;
     painel_->pValor(0);
     painel_->pMaximo(registros);
+    PosicoesNaData posicoes(DataApuracao);
     while (rs && !rs->EOF_()) {
         const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
         const Valor& estoque = rs->fValor("QT_ESTOQUE");
         double q = estoque.IsNull() ? 0.0 : Valor(Format(estoque, "0.000")).fDouble();
         Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
-        const PosicaoProduto pos = fPosicaoProduto(codigo, DataApuracao, unidadeMov, q, c, pdo);
+        const PosicaoProduto pos = posicoes.fPosicao(codigo, unidadeMov, q, c, pdo);
         q = pos.Quantidade;
         c = pos.Custo;
         if (pos.fConta()) {
@@ -386,6 +388,8 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
         plataforma().pProcessarEventos();
         if (ImpressaoCancelada) {
             rs->Close();
+            // Os custos que faltavam, já lidos, ficam gravados como na busca de um em um.
+            posicoes.pGravarCustos();
             // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
             if (!ParaArquivo && ImpressoraLivro) {
                 cancelouArquivo_ = ImpressoraLivro->fGravaArquivo();
@@ -398,6 +402,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
     }
     rs->Close();
     rs.reset();
+    posicoes.pGravarCustos();
     return true;
 }
 
