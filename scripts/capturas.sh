@@ -20,10 +20,11 @@ export TAVIX_UNIDADE_C="$trabalho/C"
 data="$(date -d "$(date +%Y-%m-01) -1 day" +%d/%m/%Y)"
 
 # O roteiro abre as permissões a partir do login, fecha-as, entra pela linha de comando (funcionário 1),
-# mostra o painel de status, imprime o livro da unidade 1 (sem impressora no Xvfb: o diálogo de salvar pede o PDF),
-# salva o livro em texto (de novo o diálogo de salvar) e totaliza por grupos.
+# mostra o painel de status e a prévia do livro (fotografada e fechada sozinha), imprime o livro da unidade 1
+# (sem impressora no Xvfb: o diálogo de salvar pede o PDF), salva o livro em texto (de novo o diálogo de salvar)
+# e totaliza por grupos.
 export TAVIX_CAPTURAS="$pasta"
-export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.status=Analisando dados. Aguarde...|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Imprimir_1|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.sair"
+export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.status=Analisando dados. Aguarde...|principal.clicar=Botao_Previa_Livro|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Imprimir_1|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.sair"
 export TAVIX_SALVAR="$trabalho/livro.pdf|$trabalho/livro.txt"
 cd "$trabalho"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/src/livro-inventario" "LOGIN:USUARIO=1;SENHA=1234"

@@ -3,7 +3,8 @@
 set -euo pipefail
 pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev sqlite3
          unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev libgmock-dev libfmt-dev
-         qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils libfprint-2-dev libglib2.0-dev)
+         qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils libfprint-2-dev libglib2.0-dev
+         time)
 # Importação de arquivos do Access (biblioteca e mdb-export, referência dos testes) e validação do .desktop.
 pacotes+=(libmdb3 mdbtools-dev mdbtools desktop-file-utils)
 # Pacote Debian (cpack e dpkg-shlibdeps).

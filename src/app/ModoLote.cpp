@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "app/InicioBase.h"
+#include "app/ProgressoTerminal.h"
+#include "book/BlocoH.h"
 #include "book/DadosEmpresa.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
@@ -92,6 +95,8 @@ std::string ModoLote::fAjuda() {
            "  --grupos [--pdf ARQ]           totalização por grupos na saída padrão; com --pdf, a página\n"
            "                                 impressa em PDF\n"
            "  --csv ARQ                      arquivo de saldo final (CSV separado por \";\")\n"
+           "  --efd ARQ [--motivo MM]        inventário para a EFD ICMS/IPI (registros 0190, 0200 e Bloco H,\n"
+           "                                 Latin-1); MM = motivo do inventário, 01 a 06 (padrão 01)\n"
            "\n"
            "  --help                         esta ajuda\n"
            "\n"
@@ -102,7 +107,7 @@ std::string ModoLote::fAjuda() {
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
     ArgumentosLote a;
     bool lote = false;
-    std::optional<std::string> pdf, texto, csv;
+    std::optional<std::string> pdf, texto, csv, efd, motivo;
     bool grupos = false;
     for (size_t i = 0; i < vArgs.size(); ++i) {
         const std::string& x = vArgs[i];
@@ -159,6 +164,12 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
         } else if (x == "--csv") {
             if (!valor(v)) return std::nullopt;
             csv = v;
+        } else if (x == "--efd") {
+            if (!valor(v)) return std::nullopt;
+            efd = v;
+        } else if (x == "--motivo") {
+            if (!valor(v)) return std::nullopt;
+            motivo = v;
         } else if (x == "--grupos") {
             grupos = true;
         } else {
@@ -171,12 +182,27 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
         vErro = "Use --lote para rodar um comando sem janelas (veja --help).";
         return std::nullopt;
     }
-    const int comandos = (texto ? 1 : 0) + (csv ? 1 : 0) + (grupos ? 1 : 0) + (pdf && !grupos ? 1 : 0);
+    const int comandos =
+        (texto ? 1 : 0) + (csv ? 1 : 0) + (grupos ? 1 : 0) + (pdf && !grupos ? 1 : 0) + (efd ? 1 : 0);
     if (comandos != 1) {
-        vErro = "Escolha um comando: --texto, --pdf, --grupos ou --csv (veja --help).";
+        vErro = "Escolha um comando: --texto, --pdf, --grupos, --csv ou --efd (veja --help).";
         return std::nullopt;
     }
-    if (texto) {
+    if (motivo && !efd) {
+        vErro = "--motivo só vale com --efd.";
+        return std::nullopt;
+    }
+    if (motivo) {
+        if (!BlocoH::fMotivoValido(*motivo)) {
+            vErro = "Motivo do inventário inválido: " + *motivo + " (use 01 a 06).";
+            return std::nullopt;
+        }
+        a.Motivo = *motivo;
+    }
+    if (efd) {
+        a.Comando_ = ArgumentosLote::Comando::Efd;
+        a.Arquivo = *efd;
+    } else if (texto) {
         a.Comando_ = ArgumentosLote::Comando::Texto;
         a.Arquivo = *texto;
     } else if (csv) {
@@ -194,7 +220,7 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
         return std::nullopt;
     }
     if ((a.Comando_ == ArgumentosLote::Comando::Texto || a.Comando_ == ArgumentosLote::Comando::Csv ||
-         a.Comando_ == ArgumentosLote::Comando::Pdf) &&
+         a.Comando_ == ArgumentosLote::Comando::Pdf || a.Comando_ == ArgumentosLote::Comando::Efd) &&
         a.Arquivo.empty()) {
         vErro = "Nome de arquivo inválido!";
         return std::nullopt;
@@ -298,6 +324,8 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     const bool livro = a.Comando_ == ArgumentosLote::Comando::Texto || a.Comando_ == ArgumentosLote::Comando::Pdf;
     if (livro && unidade && *unidade == -1)
         return fFalha("Escolha uma unidade de negócio com --unidade: o livro é emitido para uma unidade de cada vez.");
+    if (a.Comando_ == ArgumentosLote::Comando::Efd && unidade && *unidade == -1)
+        return fFalha("Escolha uma unidade de negócio com --unidade: o inventário da EFD é de uma unidade de cada vez.");
 
     switch (a.Comando_) {
     case ArgumentosLote::Comando::Texto:
@@ -310,6 +338,9 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         imp.bSaldoFinal = a.Comando_ == ArgumentosLote::Comando::Csv;
         imp.ParaArquivo = a.Comando_ != ArgumentosLote::Comando::Pdf;
         imp.ComCabecalho = !a.SemCabecalho;
+        // Num terminal, o andamento dos produtos; redirecionado, nada a mais no erro padrão.
+        ProgressoTerminal progresso(std::cerr, ProgressoTerminal::fErroPadraoETerminal());
+        imp.Painel = &progresso;
         std::unique_ptr<ImpressoraPdf> pdf;
         if (a.Comando_ == ArgumentosLote::Comando::Pdf) {
             pdf = std::make_unique<ImpressoraPdf>(a.Arquivo);
@@ -339,6 +370,21 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
                 return 1;
         }
         return 0;
+    }
+    case ArgumentosLote::Comando::Efd: {
+        // As mesmas linhas do livro, calculadas pelo livro.
+        Impressao calculo;
+        calculo.DataApuracao = data;
+        calculo.UnidadeSelecionada = unidade;
+        calculo.ParaArquivo = true;
+        ProgressoTerminal progresso(std::cerr, ProgressoTerminal::fErroPadraoETerminal());
+        calculo.Painel = &progresso;
+        BlocoH efd;
+        efd.Motivo = a.Motivo;
+        efd.NomeArquivo = a.Arquivo;
+        // No erro padrão do lote cabem todos.
+        efd.AvisosNaMensagem = 0;
+        return efd.fGerar(calculo) == Impressao::Resultado::Concluido ? 0 : 1;
     }
     case ArgumentosLote::Comando::Nenhum: break;
     }

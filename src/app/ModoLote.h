@@ -8,7 +8,7 @@
 namespace tavix {
 
 struct ArgumentosLote {
-    enum class Comando { Nenhum, Texto, Pdf, Grupos, Csv };
+    enum class Comando { Nenhum, Texto, Pdf, Grupos, Csv, Efd };
     Comando Comando_ = Comando::Nenhum;
     bool Ajuda = false;
     std::optional<long> Usuario;
@@ -20,7 +20,8 @@ struct ArgumentosLote {
     bool TermosNaDataApuracao = false;
     bool Resumido = false;
     bool SemCabecalho = false;
-    std::string Arquivo;     // --texto, --pdf (livro) ou --csv
+    std::string Arquivo;     // --texto, --pdf (livro), --csv ou --efd
+    std::string Motivo = "01";  // --motivo do inventário na EFD
     std::string PdfGrupos;   // --grupos --pdf
 };
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "book/BlocoH.h"
 #include "book/Livro.h"
 #include "book/OpcoesLivro.h"
 #include "book/TotalizacaoGrupos.h"
@@ -37,6 +39,7 @@
 #include "ui/FimPendente.h"
 #include "ui/ImpressoraSistema.h"
 #include "ui/JanelaImpressao.h"
+#include "ui/JanelaPrevia.h"
 #include "ui/PlataformaQt.h"
 #include "ui/Roteiro.h"
 #include "ui/Twips.h"
@@ -117,7 +120,8 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     // Borda fixa, sem minimizar nem maximizar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(fPx(9540), fPx(4530));
+    // Duas linhas de 540 twips no pé: as prévias de impressão e o inventário da EFD.
+    setFixedSize(fPx(9540), fPx(4530 + 2 * 540));
     setFont(fFonte("MS Sans Serif", 8.25));
 
     Image1 = new QLabel(this);
@@ -205,6 +209,24 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     Botao_Imprimir_Grupos_0->hide();
     Botao_Imprimir_Grupos_1 = fBotao(this, "Botao_Imprimir_Grupos_1", "Imprime T&otalização", 7320, 3960);
 
+    LblMotivoEFD = new QLabel("Inventário EFD - motivo", this);
+    LblMotivoEFD->setObjectName("LblMotivoEFD");
+    LblMotivoEFD->setFont(fFonte("MS Sans Serif", 9.75, true));
+    LblMotivoEFD->adjustSize();
+    pMover(LblMotivoEFD, 180, 5100);
+    CbMotivoEFD = new QComboBox(this);
+    CbMotivoEFD->setObjectName("CbMotivoEFD");
+    for (const char* m : {"01 - No final no período", "02 - Na mudança de forma de tributação da mercadoria",
+                          "03 - Na baixa cadastral, paralisação temporária e outras situações",
+                          "04 - Na alteração de regime de pagamento", "05 - Por determinação dos fiscos",
+                          "06 - Controle das mercadorias sujeitas à substituição tributária"})
+        CbMotivoEFD->addItem(QString::fromUtf8(m), QString::fromUtf8(m).left(2));
+    pPosicionar(CbMotivoEFD, 2970, 5070, 4170, 315);
+    Botao_EFD = fBotao(this, "Botao_EFD", "Arquivo &EFD", 7335, 5010);
+    Botao_Previa_Livro = fBotao(this, "Botao_Previa_Livro", "&Visualizar Inventário", 810, 4470);
+    Botao_Previa_Grupos = fBotao(this, "Botao_Previa_Grupos", "Visuali&zar Totais", 2970, 4470);
+    Botao_Previa_Grupos->setEnabled(false);
+
     setTabOrder(Data_Apuracao, CbFiliais);
     setTabOrder(CbFiliais, Botao_Imprimir_0);
     setTabOrder(Botao_Imprimir_0, Botao_Totalizar_Grupos);
@@ -213,6 +235,10 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     setTabOrder(Botao_Saldo_Final, List1);
     setTabOrder(List1, chkICM);
     setTabOrder(chkICM, Botao_Imprimir_Grupos_1);
+    setTabOrder(Botao_Imprimir_Grupos_1, Botao_Previa_Livro);
+    setTabOrder(Botao_Previa_Livro, Botao_Previa_Grupos);
+    setTabOrder(Botao_Previa_Grupos, CbMotivoEFD);
+    setTabOrder(CbMotivoEFD, Botao_EFD);
 
     CommandBars_ = new CommandBars(this);
     pDefinirBarrasPrincipais(CommandBars_);
@@ -232,6 +258,12 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     });
     connect(Botao_Saldo_Final, &QPushButton::clicked, this,
             [this] { pProtegido("Principal.Botao_Saldo_Final_Click", [this] { Botao_Saldo_Final_Click(); }); });
+    connect(Botao_Previa_Livro, &QPushButton::clicked, this,
+            [this] { pProtegido("Principal.Botao_Previa_Livro_Click", [this] { Botao_Previa_Livro_Click(); }); });
+    connect(Botao_Previa_Grupos, &QPushButton::clicked, this,
+            [this] { pProtegido("Principal.Botao_Previa_Grupos_Click", [this] { Botao_Previa_Grupos_Click(); }); });
+    connect(Botao_EFD, &QPushButton::clicked, this,
+            [this] { pProtegido("Principal.Botao_EFD_Click", [this] { Botao_EFD_Click(); }); });
     connect(CbFiliais, &QComboBox::currentIndexChanged, this,
             [this] { pProtegido("Principal.CbFiliais_Click", [this] { CbFiliais_Click(); }); });
 
@@ -303,7 +335,8 @@ void Principal::pCompletarInicio() {
         pMover(c, fEsquerda(c), fTopo(c) - deslocamento);
     pMover(Botao_Saldo_Final, fEsquerda(Botao_Saldo_Final), fTopo(Botao_Totalizar_Grupos));
     for (QWidget* c : std::initializer_list<QWidget*>{List1, Botao_Imprimir_Grupos_0, Botao_Imprimir_Grupos_1, chkICM,
-                                                      Label3})
+                                                      Label3, LblMotivoEFD, CbMotivoEFD, Botao_EFD, Botao_Previa_Livro,
+                                                      Botao_Previa_Grupos})
         pMover(c, fEsquerda(c), fTopo(c) - deslocamento);
     setFixedHeight(fPx(fAltura(this) - deslocamento));
 
@@ -367,6 +400,8 @@ void Principal::CbFiliais_Click() {
     const bool umaUnidade = fUnidadeSelecionada().value_or(-1) != -1;
     Botao_Imprimir_0->setEnabled(umaUnidade);
     Botao_Imprimir_1->setEnabled(umaUnidade);
+    Botao_EFD->setEnabled(umaUnidade);
+    Botao_Previa_Livro->setEnabled(umaUnidade);
 }
 
 void Principal::Form_Activate() {
@@ -542,6 +577,7 @@ void Principal::Botao_Totalizar_Grupos_Click() {
                     Icone::Informacao);
         List1->setEnabled(true);
         Botao_Imprimir_Grupos_1->setEnabled(true);
+        Botao_Previa_Grupos->setEnabled(true);
     }
     CbFiliais->setVisible(ConfigBase().UsaUN);
     pFocarSePossivel(Data_Apuracao);
@@ -584,6 +620,67 @@ void Principal::Botao_Saldo_Final_Click() {
     r.bSaldoFinal = true;
     r.ParaArquivo = true;
     r.NomeArquivo = *arquivo;
+    pMostrarRelatorio(janela);
+    p.pPonteiro(Ponteiro::Normal);
+}
+
+void Principal::pMostrarPrevia(JanelaPrevia& vPrevia) {
+    if (AoMostrarPrevia) AoMostrarPrevia(vPrevia);
+    vPrevia.exec();
+    pRelancarFimPendente();
+}
+
+void Principal::Botao_Previa_Livro_Click() {
+    if (!fDataOK()) return;
+    const std::string data = Trim(Data_Apuracao->text().toStdString());
+    const auto unidade = fUnidadeSelecionada();
+    const bool icms = chkICM->isChecked();
+    // As páginas do livro, com os termos, pelo mesmo executor da impressão.
+    JanelaPrevia previa(this, "Registro de Inventário", [data, unidade, icms](Impressora& vImpressora) {
+        Impressao r;
+        r.DataApuracao = data;
+        r.UnidadeSelecionada = unidade;
+        r.bMostrarICMS = icms;
+        r.ParaArquivo = false;
+        r.ImpressoraLivro = &vImpressora;
+        return r.fExecutar() == Impressao::Resultado::Concluido;
+    });
+    pMostrarPrevia(previa);
+    pGravarOpcaoICMS();
+}
+
+void Principal::Botao_Previa_Grupos_Click() {
+    std::vector<std::string> linhas;
+    for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
+    const std::string data = Trim(Data_Apuracao->text().toStdString());
+    const auto un = fUnidadeSelecionada();
+    const long unidadeEmpresa = un && *un > 0 ? *un : BaseDados().MinhaUN;
+    JanelaPrevia previa(this, "Totalização de Grupos", [linhas, data, unidadeEmpresa](Impressora& vImpressora) {
+        return TotalizacaoGrupos::pImprimir(vImpressora, linhas, data, unidadeEmpresa) ==
+               TotalizacaoGrupos::Resultado::Concluido;
+    });
+    pMostrarPrevia(previa);
+}
+
+void Principal::Botao_EFD_Click() {
+    if (!fDataOK()) return;
+    auto& p = plataforma();
+    const std::string motivo = CbMotivoEFD->currentData().toString().toStdString();
+    const auto arquivo = fEscolherArquivo("Inventario EFD do dia " + fDataArquivo() + " motivo " + motivo + ".txt",
+                                          "txt", "Arquivos texto(*.txt)|*.txt");
+    if (!arquivo) return;
+    p.pPonteiro(Ponteiro::Ampulheta);
+    JanelaImpressao janela(this);
+    auto& r = janela.Relatorio();
+    r.ParaArquivo = true;
+    r.NomeArquivo = *arquivo;
+    // O arquivo sai do mesmo cálculo do livro, com o progresso e o cancelamento da janela de relatório.
+    r.Tarefa = [motivo, nome = *arquivo](Impressao& vLivro) {
+        BlocoH efd;
+        efd.Motivo = motivo;
+        efd.NomeArquivo = nome;
+        return efd.fGerar(vLivro);
+    };
     pMostrarRelatorio(janela);
     p.pPonteiro(Ponteiro::Normal);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +19,7 @@ class CommandBars;
 class ComboColunas;
 class Impressora;
 class JanelaImpressao;
+class JanelaPrevia;
 
 class Principal : public QWidget {
     Q_OBJECT
@@ -45,6 +47,13 @@ public:
     QLabel* Label3 = nullptr;
     QPushButton* Botao_Imprimir_Grupos_0 = nullptr;
     QPushButton* Botao_Imprimir_Grupos_1 = nullptr;
+    // Inventário para a EFD: uma linha a mais no pé da janela, com o motivo e o comando.
+    QLabel* LblMotivoEFD = nullptr;
+    QComboBox* CbMotivoEFD = nullptr;
+    QPushButton* Botao_EFD = nullptr;
+    // Prévias de impressão do livro e da página de totais por grupo.
+    QPushButton* Botao_Previa_Livro = nullptr;
+    QPushButton* Botao_Previa_Grupos = nullptr;
     CommandBars* CommandBars_ = nullptr;
 
     // ---- operações ----
@@ -59,6 +68,9 @@ public:
     void Botao_Totalizar_Grupos_Click();
     void Botao_Imprimir_Grupos_Click(int vIndice);
     void Botao_Saldo_Final_Click();
+    void Botao_EFD_Click();
+    void Botao_Previa_Livro_Click();
+    void Botao_Previa_Grupos_Click();
     void CbFiliais_Click();
     void Form_Activate();
     void Label3_Click();
@@ -67,6 +79,8 @@ public:
     std::optional<long> fUnidadeSelecionada() const;
     // A última janela de relatório mostrada (testes).
     std::function<void(JanelaImpressao&)> AoMostrarRelatorio;
+    // A prévia prestes a abrir (testes: fecham-na depois de conferir).
+    std::function<void(JanelaPrevia&)> AoMostrarPrevia;
 
 protected:
     bool event(QEvent* vEvento) override;
@@ -77,6 +91,7 @@ private:
     void Form_Load();
     void pCompletarInicio();
     void pMostrarRelatorio(JanelaImpressao& vJanela);
+    void pMostrarPrevia(JanelaPrevia& vPrevia);
     // Impressora do sistema ou, sem ela, um PDF onde o operador escolher (nula = desistiu).
     Impressora* fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
                                  std::unique_ptr<Impressora>& vPdf);

@@ -9,6 +9,7 @@
 #include "book/LayoutLivroTexto.h"
 #include "book/Livro.h"
 #include "book/PainelProgresso.h"
+#include "book/PosicoesNaData.h"
 #include "book/SaidaTexto.h"
 #include "book/Termos.h"
 #include "comum/Data.h"
@@ -42,6 +43,7 @@ Impressao::Impressao() : semPainel_(std::make_unique<PainelProgresso>()) {}
 Impressao::~Impressao() = default;
 
 Impressao::Resultado Impressao::fExecutar() {
+    if (Tarefa) return Tarefa(*this);
     return bSaldoFinal ? Sub_Rel_Inventario_Saldo_Final() : Rel_inventario();
 }
 
@@ -302,6 +304,108 @@ std::string Impressao::fSQLProdutosLivro(const std::string& vDataFim, long vUnid
            " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 " + "ORDER BY DESCRICAO";
 }
 
+Impressao::Resultado Impressao::fCalcularLivro(CalculoLivro& vCalculo, const std::string& vOrigem) {
+    std::string sql;
+    std::unique_ptr<Recordset> rs;
+    painel_ = Painel ? Painel : semPainel_.get();
+    saida_ = nullptr;
+    impressora_ = nullptr;
+    cancelouArquivo_ = false;
+    try {
+        return fCalcularLinhas(vCalculo, sql, rs) ? Resultado::Concluido : Resultado::Cancelado;
+    } catch (const ErroTavix& e) {
+        return fFalhar(e, vOrigem, sql, rs);
+    } catch (const std::exception& e) {
+        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), vOrigem, sql, rs);
+    }
+}
+
+bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::unique_ptr<Recordset>& rs) {
+    auto& cfg = ConfigBase();
+    auto& bd = BaseDados();
+    // 1. Unidade e data.
+    if (cfg.UsaUN) cfg.MinhaUN = UnidadeSelecionada.value_or(cfg.MinhaUN);
+    const std::string D = fFimDoDia(DataApuracao);
+    const long unidadeMov = fUnidadeMovimentos(UnidadeSelecionada);
+
+    // 2. Quantidades de PDO em aberto.
+    EstoquePDO pdo = fEstoquePDO(D, cfg.UsaUN ? std::to_string(cfg.MinhaUN) : std::string());
+
+    // 3. Produtos.
+    sql = fSQLProdutosLivro(D, cfg.MinhaUN);
+    rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimite);
+    long registros = 0;
+    if (rs && !rs->EOF_()) {
+        rs->MoveLast();
+        rs->MoveFirst();
+        registros = rs->RecordCount();
+    }
+
+    // 4. As linhas do livro, calculadas antes de qualquer saída: um erro ou um cancelamento no meio
+    // não deixa livro pela metade, e as colunas da página se ajustam aos maiores valores.
+    double& Q = vCalculo.Q;
+    Moeda& V = vCalculo.V;
+    Q = 0;
+    V = Moeda();
+    std::vector<LinhaLivro>& linhas = vCalculo.Linhas;
+    linhas.clear();
+    linhas.reserve(static_cast<size_t>(std::max(0L, registros)));
+    Global_().ContadorProgresso = 0;
+    painel_->pValor(0);
+    painel_->pMaximo(registros);
+    PosicoesNaData posicoes(DataApuracao);
+    while (rs && !rs->EOF_()) {
+        const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
+        const Valor& estoque = rs->fValor("QT_ESTOQUE");
+        double q = estoque.IsNull() ? 0.0 : Valor(Format(estoque, "0.000")).fDouble();
+        Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
+        const PosicaoProduto pos = posicoes.fPosicao(codigo, unidadeMov, q, c, pdo);
+        q = pos.Quantidade;
+        c = pos.Custo;
+        if (pos.fConta()) {
+            LinhaLivro l;
+            l.QT = Formata_quantidade(q);
+            const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
+            l.ICMS = Formata_quantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble());
+            Q += q;
+            l.CU = Format(Valor(c), "##,##0.00");
+            // O valor da linha sai da quantidade impressa e do custo em centavos; o total soma as linhas.
+            // Os textos formatados são lidos como no Brasil: "." agrupa milhares.
+            const Moeda vt = fValorLinha(Moeda::fDeTextoBR(l.QT), Moeda::fDeTextoBR(l.CU), 2);
+            l.VT = Format(Valor(vt), "##,##0.00");
+            l.Quantidade = q;
+            l.Custo = Moeda::fDeTextoBR(l.CU);
+            l.Total = Moeda::fDeTextoBR(l.VT);
+            V += l.Total;
+            l.Codigo = rs->fValor("CODIGO");
+            l.NCM = rs->fValor("NCM");
+            l.Descricao = rs->fValor("DESCRICAO");
+            l.Unidade = rs->fValor("UNIDADE");
+            linhas.push_back(std::move(l));
+        }
+        rs->MoveNext();
+        pAvancarProgresso(*painel_);
+        plataforma().pProcessarEventos();
+        if (ImpressaoCancelada) {
+            rs->Close();
+            // Os custos que faltavam, já lidos, ficam gravados como na busca de um em um.
+            posicoes.pGravarCustos();
+            // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
+            if (!ParaArquivo && ImpressoraLivro) {
+                cancelouArquivo_ = ImpressoraLivro->fGravaArquivo();
+                ImpressoraLivro->KillDoc();
+            } else {
+                cancelouArquivo_ = ParaArquivo && !FluxoSaida;
+            }
+            return false;
+        }
+    }
+    rs->Close();
+    rs.reset();
+    posicoes.pGravarCustos();
+    return true;
+}
+
 Impressao::Resultado Impressao::Rel_inventario() {
     std::string sql;
     std::unique_ptr<SaidaTexto> arquivo;
@@ -313,80 +417,18 @@ Impressao::Resultado Impressao::Rel_inventario() {
     try {
         auto& cfg = ConfigBase();
         auto& bd = BaseDados();
-        // 1. Unidade e data.
         if (cfg.UsaUN) cfg.MinhaUN = UnidadeSelecionada.value_or(cfg.MinhaUN);
-        const std::string D = fFimDoDia(DataApuracao);
-        const long unidadeMov = fUnidadeMovimentos(UnidadeSelecionada);
 
         // A empresa do cabeçalho e dos termos: sem ela o livro não é impresso.
         const bool precisaEmpresa = !ParaArquivo || ComCabecalho;
         if (precisaEmpresa && !fCarregarDadosEmpresa(cfg.UsaUN ? cfg.MinhaUN : bd.MinhaUN)) return Resultado::Erro;
 
-        // 2. Quantidades de PDO em aberto.
-        EstoquePDO pdo = fEstoquePDO(D, cfg.UsaUN ? std::to_string(cfg.MinhaUN) : std::string());
-
-        // 3. Produtos.
-        sql = fSQLProdutosLivro(D, cfg.MinhaUN);
-        rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimite);
-        long registros = 0;
-        if (rs && !rs->EOF_()) {
-            rs->MoveLast();
-            rs->MoveFirst();
-            registros = rs->RecordCount();
-        }
-
-        // 4. As linhas do livro, calculadas antes de qualquer saída: um erro ou um cancelamento no meio
-        // não deixa livro pela metade, e as colunas da página se ajustam aos maiores valores.
-        double Q = 0;
-        Moeda V;
-        std::vector<LinhaLivro> linhas;
-        linhas.reserve(static_cast<size_t>(std::max(0L, registros)));
-        Global_().ContadorProgresso = 0;
-        painel_->pValor(0);
-        painel_->pMaximo(registros);
-        while (rs && !rs->EOF_()) {
-            const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
-            const Valor& estoque = rs->fValor("QT_ESTOQUE");
-            double q = estoque.IsNull() ? 0.0 : Valor(Format(estoque, "0.000")).fDouble();
-            Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
-            const PosicaoProduto pos = fPosicaoProduto(codigo, DataApuracao, unidadeMov, q, c, pdo);
-            q = pos.Quantidade;
-            c = pos.Custo;
-            if (pos.fConta()) {
-                LinhaLivro l;
-                l.QT = Formata_quantidade(q);
-                const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
-                l.ICMS = Formata_quantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble());
-                Q += q;
-                l.CU = Format(Valor(c), "##,##0.00");
-                // O valor da linha sai da quantidade impressa e do custo em centavos; o total soma as linhas.
-                // Os textos formatados são lidos como no Brasil: "." agrupa milhares.
-                const Moeda vt = fValorLinha(Moeda::fDeTextoBR(l.QT), Moeda::fDeTextoBR(l.CU), 2);
-                l.VT = Format(Valor(vt), "##,##0.00");
-                V += Moeda::fDeTextoBR(l.VT);
-                l.Codigo = rs->fValor("CODIGO");
-                l.NCM = rs->fValor("NCM");
-                l.Descricao = rs->fValor("DESCRICAO");
-                l.Unidade = rs->fValor("UNIDADE");
-                linhas.push_back(std::move(l));
-            }
-            rs->MoveNext();
-            pAvancarProgresso(*painel_);
-            plataforma().pProcessarEventos();
-            if (ImpressaoCancelada) {
-                rs->Close();
-                // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
-                if (!ParaArquivo && ImpressoraLivro) {
-                    cancelouArquivo_ = ImpressoraLivro->fGravaArquivo();
-                    ImpressoraLivro->KillDoc();
-                } else {
-                    cancelouArquivo_ = ParaArquivo && !FluxoSaida;
-                }
-                return Resultado::Cancelado;
-            }
-        }
-        rs->Close();
-        rs.reset();
+        // 1 a 4: unidade, PDO, produtos e as linhas.
+        CalculoLivro calculo;
+        if (!fCalcularLinhas(calculo, sql, rs)) return Resultado::Cancelado;
+        const std::vector<LinhaLivro>& linhas = calculo.Linhas;
+        const double Q = calculo.Q;
+        const Moeda V = calculo.V;
 
         // 5. Totais.
         const std::string Qs = Format(Q, std::floor(Q) != Q ? "###,###,##0.000" : "###,###,##0");

@@ -1,5 +1,6 @@
 // O executor da janela de relatório: o livro (impressora ou arquivo texto) e o arquivo de saldo final.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -22,6 +23,16 @@ class ErroTavix;
 struct LinhaLivro {
     Valor Codigo, NCM, Descricao, Unidade;
     std::string QT, ICMS, CU, VT;
+    // Os mesmos números sem formato: quantidade, custo em centavos e valor da linha (CU e VT lidos de volta).
+    double Quantidade = 0;
+    Moeda Custo, Total;
+};
+
+// O livro calculado: as linhas na ordem do livro e os totais (V = soma dos valores impressos).
+struct CalculoLivro {
+    std::vector<LinhaLivro> Linhas;
+    double Q = 0;
+    Moeda V;
 };
 
 // Posições das colunas da página impressa (twips). As do livro quando os valores cabem; com valores
@@ -60,6 +71,8 @@ public:
     Impressora* ImpressoraLivro = nullptr;
     // Janela que mostra legenda e progresso (nula = nenhuma).
     PainelProgresso* Painel = nullptr;
+    // Outro trabalho sobre o cálculo do livro (o arquivo da EFD): roda no lugar do livro e do saldo final.
+    std::function<Resultado(Impressao&)> Tarefa;
 
     // ---- estado da execução ----
     bool ImpressaoCancelada = false;
@@ -70,6 +83,9 @@ public:
     // Ao ativar a janela: o saldo final quando bSaldoFinal, senão o livro.
     Resultado fExecutar();
     Resultado Rel_inventario();
+    // As linhas e os totais do livro para DataApuracao e UnidadeSelecionada, sem saída nenhuma. O livro e o
+    // arquivo da EFD usam este mesmo cálculo. Erros mostrados como os do livro, com o local vOrigem.
+    Resultado fCalcularLivro(CalculoLivro& vCalculo, const std::string& vOrigem = "Impressao.Rel_inventario");
     Resultado Sub_Rel_Inventario_Saldo_Final();
     // Cinco campos da última compra, cada um seguido de ";", ou vazio.
     std::string fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra, const Valor& vCodigoForn);
@@ -105,6 +121,8 @@ public:
     std::string fSQLSaldoFinal(const std::string& vDataFim) const;
 
 private:
+    // O cálculo em si; falhas sobem com a consulta e o texto SQL em vSQL e vConsulta.
+    bool fCalcularLinhas(CalculoLivro& vCalculo, std::string& vSQL, std::unique_ptr<Recordset>& vConsulta);
     void pImprimirLinhaProduto(const LinhaLivro& vLinha);
     void pImprimirTotais(const std::string& vQ, const std::string& vV);
     void pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);

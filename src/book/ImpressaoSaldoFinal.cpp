@@ -7,6 +7,7 @@
 #include "book/LayoutSaldoFinal.h"
 #include "book/Livro.h"
 #include "book/PainelProgresso.h"
+#include "book/PosicoesNaData.h"
 #include "book/SaidaTexto.h"
 #include "comum/Data.h"
 #include "comum/Erro.h"
@@ -158,6 +159,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         saida_ = arquivo.get();
         saida_->pLinha(LayoutSaldoFinal::fCabecalho());
         const bool resumido = Global_().bSaldoFinalResumido;
+        PosicoesNaData posicoes(DataApuracao);
         long progresso = 0, gravados = 0;
         for (; rs && !rs->EOF_(); rs->MoveNext()) {
             painel_->pRepintar();
@@ -176,7 +178,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                     atual = e.IsNull() ? 0.0 : e.fDouble();
                 }
                 atual = Valor(Format(Valor(atual), "0.000")).fDouble();
-                const PosicaoProduto pos = fPosicaoProduto(codigo, DataApuracao, d.UnidadeMov, atual, custoAtual, d.PDO);
+                const PosicaoProduto pos = posicoes.fPosicao(codigo, d.UnidadeMov, atual, custoAtual, d.PDO);
                 if (!pos.fConta()) continue;
                 saldo.Quantidade += pos.Quantidade;
                 saldo.Custo = pos.Custo;
@@ -210,6 +212,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             painel_->pValor(++progresso);
         }
         if (rs) rs->Close();
+        posicoes.pGravarCustos();
         saida_->pFechar();
         if (gravados == 0)
             plataforma().fMensagem("Nenhum produto com saldo na data.", Botoes::OK, Icone::Informacao);

@@ -246,6 +246,7 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
 
 bool fArrumarSaldoQuantidadeErrados() {
     std::string sSQL;
+    bool emTransacao = false, marcaGravada = false;
     try {
         if (fTemPermissao(MarcaReparoSaldo, 0, false, false)) return true;
 
@@ -264,17 +265,31 @@ bool fArrumarSaldoQuantidadeErrados() {
         const bool haErrados = !rs->EOF_();
         rs->Close();
 
+        // A correção e a marca de feito numa só transação: uma falha não deixa uma sem a outra.
+        base.BeginTrans();
+        emTransacao = true;
         if (haErrados) {
             sSQL = fSQLArrumaSaldoInventario(base);
             base.COMANDO_Executar(sSQL, true, false, true, TempoLimite);
         }
+        sSQL.clear();
+        fTemPermissao(MarcaReparoSaldo, 0, true, true);
+        marcaGravada = true;
+        base.CommitTrans();
+        emTransacao = false;
 
         plataforma().pPonteiro(Ponteiro::Normal);
         if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
-        sSQL.clear();
-        fTemPermissao(MarcaReparoSaldo, 0, true, true);
         return true;
     } catch (const ErroTavix& e) {
+        if (emTransacao) {
+            try {
+                BaseDados().Rollback();
+                // A marca desfeita na base também volta a falso na memória: o reparo é tentado de novo.
+                if (marcaGravada) fTemPermissao(MarcaReparoSaldo, 0, true, false);
+            } catch (const ErroTavix&) {
+            }
+        }
         pMostrarErro(e, "Livro.pArrumarSaldoQuantidadeErrados", sSQL);
         return false;
     }

@@ -42,9 +42,13 @@ void SaidaTexto::pEscrever(const std::string& vBytes) {
     escritos_ += static_cast<long long>(vBytes.size());
 }
 
-void SaidaTexto::pLinha(const std::string& vTexto) { pEscrever(fParaCp1252(vTexto) + "\r\n"); }
+std::string SaidaTexto::fConverter(const std::string& vTexto) const {
+    return codificacao_ == Codificacao::Latin1 ? fParaLatin1(vTexto) : fParaCp1252(vTexto);
+}
 
-void SaidaTexto::pTexto(const std::string& vTexto) { pEscrever(fParaCp1252(vTexto)); }
+void SaidaTexto::pLinha(const std::string& vTexto) { pEscrever(fConverter(vTexto) + "\r\n"); }
+
+void SaidaTexto::pTexto(const std::string& vTexto) { pEscrever(fConverter(vTexto)); }
 
 void SaidaTexto::pFechar() {
     if (fechado_) return;

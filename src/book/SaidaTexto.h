@@ -11,6 +11,9 @@ class ArquivoSaida;
 
 class SaidaTexto {
 public:
+    // Página de código dos bytes gravados; o programa usa Windows-1252, o arquivo da EFD usa Latin-1.
+    enum class Codificacao { Windows1252, Latin1 };
+
     // Escreve no fluxo dado (não é dono dele).
     explicit SaidaTexto(std::ostream& vFluxo);
     // Grava num temporário ao lado do arquivo; só pFechar o põe no lugar do arquivo pedido.
@@ -29,12 +32,16 @@ public:
     void pFechar();
     // Desiste: nada do que foi escrito chega ao arquivo pedido.
     void pAbandonar();
+    void pCodificacao(Codificacao vCodificacao) { codificacao_ = vCodificacao; }
     long long fBytesEscritos() const { return escritos_; }
 
 private:
     void pEscrever(const std::string& vBytes);
     [[noreturn]] void pFalhaGravacao();
 
+    std::string fConverter(const std::string& vTexto) const;
+
+    Codificacao codificacao_ = Codificacao::Windows1252;
     std::unique_ptr<ArquivoSaida> destino_;
     std::unique_ptr<std::ofstream> arquivo_;
     std::ostream* fluxo_ = nullptr;

@@ -6,6 +6,7 @@
 #include "book/DadosEmpresa.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
+#include "book/PosicoesNaData.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
@@ -91,6 +92,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         }
 
         std::vector<TotalGrupo> totais(grupos.size());
+        PosicoesNaData posicoes(DataApuracao);
         for (const auto& unidade : unidades) {
             const EstoquePDO pdo =
                 fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
@@ -100,9 +102,9 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                 auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, 270);
                 for (; rs && !rs->EOF_(); rs->MoveNext()) {
                     const Valor& estoque = rs->fValor("QT_ESTOQUE");
-                    const PosicaoProduto pos = fPosicaoProduto(rs->fValor("CODIGO").fTextoOuVazio(), DataApuracao,
-                                                               unidadeMov, estoque.IsNull() ? 0.0 : estoque.fDouble(),
-                                                               rs->fValor("CUSTO_MEDIO").fMoeda(), pdo);
+                    const PosicaoProduto pos = posicoes.fPosicao(rs->fValor("CODIGO").fTextoOuVazio(), unidadeMov,
+                                                                 estoque.IsNull() ? 0.0 : estoque.fDouble(),
+                                                                 rs->fValor("CUSTO_MEDIO").fMoeda(), pdo);
                     if (pos.fConta()) {
                         totais[g].Quantidade += pos.Quantidade;
                         // Quantidade × custo arredondado a centavos antes de somar.
@@ -113,6 +115,8 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                 plataforma().pProcessarEventos();
             }
         }
+
+        posicoes.pGravarCustos();
 
         double quantidadeTotal = 0;
         Moeda valorTotal;

@@ -235,6 +235,20 @@ std::string fParaCp1252(std::string_view utf8) {
     return out;
 }
 
+std::string fParaLatin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = fTamanhoCaractere(utf8, i);
+        char32_t c = fDecodificar(utf8, i, n);
+        // 0x80-0x9F são controles no Latin-1: nada de texto deles.
+        const bool cabe = c != 0xFFFD && c <= 0xFF && (c < 0x80 || c > 0x9F);
+        out += cabe ? static_cast<char>(c) : '?';
+        i += n;
+    }
+    return out;
+}
+
 long Asc(std::string_view s) {
     if (s.empty()) pErroRunTime(erros::ChamadaInvalida);
     size_t n = fTamanhoCaractere(s, 0);

@@ -33,6 +33,8 @@ std::string Chr(long vCodigo);
 
 // UTF-8 -> Windows-1252. Caracteres fora da página viram '?' (regra definida).
 std::string fParaCp1252(std::string_view utf8);
+// UTF-8 -> ISO-8859-1 (Latin-1). Caracteres fora da página viram '?'.
+std::string fParaLatin1(std::string_view utf8);
 // Windows-1252 -> UTF-8 (bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D passam como U+0081 etc.).
 std::string fDeCp1252(std::string_view cp1252);
 // Verdadeiro quando todos os caracteres existem em Windows-1252.

@@ -3,12 +3,14 @@
 
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/LeitorEFD.h"
 #include "app/ModoLote.h"
 
 namespace tavix {
@@ -49,6 +51,29 @@ TEST(ArgumentosLote, ComandosEOpcoes) {
     EXPECT_TRUE(a->Resumido);
 }
 
+TEST(ArgumentosLote, InventarioEFD) {
+    std::string erro;
+    auto a = fLer({"--lote", "--usuario", "1", "--data", "31/12/2024", "--efd", "h.txt"}, erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Efd);
+    EXPECT_EQ(a->Arquivo, "h.txt");
+    EXPECT_EQ(a->Motivo, "01");
+    a = fLer({"--lote", "--usuario", "1", "--data", "31/12/2024", "--motivo", "05", "--efd", "h.txt"}, erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->Motivo, "05");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> casos = {
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "07"}, "Motivo do inventário inválido: 07"},
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "1"}, "Motivo do inventário inválido: 1"},
+        {{"--lote", "--usuario", "1", "--csv", "e.csv", "--motivo", "01"}, "--motivo só vale com --efd"},
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--texto", "l.txt"}, "Escolha um comando"},
+        {{"--lote", "--usuario", "1", "--efd", ""}, "Nome de arquivo inválido!"},
+    };
+    for (const auto& [args, msg] : casos) {
+        EXPECT_FALSE(fLer(args, erro));
+        EXPECT_NE(erro.find(msg), std::string::npos) << erro;
+    }
+}
+
 TEST(ArgumentosLote, Recusas) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> casos = {
         {{"--lote", "--usuario", "1", "--data", "1/1/2024"}, "Escolha um comando"},
@@ -71,7 +96,7 @@ TEST(ArgumentosLote, AjudaEmPortugues) {
     const std::string a = ModoLote::fAjuda();
     for (const char* o : {"--lote", "--usuario", "--senha", "TAVIX_SENHA", "--data", "--unidade", "--icms",
                           "--codigo-no-arquivo", "--termos-na-data-apuracao", "--resumido", "--texto",
-                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--help"})
+                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--efd", "--motivo", "--help"})
         EXPECT_NE(a.find(o), std::string::npos) << o;
     std::ostringstream s;
     EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);
@@ -214,6 +239,69 @@ TEST_F(LoteDemo, BaseBloqueioEPDORecusadosComoDestino) {
     }
     EXPECT_TRUE(fLer(P() + "/Tavix.mdb") == antes);
     EXPECT_FALSE(std::filesystem::exists(P() + "/PDO.MDB"));
+}
+
+// O Bloco H e o livro da mesma data e unidade: produto por produto, e VL_INV igual ao total do livro.
+TEST_F(LoteDemo, InventarioEFDIgualAoLivro) {
+    const auto e = fRodar(P(), std::string(Login()) + " --efd inventario.txt --motivo 02");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    EXPECT_NE(e.Erro.find("foi salvo com sucesso."), std::string::npos) << e.Erro;
+    const auto efd = teste::fLerArquivoEFD(fLer(P() + "/inventario.txt"));
+    EXPECT_TRUE(efd.Problemas.empty()) << ::testing::PrintToString(efd.Problemas);
+    const auto l = fRodar(P(), std::string(Login()) + " --texto livro-efd.txt --sem-cabecalho --codigo-no-arquivo");
+    ASSERT_EQ(l.Codigo, 0) << l.Erro;
+
+    // Livro sem cabeçalho: título, linhas de largura fixa (código 21, NCM 10, descrição 51, unidade 5,
+    // quantidade 10, custo 12, valor 12), linha vazia e o total.
+    std::istringstream in(fLer(P() + "/livro-efd.txt"));
+    std::string linha, total;
+    std::vector<std::array<std::string, 4>> livro;
+    auto semEspaco = [](std::string t) {
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(" \r") + 1);
+        return t;
+    };
+    auto numero = [](std::string t, int casas) {
+        // "1.234,5" do livro em inteiro com vCasas decimais.
+        std::string s;
+        int depois = -1;
+        for (char c : t) {
+            if (c == '.') continue;
+            if (c == ',') { depois = 0; continue; }
+            s += c;
+            if (depois >= 0) ++depois;
+        }
+        if (depois < 0) depois = 0;
+        long long v = std::stoll(s);
+        for (; depois < casas; ++depois) v *= 10;
+        for (; depois > casas; --depois) v = (v + 5) / 10;
+        return v;
+    };
+    std::getline(in, linha);
+    while (std::getline(in, linha)) {
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (semEspaco(linha).empty()) continue;
+        if (linha.rfind("Valoracao total", 0) == 0) {
+            total = semEspaco(linha.substr(linha.size() - 24));
+            continue;
+        }
+        livro.push_back({semEspaco(linha.substr(0, 21)), semEspaco(linha.substr(87, 10)),
+                         semEspaco(linha.substr(97, 12)), semEspaco(linha.substr(109, 12))});
+    }
+    const auto h010 = efd.fRegistros("H010");
+    ASSERT_GT(livro.size(), 1000u);
+    ASSERT_EQ(h010.size(), livro.size());
+    for (size_t i = 0; i < livro.size(); ++i) {
+        const auto& [codigo, qt, cu, vt] = livro[i];
+        const auto& h = h010[i];
+        ASSERT_EQ(h[1], codigo) << i;
+        EXPECT_EQ(teste::fNumeroEFD(h[3]), numero(qt, 3)) << codigo << " " << qt << " " << h[3];
+        EXPECT_EQ(teste::fNumeroEFD(h[4]), numero(cu, 6)) << codigo;
+        EXPECT_EQ(teste::fNumeroEFD(h[5]), numero(vt, 2)) << codigo;
+    }
+    ASSERT_FALSE(total.empty());
+    EXPECT_EQ(teste::fNumeroEFD(efd.fRegistros("H005").at(0)[2]), numero(total, 2)) << total;
+    EXPECT_EQ(efd.fRegistros("H020").size(), h010.size());
 }
 
 TEST_F(LoteDemo, SoMenosUmEOsCodigosPositivosSaoFuncionarios) {

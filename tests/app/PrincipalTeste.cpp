@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include "ui/ApoioJanelas.h"
 #include "ui/ComboColunas.h"
 #include "ui/JanelaImpressao.h"
+#include "ui/JanelaPrevia.h"
 #include "ui/Twips.h"
 #include "ui/frm_Cust_Senha.h"
 
@@ -80,7 +82,11 @@ TEST_F(PrincipalTeste, SemUnidadesAJanelaSobeEOsBotoesDoLivroFicamHabilitados) {
     EXPECT_FALSE(p.CbFiliais->isVisibleTo(&p));
     EXPECT_FALSE(p.LblFiliais->isVisibleTo(&p));
     EXPECT_EQ(p.Botao_Imprimir_0->y(), fPx(1800 - 405));
-    EXPECT_EQ(p.height(), fPx(4530 - 405));
+    // As linhas das prévias e do inventário da EFD acrescentam 2 x 540 twips no pé.
+    EXPECT_EQ(p.height(), fPx(4530 + 2 * 540 - 405));
+    EXPECT_EQ(p.Botao_EFD->x(), p.Botao_Saldo_Final->x());
+    EXPECT_GT(p.Botao_EFD->y(), p.Botao_Imprimir_Grupos_1->y() + p.Botao_Imprimir_Grupos_1->height());
+    EXPECT_LE(p.Botao_EFD->y() + p.Botao_EFD->height(), p.height());
     EXPECT_EQ(p.width(), fPx(9630));
     EXPECT_EQ(p.List1->width(), fPx(9630) - 2 * fPx(135));
     p.Form_Activate();
@@ -103,6 +109,7 @@ TEST_F(PrincipalTeste, ComUnidadesTodasDesabilitaOsDoisBotoesDoLivro) {
     p.CbFiliais->ListIndex(0);
     EXPECT_FALSE(p.Botao_Imprimir_0->isEnabled());
     EXPECT_FALSE(p.Botao_Imprimir_1->isEnabled());
+    EXPECT_FALSE(p.Botao_EFD->isEnabled());
     EXPECT_TRUE(p.Botao_Totalizar_Grupos->isEnabled());
     EXPECT_TRUE(p.Botao_Saldo_Final->isEnabled());
     p.CbFiliais->Value("1");
@@ -182,6 +189,62 @@ TEST_F(PrincipalTeste, OpcaoDoICMSSobreviveAImpressaoMasNaoAoCSV) {
         Principal p;
         EXPECT_TRUE(p.chkICM->isChecked());
     }
+}
+
+TEST_F(PrincipalTeste, InventarioEFDComOMotivoEscolhido) {
+    AmbienteJanelas amb;
+    amb.Sql("INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, "
+            "ALIQUOTA_ICM_SAIDA_NE, SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, SITUACAO, TIPO_DO_PRODUTO, "
+            "GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 18, 0, 100, 1, 0, 0, 0, 0)");
+    Principal p;
+    p.Data_Apuracao->setText("31/12/2025");
+    p.CbMotivoEFD->setCurrentIndex(1);
+    const std::string arquivo = amb.Pasta() + "/efd.txt";
+    amb.Fake.RespostasSalvar.push_back(arquivo);
+    p.Botao_EFD_Click();
+    ASSERT_FALSE(amb.Fake.PedidosSalvar.empty());
+    EXPECT_EQ(amb.Fake.PedidosSalvar.back().NomeArquivo, "Inventario EFD do dia 31-12-2025 motivo 02.txt");
+    EXPECT_TRUE(amb.fMostrou(arquivo + "\nfoi salvo com sucesso.")) << arquivo;
+    std::ifstream f(arquivo, std::ios::binary);
+    const std::string t((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(t, "|0190|UN|UNIDADE|\r\n|0200|A1|LAPIS|||UN|00|12345678||||18,00||\r\n|H001|0|\r\n"
+                 "|H005|31122025|20,00|02|\r\n|H010|A1|UN|10,000|2,000000|20,00|0|||||\r\n|H020|000|2,00|0,36|\r\n"
+                 "|H990|5|\r\n");
+}
+
+TEST_F(PrincipalTeste, PreviaDoLivroEDaTotalizacaoEmPortugues) {
+    AmbienteJanelas amb;
+    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+            "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql("INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
+            "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 1, 0, 0, 0, 0)");
+    Principal p;
+    p.Data_Apuracao->setText("31/12/2025");
+    EXPECT_FALSE(p.Botao_Previa_Grupos->isEnabled());
+    int paginas = 0, pinturas = 0;
+    std::string titulo;
+    QStringList acoes;
+    p.AoMostrarPrevia = [&](JanelaPrevia& j) {
+        titulo = j.windowTitle().toStdString();
+        for (auto* a : j.findChildren<QAction*>()) acoes << a->text();
+        QTimer::singleShot(0, &j, [&] {
+            paginas = j.fPaginas();
+            pinturas = j.fPinturas();
+            j.reject();
+        });
+    };
+    p.Botao_Previa_Livro_Click();
+    EXPECT_EQ(titulo, "Visualizar impressão - Registro de Inventário");
+    // A folha do livro e as dos termos de abertura e de encerramento; nada foi impresso.
+    EXPECT_EQ(paginas, 3);
+    EXPECT_GE(pinturas, 1);
+    EXPECT_TRUE(acoes.contains("Imprimir")) << acoes.join(", ").toStdString();
+    p.Botao_Totalizar_Grupos_Click();
+    ASSERT_TRUE(p.Botao_Previa_Grupos->isEnabled());
+    paginas = 0;
+    p.Botao_Previa_Grupos_Click();
+    EXPECT_EQ(titulo, "Visualizar impressão - Totalização de Grupos");
+    EXPECT_EQ(paginas, 1);
 }
 
 TEST_F(PrincipalTeste, SalvarTextoPerguntaCabecalhoESubstituicao) {

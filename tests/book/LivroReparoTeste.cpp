@@ -147,6 +147,29 @@ TEST_F(LivroReparo, ErroDeixaSemMarcaETentaDeNovo) {
     EXPECT_EQ(fMarca(), std::optional<bool>(true));
 }
 
+TEST_F(LivroReparo, MarcaQueFalhaDesfazACorrecao) {
+    BaseTeste b;
+    pFixture(b);
+    // A correção passa; a gravação da marca falha: nada do reparo pode ficar gravado.
+    b.Sql("CREATE TRIGGER bloqueia BEFORE UPDATE ON TABELA_HABILITA BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;");
+    pDefinir(b);
+
+    pArrumarSaldoQuantidadeErrados();
+    ASSERT_EQ(fake_.Mensagens.size(), 1u);
+    EXPECT_NE(fake_.Mensagens[0].Texto.find("\r\nLivro.pArrumarSaldoQuantidadeErrados\r\n"), std::string::npos);
+    EXPECT_DOUBLE_EQ(fSaldo(1), 3);
+    EXPECT_DOUBLE_EQ(fSaldo(6), 1);
+    EXPECT_EQ(fMarca(), std::optional<bool>(false));
+
+    // Sem o bloqueio, a próxima ativação (mesmo objeto de permissões) faz tudo.
+    b.Sql("DROP TRIGGER bloqueia;");
+    b.Fechar();
+    pArrumarSaldoQuantidadeErrados();
+    EXPECT_EQ(fake_.Mensagens.size(), 1u);
+    EXPECT_DOUBLE_EQ(fSaldo(1), 5);
+    EXPECT_EQ(fMarca(), std::optional<bool>(true));
+}
+
 TEST_F(LivroReparo, VerificacaoQueFalhaNaoMarca) {
     BaseTeste b;
     pFixture(b);

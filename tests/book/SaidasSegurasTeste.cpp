@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "book/Impressao.h"
+#include "book/PosicoesNaData.h"
 #include "book/SaidasApoio.h"
 #include "fileops/ArquivoSaida.h"
 #include "plataforma/ImpressoraPdf.h"
@@ -136,6 +137,11 @@ TEST_F(SaidasSeguras, FalhaNaPosicaoNoMeioDoLivroNaoDeixaArquivo) {
     pProdutos(5);
     base_.Sql(Mov("P101", 1, "10/12/2024 10:00:00", 1, 1, 1, "1", "1", "2.5"));
     pAbrir();
+    // A busca de um produto por vez (a da base SQL Server) é a que pode falhar no meio do livro.
+    PosicoesNaData::pForcarPorProduto(true);
+    struct Volta {
+        ~Volta() { PosicoesNaData::pForcarPorProduto(false); }
+    } volta;
     // Depois do primeiro produto, outra estação apaga a tabela de movimentos.
     int eventos = 0;
     fake_.AoProcessarEventos = [&] {
@@ -150,6 +156,20 @@ TEST_F(SaidasSeguras, FalhaNaPosicaoNoMeioDoLivroNaoDeixaArquivo) {
     ASSERT_EQ(fake_.Mensagens.size(), 1u) << fMensagens();
     EXPECT_NE(fake_.Mensagens[0].Texto.find("Livro.pBuscaUltimaMovimentacao"), std::string::npos);
     EXPECT_EQ(fMensagens().find("sucesso"), std::string::npos);
+}
+
+TEST_F(SaidasSeguras, FalhaNasPosicoesDeUmaVezNaoDeixaArquivo) {
+    pProdutos(5);
+    pAbrir();
+    // A consulta das posições de todos os produtos falha: o livro não sai, nem pela metade.
+    base_.Sql("DROP TABLE TABELA_MOV;");
+    const std::string caminho = base_.Pasta() + "/livro.txt";
+    const auto arquivos = fArquivosDaPasta(base_.Pasta());
+    EXPECT_EQ(fLivroEm(caminho), Impressao::Resultado::Erro);
+    EXPECT_FALSE(fs::exists(caminho));
+    EXPECT_EQ(fArquivosDaPasta(base_.Pasta()), arquivos);
+    ASSERT_EQ(fake_.Mensagens.size(), 1u) << fMensagens();
+    EXPECT_NE(fake_.Mensagens[0].Texto.find("Livro.pBuscaUltimaMovimentacao"), std::string::npos);
 }
 
 TEST_F(SaidasSeguras, CancelarNaoDeixaArquivoEDizIsso) {

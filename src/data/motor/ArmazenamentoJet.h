@@ -21,6 +21,8 @@
 #pragma once
 #include <string>
 
+#include "data/motor/ColacaoJet.h"
+
 struct sqlite3;
 
 namespace tavix {
@@ -40,7 +42,5 @@ std::string fNovoSalJet();
 void pGravarSenhaJet(sqlite3* vBanco, const std::string& vSenha);
 // Registra a colação JET na conexão (precisa estar em toda conexão que toca o arquivo).
 void pRegistrarColacaoJet(sqlite3* vBanco);
-// Compara como o Jet compara textos: <0, 0, >0.
-int fCompararJet(std::string_view a, std::string_view b);
 
 } // namespace tavix

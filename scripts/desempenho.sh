@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Medição de desempenho (fora do CI): cria a base de demonstração e mede, numa só execução e alternando,
+# uma leitura completa da TABELA_MOV (tavix-sql), o livro em texto, o livro em PDF, os totais por grupo
+# (uma unidade e todas) e o saldo final em CSV. Cada tempo sai como razão sobre a leitura completa,
+# com o pico de memória.
+#   bash scripts/desempenho.sh [PRODUTOS]      (padrão 100000; RODADAS=3; PASTA=/tmp/tavix-desempenho)
+#   REUSAR=1 usa a base gerada numa execução anterior (PASTA/Tavix.mdb.original).
+#   POR_PRODUTO=1 mede também o livro em texto pela busca de um em um (a referência).
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+produtos="${1:-100000}"
+rodadas="${RODADAS:-3}"
+pasta="${PASTA:-/tmp/tavix-desempenho}"
+bin="${TAVIX_BUILD:-$raiz/build}"
+livro="$bin/src/livro-inventario"
+for f in "$livro" "$bin/tools/tavix-demo" "$bin/tools/tavix-sql"; do
+  [ -x "$f" ] || { echo "Falta $f: compile antes (scripts/compilar.sh)." >&2; exit 1; }
+done
+command -v /usr/bin/time >/dev/null || { echo "Falta /usr/bin/time (pacote time)." >&2; exit 1; }
+
+mkdir -p "$pasta"
+rm -f "$pasta/Tavix.mdb"
+if [ "${REUSAR:-0}" = 1 ] && [ -f "$pasta/Tavix.mdb.original" ]; then
+  # REUSAR=1: a base já gerada antes (cópia intacta), sem os custos gravados pelas medições anteriores.
+  echo "== Base reaproveitada de $pasta/Tavix.mdb.original"
+  cp "$pasta/Tavix.mdb.original" "$pasta/Tavix.mdb"
+else
+  rm -f "$pasta/Tavix.mdb.original"
+  echo "== Base: $produtos produtos, 3 unidades, 3 anos (em $pasta)"
+  "$bin/tools/tavix-demo" "$pasta" --produtos "$produtos" --unidades 3 --anos 3 >/dev/null
+  cp "$pasta/Tavix.mdb" "$pasta/Tavix.mdb.original"
+fi
+"$bin/tools/tavix-sql" "$pasta" "SELECT COUNT(*) AS MOVIMENTOS FROM TABELA_MOV" | tail -1 | sed 's/^/   movimentos: /'
+
+# Último dia do mês passado: a posição vem do histórico (hoje ou depois não consulta nada).
+data="$(date -d "$(date +%Y-%m-01) -1 day" +%d/%m/%Y)"
+export TAVIX_SENHA=1234
+
+# medir NOME comando...: acrescenta "NOME segundos KB" a $pasta/medidas.
+medir() {
+  local nome="$1"; shift
+  local rc=0
+  /usr/bin/time -f "%e %U %S %M" -o "$pasta/.tempo" "$@" >/dev/null 2>"$pasta/.erro" || rc=$?
+  [ "$rc" -eq 0 ] || { echo "   aviso: $nome saiu com $rc: $(head -c 300 "$pasta/.erro")" >&2; }
+  echo "$nome $(tail -1 "$pasta/.tempo")" >> "$pasta/medidas"
+}
+lote() { (cd "$pasta" && "$livro" --lote --usuario 1 --data "$data" "$@"); }
+export -f lote
+export livro pasta data
+
+: > "$pasta/medidas"
+# A primeira execução numa base nova grava os custos que faltavam.
+medir livro_primeira bash -c 'lote --unidade 1 --texto livro.txt'
+for ((r = 1; r <= rodadas; r++)); do
+  medir leitura "$bin/tools/tavix-sql" "$pasta" "SELECT SUM(QUANTIDADE) AS S, SUM(SALDO_QUANTIDADE) AS T FROM TABELA_MOV"
+  medir livro_texto bash -c 'lote --unidade 1 --texto livro.txt'
+  medir livro_pdf bash -c 'lote --unidade 1 --pdf livro.pdf'
+  medir grupos_unidade bash -c 'lote --unidade 1 --grupos'
+  medir grupos_todas bash -c 'lote --unidade -1 --grupos'
+  medir saldo_csv bash -c 'lote --unidade 1 --csv estoque.csv'
+  if [ "${POR_PRODUTO:-0}" = 1 ]; then
+    medir livro_texto_por_produto bash -c 'TAVIX_POSICOES_POR_PRODUTO=1 lote --unidade 1 --texto livro_ref.txt'
+  fi
+done
+if [ "${POR_PRODUTO:-0}" = 1 ]; then
+  cmp -s "$pasta/livro.txt" "$pasta/livro_ref.txt" && echo "   livro igual ao da busca de um em um" \
+    || echo "   ATENÇÃO: o livro difere do da busca de um em um"
+fi
+
+echo "== Data $data, $rodadas rodadas (mediana); razão sobre a leitura completa da TABELA_MOV"
+python3 - "$pasta/medidas" <<'EOF'
+import sys, statistics
+# Tempo de relógio e tempo de processador (usuário + sistema): numa máquina dividida, o segundo é o estável.
+relogio, cpu, memoria, ordem = {}, {}, {}, []
+for linha in open(sys.argv[1]):
+    nome, seg, usu, sis, kb = linha.split()
+    if nome not in relogio:
+        ordem.append(nome)
+    relogio.setdefault(nome, []).append(float(seg))
+    cpu.setdefault(nome, []).append(float(usu) + float(sis))
+    memoria[nome] = max(memoria.get(nome, 0), int(kb))
+med = lambda d, n: statistics.median(d[n])
+br, bc = med(relogio, "leitura"), med(cpu, "leitura")
+print(f"{'medida':<26}{'relógio s':>10}{'razão':>8}{'CPU s':>9}{'razão':>8}{'pico MB':>9}")
+for nome in ordem:
+    r, c = med(relogio, nome), med(cpu, nome)
+    print(f"{nome:<26}{r:>10.2f}{r / br:>7.2f}x{c:>9.2f}{c / bc:>7.2f}x{memoria[nome] / 1024:>9.0f}")
+if "livro_primeira" in relogio and "livro_texto" in relogio:
+    print("primeira execução / execução seguinte do livro em texto: "
+          f"relógio {relogio['livro_primeira'][0] / med(relogio, 'livro_texto'):.2f}x, "
+          f"CPU {cpu['livro_primeira'][0] / med(cpu, 'livro_texto'):.2f}x")
+EOF

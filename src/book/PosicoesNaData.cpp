@@ -1,0 +1,199 @@
+// Posições na data lidas numa consulta por unidade, com a regra de pBuscaUltimaMovimentacao aplicada em memória.
+#include "book/PosicoesNaData.h"
+
+#include <memory>
+
+#include "comum/Erro.h"
+#include "comum/Texto.h"
+#include "data/Camada_BaseDados.h"
+#include "data/motor/ColacaoJet.h"
+#include "plataforma/Plataforma.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr int TempoLimite = 270;
+const char* const LocalBusca = "Livro.pBuscaUltimaMovimentacao";
+
+bool& fForcarPorProduto() {
+    static bool forcar = false;
+    return forcar;
+}
+
+void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
+    std::string texto = "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" +
+                        vLocal + "\r\n";
+    if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;
+    plataforma().fMensagem(texto, Botoes::OK, Icone::Nenhum);
+}
+
+// Movimento de um produto até a data (vDepois falso, o mais recente) ou depois dela (o mais antigo): a mesma
+// ordem da busca de um produto, sobre o mesmo índice.
+std::string fSubconsulta(const std::string& vLiteral, long vUnidade, bool vDepois) {
+    std::string s = "SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO ";
+    if (vUnidade != -1) s += "AND M.UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
+    s += std::string(vDepois ? "AND M.DIA >= " : "AND M.DIA <= ") + vLiteral;
+    s += vDepois ? " ORDER BY M.DIA, M.CONTADOR" : " ORDER BY M.DIA DESC, M.CONTADOR DESC";
+    return s;
+}
+
+} // namespace
+
+void PosicoesNaData::pForcarPorProduto(bool vForcar) { fForcarPorProduto() = vForcar; }
+
+std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData) {
+    const std::string literal = vBase.Con_DataHora(Valor(vData), true, true, true);
+    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos.
+    return "SELECT X.CODIGO, X.ANTES, X.DEPOIS, A.SALDO_QUANTIDADE AS A_SALDO, A.CUSTO_MEDIO AS A_CUSTO, "
+           "D.TIPO AS D_TIPO, D.MOVIMENTACAO AS D_MOVIMENTACAO, D.QUANTIDADE AS D_QUANTIDADE, "
+           "D.SALDO_QUANTIDADE AS D_SALDO, D.CUSTO_MEDIO AS D_CUSTO "
+           "FROM ((SELECT TABELA_PRO.CODIGO, (" + fSubconsulta(literal, vUnidade, false) + ") AS ANTES, (" +
+           fSubconsulta(literal, vUnidade, true) + ") AS DEPOIS FROM TABELA_PRO " +
+           "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + vBase.Con_Boolean(true) + " AND (" +
+           vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + literal +
+           ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0) AS X " +
+           "LEFT JOIN TABELA_MOV AS A ON A.Codigo_Contador = X.ANTES) " +
+           "LEFT JOIN TABELA_MOV AS D ON D.Codigo_Contador = X.DEPOIS";
+}
+
+PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
+    : dataApuracao_(vDataApuracao), fimDoDia_(fFimDoDia(vDataApuracao)) {
+    // Na data de hoje ou depois, os valores atuais já são a resposta (nenhuma consulta).
+    hojeOuDepois_ = Valor(fimDoDia_).fDataSerial() >= plataforma().fHoje();
+    // TAVIX_POSICOES_POR_PRODUTO=1 mede a busca de um em um (scripts/desempenho.sh).
+    const auto porProduto = plataforma().fAmbiente("TAVIX_POSICOES_POR_PRODUTO");
+    emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1") && BaseDados().TipoBancoDados != 1;
+}
+
+PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
+    auto it = tabelas_.find(vUnidade);
+    if (it != tabelas_.end()) return it->second;
+
+    Camada_BaseDados& base = BaseDados();
+    const std::string sSQL = fSQLPosicoes(base, vUnidade, fimDoDia_);
+    Tabela tabela;
+    for (;;) {
+        try {
+            std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+            tabela.clear();
+            for (; rs && !rs->EOF_(); rs->MoveNext()) {
+                const Valor& codigo = rs->fValor("CODIGO");
+                if (codigo.IsNull()) continue;
+                Linha l;
+                l.Codigo = codigo.fTexto();
+                const Valor& antes = rs->fValor("ANTES");
+                if (!antes.IsNull()) {
+                    l.Antes.Existe = true;
+                    l.Antes.Contador = static_cast<long long>(antes.fDouble());
+                    l.Antes.Saldo = rs->fValor("A_SALDO");
+                    l.Antes.Custo = rs->fValor("A_CUSTO");
+                }
+                // O primeiro movimento depois da data só conta quando não há nenhum até ela.
+                const Valor& depois = rs->fValor("DEPOIS");
+                if (!l.Antes.Existe && !depois.IsNull()) {
+                    l.Depois.Existe = true;
+                    l.Depois.Contador = static_cast<long long>(depois.fDouble());
+                    l.Depois.Tipo = rs->fValor("D_TIPO");
+                    l.Depois.Movimentacao = rs->fValor("D_MOVIMENTACAO");
+                    l.Depois.Quantidade = rs->fValor("D_QUANTIDADE");
+                    l.Depois.Saldo = rs->fValor("D_SALDO");
+                    l.Depois.Custo = rs->fValor("D_CUSTO");
+                }
+                auto [pos, novo] = tabela.try_emplace(UCase(l.Codigo), std::move(l));
+                // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
+                if (!novo) pos->second.Ambiguo = true;
+            }
+            if (rs) rs->Close();
+            break;
+        } catch (const ErroTavix& e) {
+            if (Camada_BaseDados::fErroBaseOcupada(e.Numero())) {
+                base.Erro_Carregar(e);
+                if (base.Erro_Tratar(true, LocalBusca, "", false, false, false, sSQL) == 4) continue;
+                throw ErroJaInformado(e);
+            }
+            pMostrarErro(e, LocalBusca, sSQL);
+            throw ErroJaInformado(e);
+        }
+    }
+    return tabelas_.emplace(vUnidade, std::move(tabela)).first->second;
+}
+
+void PosicoesNaData::pCustoDoMovimento(Movimento& vMov, Moeda& vCusto) {
+    if (vMov.Custo.IsNull()) {
+        // O custo que faltava recebe o do chamador, que fica; vale também para um segundo uso do movimento.
+        custos_.emplace_back(vMov.Contador, vCusto);
+        vMov.Custo = Valor(vCusto);
+    } else {
+        vCusto = vMov.Custo.fMoeda();
+    }
+}
+
+PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidadeMov, double vQuantidadeAtual,
+                                        Moeda vCustoAtual, const EstoquePDO& vPDO) {
+    if (!emLote_) return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO);
+    PosicaoProduto p;
+    p.Quantidade = vQuantidadeAtual;
+    p.Custo = vCustoAtual;
+    if (!hojeOuDepois_) {
+        Tabela& tabela = fTabela(vUnidadeMov);
+        auto it = tabela.find(UCase(vCodigo));
+        // Fora da consulta (ou código ambíguo): a busca de um em um dá a resposta.
+        if (it == tabela.end() || it->second.Ambiguo || fCompararJet(it->second.Codigo, vCodigo) != 0)
+            return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO);
+        Linha& l = it->second;
+        try {
+            if (l.Antes.Existe) {
+                pCustoDoMovimento(l.Antes, p.Custo);
+                if (!l.Antes.Saldo.IsNull()) p.Quantidade = l.Antes.Saldo.fDouble();
+            } else if (l.Depois.Existe) {
+                Movimento& m = l.Depois;
+                const long tipo = m.Tipo.IsNull() ? -1 : static_cast<long>(m.Tipo.fLong());
+                if (tipo == 10) {
+                    if (!m.Saldo.IsNull()) p.Quantidade = m.Saldo.fDouble();
+                } else if (tipo == 9) {
+                    p.Quantidade = 0;
+                } else {
+                    pCustoDoMovimento(m, p.Custo);
+                    if (!m.Saldo.IsNull()) {
+                        const bool saida = !m.Movimentacao.IsNull() && m.Movimentacao.fDouble() == 0;
+                        const double qtd = m.Quantidade.fDouble();
+                        p.Quantidade = saida ? m.Saldo.fDouble() + qtd : m.Saldo.fDouble() - qtd;
+                    }
+                }
+            }
+        } catch (const ErroTavix& e) {
+            pMostrarErro(e, LocalBusca, "");
+            throw ErroJaInformado(e);
+        }
+    }
+    p.Quantidade += vPDO.fEstoque(vCodigo);
+    return p;
+}
+
+void PosicoesNaData::pGravarCustos() {
+    if (custos_.empty()) return;
+    Camada_BaseDados& base = BaseDados();
+    std::string sSQL;
+    base.BeginTrans();
+    try {
+        for (const auto& [contador, custo] : custos_) {
+            sSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + custo.fTextoSQL() +
+                   " WHERE Codigo_Contador = " + std::to_string(contador);
+            base.COMANDO_Executar(sSQL, true, false, true, TempoLimite);
+        }
+        base.CommitTrans();
+        custos_.clear();
+    } catch (const ErroTavix& e) {
+        // Nada fica pela metade: a transação é desfeita e a falha mostrada como na busca da posição.
+        try {
+            base.Rollback();
+        } catch (const ErroTavix&) {
+        }
+        custos_.clear();
+        pMostrarErro(e, LocalBusca, sSQL);
+        throw ErroJaInformado(e);
+    }
+}
+
+} // namespace tavix

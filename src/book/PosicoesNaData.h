@@ -1,0 +1,65 @@
+// Posições na data de todos os produtos de uma execução (livro, totais por grupo, saldo final), lidas de uma vez.
+#pragma once
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "book/Livro.h"
+#include "comum/Moeda.h"
+#include "comum/Valor.h"
+
+namespace tavix {
+
+// Na base Access, uma consulta por unidade traz, para cada produto, o último movimento até o fim do dia e o
+// primeiro depois dele; a regra de pBuscaUltimaMovimentacao é aplicada a essas linhas aqui, em memória.
+// Na base SQL Server (e quando pedido), cada produto segue pela busca de um em um (fPosicaoProduto).
+// Os custos que faltavam nos movimentos usados são gravados juntos, numa transação, por pGravarCustos.
+class PosicoesNaData {
+public:
+    // vDataApuracao: "dd/mm/yyyy".
+    explicit PosicoesNaData(const std::string& vDataApuracao);
+
+    // Mesma regra e mesmos argumentos de fPosicaoProduto.
+    PosicaoProduto fPosicao(const std::string& vCodigo, long vUnidadeMov, double vQuantidadeAtual, Moeda vCustoAtual,
+                            const EstoquePDO& vPDO);
+
+    // Grava os custos pendentes numa só transação. Falha: desfeita, mostrada como na busca da posição e
+    // relançada como ErroJaInformado.
+    void pGravarCustos();
+    size_t fCustosPendentes() const { return custos_.size(); }
+
+    bool fEmLote() const { return emLote_; }
+
+    // Força a busca de um em um (referência das comparações e da medição de desempenho).
+    static void pForcarPorProduto(bool vForcar);
+
+    // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
+    static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);
+
+private:
+    struct Movimento {
+        bool Existe = false;
+        long long Contador = 0;
+        Valor Tipo, Movimentacao, Quantidade, Saldo, Custo;
+    };
+    struct Linha {
+        std::string Codigo;
+        bool Ambiguo = false;
+        Movimento Antes, Depois;
+    };
+    using Tabela = std::unordered_map<std::string, Linha>;
+
+    Tabela& fTabela(long vUnidade);
+    void pCustoDoMovimento(Movimento& vMov, Moeda& vCusto);
+
+    std::string dataApuracao_;
+    std::string fimDoDia_;
+    bool hojeOuDepois_ = false;
+    bool emLote_ = true;
+    std::map<long, Tabela> tabelas_;
+    std::vector<std::pair<long long, Moeda>> custos_;
+};
+
+} // namespace tavix

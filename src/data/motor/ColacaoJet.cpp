@@ -1,0 +1,83 @@
+// Colação de texto do Jet: dois níveis (letra base, depois acento), com caminho curto para ASCII puro.
+#include "data/motor/ColacaoJet.h"
+
+#include <cstddef>
+
+namespace tavix {
+
+namespace {
+
+// Lê um código UTF-8 e avança; byte inválido vale por si.
+char32_t fProximo(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
+    return cp;
+}
+
+// Letra base maiúscula (primeiro nível) e maiúscula com acento (segundo nível).
+char32_t fMaiuscula(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    if (c == 0x153) return 0x152;
+    if (c == 0x161) return 0x160;
+    if (c == 0x17E) return 0x17D;
+    return c;
+}
+
+char32_t fBase(char32_t c) {
+    c = fMaiuscula(c);
+    switch (c) {
+    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: return 'A';
+    case 0xC7: return 'C';
+    case 0xC8: case 0xC9: case 0xCA: case 0xCB: return 'E';
+    case 0xCC: case 0xCD: case 0xCE: case 0xCF: return 'I';
+    case 0xD1: return 'N';
+    case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6: case 0xD8: return 'O';
+    case 0xD9: case 0xDA: case 0xDB: case 0xDC: return 'U';
+    case 0xDD: case 0x178: return 'Y';
+    case 0x160: return 'S';
+    case 0x17D: return 'Z';
+    default: return c;
+    }
+}
+
+int fComparar(std::string_view a, std::string_view b, char32_t (*nivel)(char32_t)) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t x = nivel(fProximo(a, i)), y = nivel(fProximo(b, j));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+int fCompararDesde(std::string_view a, std::string_view b) {
+    if (int r = fComparar(a, b, fBase)) return r;
+    return fComparar(a, b, fMaiuscula);
+}
+
+} // namespace
+
+int fCompararJet(std::string_view a, std::string_view b) {
+    // ASCII nos dois lados: os dois níveis são a mesma letra maiúscula, então um só passo decide. No primeiro
+    // byte que não é ASCII, o resto segue pelos dois níveis; o começo igual não muda o resultado.
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    size_t i = 0;
+    for (; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) & 0x80) return fCompararDesde(a.substr(i), b.substr(i));
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() > b.size() ? 1 : -1;
+    return 0;
+}
+
+} // namespace tavix

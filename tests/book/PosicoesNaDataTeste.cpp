@@ -1,0 +1,251 @@
+// As posições lidas de uma vez dão, produto a produto e nas três saídas, o mesmo que a busca de um em um.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apoio/BaseTeste.h"
+#include "book/Impressao.h"
+#include "book/Livro.h"
+#include "book/PosicoesNaData.h"
+#include "book/TotalizacaoGrupos.h"
+#include "comum/Globais.h"
+#include "config/ClassPermissoes.h"
+#include "config/configBASE.h"
+#include "data/Camada_BaseDados.h"
+#include "data/motor/ArmazenamentoJet.h"
+#include "plataforma/PlataformaFake.h"
+#include "plataforma/PlataformaInstalada.h"
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::PastaTemporaria;
+
+// Resultado de uma consulta direta no arquivo, como texto.
+std::string fConsulta(const std::string& vArquivo, const std::string& vSQL) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(vArquivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    pRegistrarColacaoJet(db);
+    sqlite3_stmt* st = nullptr;
+    std::string r;
+    if (sqlite3_prepare_v2(db, vSQL.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        r = std::string("ERRO ") + sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                r += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+            r += "\n";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// Tudo o que uma execução produz: as saídas e os custos gravados de volta nos movimentos.
+struct Execucao {
+    std::string Saidas;
+    std::string Custos;
+    std::vector<std::string> Posicoes;  // "código|unidade|quantidade|custo", na ordem do estoque por unidade
+    bool EmLote = false;
+};
+
+// Base de demonstração (3 unidades) gerada uma vez; cada execução trabalha numa cópia nova, porque a busca
+// grava os custos que faltavam.
+class PosicoesNaDataDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        origem_ = std::make_unique<PastaTemporaria>();
+        const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + origem_->Texto() +
+                                " --produtos 250 --movimentos 24 --anos 2 --ate 30/11/2026 > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    static void TearDownTestSuite() { origem_.reset(); }
+
+    void TearDown() override {
+        PosicoesNaData::pForcarPorProduto(false);
+        pFechar();
+    }
+
+    void pAbrir(const PastaTemporaria& vPasta) {
+        fs::copy_file(origem_->Caminho() / "Tavix.mdb", vPasta.Caminho() / "Tavix.mdb");
+        fake_.Agora = 46365.5;  // 10/12/2026 12:00, depois do último movimento
+        fake_.PastaAtual = vPasta.Texto();
+        instalada_ = std::make_unique<PlataformaInstalada>(fake_);
+        Global_() = EstadoGlobal{};
+        std::string arquivo = vPasta.Texto() + "/Tavix.mdb";
+        BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
+        ConfigBase().UsaUN = true;
+    }
+    void pFechar() {
+        pLiberarConfigBase();
+        pLiberarPermissoes();
+        pLiberarBaseDados();
+        instalada_.reset();
+        Global_() = EstadoGlobal{};
+    }
+    std::string fMensagens() const {
+        std::string r;
+        for (const auto& m : fake_.Mensagens) r += m.Texto + "\n";
+        return r;
+    }
+
+    // O livro em texto, os totais por grupo e o saldo final, numa unidade e em todas.
+    std::string fSaidas(const std::string& vData) {
+        std::string r;
+        for (long un : {1L, 2L}) {
+            std::ostringstream fluxo;
+            Impressao imp;
+            imp.DataApuracao = vData;
+            imp.UnidadeSelecionada = un;
+            imp.ParaArquivo = true;
+            imp.ComCabecalho = true;
+            imp.bMostrarICMS = un == 2;
+            imp.NomeArquivo = "livro.txt";
+            imp.FluxoSaida = &fluxo;
+            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+            r += "== livro " + std::to_string(un) + "\n" + fluxo.str();
+        }
+        for (long un : {1L, -1L}) {
+            TotalizacaoGrupos t;
+            t.DataApuracao = vData;
+            t.UnidadeSelecionada = un;
+            EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+            r += "== grupos " + std::to_string(un) + "\n";
+            for (const auto& l : t.Linhas) r += l + "\n";
+        }
+        for (long un : {3L, -1L}) {
+            std::ostringstream fluxo;
+            Impressao imp;
+            imp.DataApuracao = vData;
+            imp.UnidadeSelecionada = un;
+            imp.bSaldoFinal = true;
+            imp.ParaArquivo = true;
+            imp.NomeArquivo = "saldo.csv";
+            imp.FluxoSaida = &fluxo;
+            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+            r += "== saldo final " + std::to_string(un) + "\n" + fluxo.str();
+        }
+        return r;
+    }
+
+    // Posição de cada linha do estoque por unidade, pelo caminho que estiver valendo.
+    std::vector<std::string> fPosicoes(const std::string& vData, bool& vEmLote) {
+        std::vector<std::string> r;
+        const std::string D = fFimDoDia(vData);
+        PosicoesNaData posicoes(vData);
+        vEmLote = posicoes.fEmLote();
+        std::map<long, EstoquePDO> pdo;
+        auto rs = BaseDados().CONSULTA_Carregar(
+            "SELECT TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO, UN_ESTOQUE, CUSTO_MEDIO "
+            "FROM TABELA_ESTOQUE_UN INNER JOIN TABELA_PRO ON TABELA_ESTOQUE_UN.CODIGO = TABELA_PRO.CODIGO "
+            "ORDER BY TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO",
+            false, true, 270);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            const long un = rs->fValor("UNIDADE_NEGOCIO").fLong();
+            if (!pdo.count(un)) pdo.emplace(un, fEstoquePDO(D, std::to_string(un)));
+            const std::string codigo = rs->fValor("CODIGO").fTexto();
+            const Valor& custo = rs->fValor("CUSTO_MEDIO");
+            const PosicaoProduto p = posicoes.fPosicao(codigo, un, rs->fValor("UN_ESTOQUE").fDouble(),
+                                                       custo.IsNull() ? Moeda() : custo.fMoeda(), pdo.at(un));
+            std::ostringstream linha;
+            linha.precision(17);
+            linha << codigo << "|" << un << "|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
+            r.push_back(linha.str());
+        }
+        if (rs) rs->Close();
+        // Unidade -1: a busca sem condição de unidade, com o estoque geral do produto.
+        const EstoquePDO todas = fEstoquePDO(D, "");
+        rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO",
+                                           false, true, 270);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            const std::string codigo = rs->fValor("CODIGO").fTexto();
+            const Valor& custo = rs->fValor("CUSTO_MEDIO");
+            const PosicaoProduto p = posicoes.fPosicao(codigo, -1, rs->fValor("QT_ESTOQUE").fDouble(),
+                                                       custo.IsNull() ? Moeda() : custo.fMoeda(), todas);
+            std::ostringstream linha;
+            linha.precision(17);
+            linha << codigo << "|-1|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
+            r.push_back(linha.str());
+        }
+        if (rs) rs->Close();
+        posicoes.pGravarCustos();
+        return r;
+    }
+
+    Execucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
+        PastaTemporaria pasta;
+        pAbrir(pasta);
+        PosicoesNaData::pForcarPorProduto(vPorProduto);
+        Execucao e;
+        if (vSaidas) e.Saidas = fSaidas(vData);
+        else e.Posicoes = fPosicoes(vData, e.EmLote);
+        pFechar();
+        e.Custos = fConsulta((pasta.Caminho() / "Tavix.mdb").string(),
+                             "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
+        return e;
+    }
+
+    static std::unique_ptr<PastaTemporaria> origem_;
+    PlataformaFake fake_;
+    std::unique_ptr<PlataformaInstalada> instalada_;
+};
+
+std::unique_ptr<PastaTemporaria> PosicoesNaDataDemo::origem_;
+
+// Antes de todo movimento, no meio do histórico (com PDO em aberto), no último dia e hoje.
+const char* const Datas[] = {"01/01/2024", "15/03/2025", "31/12/2025", "20/08/2026", "30/11/2026", "10/12/2026"};
+
+TEST_F(PosicoesNaDataDemo, AsDatasCobremOsCasosDaRegra) {
+    const std::string f = (origem_->Caminho() / "Tavix.mdb").string();
+    auto n = [&](const std::string& sql) { return std::stol(fConsulta(f, sql)); };
+    // Nenhum movimento antes da primeira data; movimentos dos tipos 9 e 10, saldos e custos nulos no histórico.
+    EXPECT_EQ(n("SELECT COUNT(*) FROM TABELA_MOV WHERE DIA < " + teste::BaseTeste::Dia("02/01/2024")), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 9"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 10"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE SALDO_QUANTIDADE IS NULL"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"), 0);
+    // PDO em aberto até o fim de 2025, com e sem unidade.
+    EXPECT_GT(n("SELECT COUNT(*) FROM Tabela_Nota1 WHERE Tipo = 23 AND StatusPDO = 2 AND Dia <= " +
+                teste::BaseTeste::Dia("31/12/2025")),
+              0);
+}
+
+TEST_F(PosicoesNaDataDemo, ProdutoAProdutoIgualABuscaDeUmEmUm) {
+    for (const char* data : Datas) {
+        SCOPED_TRACE(data);
+        const Execucao ref = fExecutar(true, data, false);
+        const Execucao lote = fExecutar(false, data, false);
+        EXPECT_FALSE(ref.EmLote);
+        EXPECT_TRUE(lote.EmLote);
+        ASSERT_EQ(ref.Posicoes.size(), lote.Posicoes.size());
+        ASSERT_GT(ref.Posicoes.size(), 100u);
+        for (size_t i = 0; i < ref.Posicoes.size(); ++i) EXPECT_EQ(ref.Posicoes[i], lote.Posicoes[i]);
+        // Os custos que faltavam ficam gravados do mesmo jeito.
+        EXPECT_TRUE(ref.Custos == lote.Custos);
+    }
+}
+
+TEST_F(PosicoesNaDataDemo, LivroTotaisESaldoFinalIguaisABuscaDeUmEmUm) {
+    for (const char* data : {Datas[0], Datas[1], Datas[2], Datas[4]}) {
+        SCOPED_TRACE(data);
+        const Execucao ref = fExecutar(true, data, true);
+        const Execucao lote = fExecutar(false, data, true);
+        ASSERT_GT(ref.Saidas.size(), 2000u);
+        EXPECT_TRUE(ref.Saidas == lote.Saidas);
+        EXPECT_TRUE(ref.Custos == lote.Custos);
+    }
+}
+
+} // namespace
+} // namespace tavix
