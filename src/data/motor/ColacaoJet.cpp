@@ -7,17 +7,6 @@ namespace tavix {
 
 namespace {
 
-// Lê um código UTF-8 e avança; byte inválido vale por si.
-char32_t fProximo(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += n;
-    return cp;
-}
-
 // Letra base maiúscula (primeiro nível) e maiúscula com acento (segundo nível).
 char32_t fMaiuscula(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
@@ -49,7 +38,7 @@ char32_t fBase(char32_t c) {
 int fComparar(std::string_view a, std::string_view b, char32_t (*nivel)(char32_t)) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        char32_t x = nivel(fProximo(a, i)), y = nivel(fProximo(b, j));
+        char32_t x = nivel(fProximoCodigoUtf8(a, i)), y = nivel(fProximoCodigoUtf8(b, j));
         if (x != y) return x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;
@@ -78,6 +67,16 @@ int fCompararJet(std::string_view a, std::string_view b) {
     }
     if (a.size() != b.size()) return a.size() > b.size() ? 1 : -1;
     return 0;
+}
+
+char32_t fProximoCodigoUtf8(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
+    return cp;
 }
 
 } // namespace tavix

@@ -1,11 +1,14 @@
 // Colação de texto do Jet (ordem geral: sem caixa, acento junto da letra base), sem dependências: o motor e
 // a extensão carregável do SQLite usam a mesma.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 namespace tavix {
 
 // Compara como o Jet compara textos: <0, 0, >0.
 int fCompararJet(std::string_view a, std::string_view b);
+// Lê um código UTF-8 a partir de i e avança; byte inválido vale por si.
+char32_t fProximoCodigoUtf8(std::string_view s, size_t& i);
 
 } // namespace tavix

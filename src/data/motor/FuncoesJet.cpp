@@ -11,6 +11,7 @@
 #include "comum/Data.h"
 #include "comum/Formato.h"
 #include "comum/Texto.h"
+#include "data/motor/ColacaoJet.h"
 #include "comum/Valor.h"
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/motor/ErrosJet.h"
@@ -545,15 +546,7 @@ Valor fNumJet(Args a, int) {
 }
 
 // LIKE do Jet sobre códigos UTF-8.
-char32_t fProximoCodigo(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += n;
-    return cp;
-}
+char32_t fProximoCodigo(const std::string& s, size_t& i) { return fProximoCodigoUtf8(s, i); }
 
 std::string fUtf8(char32_t c) {
     std::string r;
