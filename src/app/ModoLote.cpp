@@ -1,6 +1,7 @@
 // Modo lote: a mesma abertura, o mesmo login e as mesmas condições da janela principal, sem janelas.
 #include "app/ModoLote.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
@@ -14,12 +15,13 @@
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/OpcoesLivro.h"
+#include "book/PedidoLivro.h"
 #include "book/TotalizacaoGrupos.h"
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
-#include "config/ClassPermissoes.h"
+#include "config/Login.h"
 #include "config/configBASE.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
@@ -30,8 +32,6 @@
 namespace tavix {
 
 namespace {
-
-constexpr long CodigoModulo = 3110584;
 
 bool fLerInteiro(const std::string& vTexto, long& vValor) {
     if (vTexto.empty()) return false;
@@ -105,78 +105,67 @@ std::string ModoLote::fAjuda() {
 }
 
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
-    ArgumentosLote a;
-    bool lote = false;
-    std::optional<std::string> pdf, texto, csv, efd, motivo;
-    bool grupos = false;
-    for (size_t i = 0; i < vArgs.size(); ++i) {
-        const std::string& x = vArgs[i];
-        auto valor = [&](std::string& v) {
-            if (i + 1 >= vArgs.size()) {
-                vErro = "Falta o valor de " + x + ".";
-                return false;
-            }
-            v = vArgs[++i];
-            return true;
-        };
-        std::string v;
-        if (x == "--help" || x == "-h") {
-            a.Ajuda = true;
-        } else if (x == "--lote") {
-            lote = true;
-        } else if (x == "--usuario") {
-            if (!valor(v)) return std::nullopt;
-            long n = 0;
-            if (!fLerInteiro(v, n)) {
-                vErro = "Código de funcionário inválido: " + v + ".";
-                return std::nullopt;
-            }
-            a.Usuario = n;
-        } else if (x == "--senha") {
-            if (!valor(v)) return std::nullopt;
-            a.Senha = v;
-        } else if (x == "--data") {
-            if (!valor(a.Data)) return std::nullopt;
-        } else if (x == "--unidade") {
-            if (!valor(v)) return std::nullopt;
-            long n = 0;
-            if (!fLerInteiro(v, n)) {
-                vErro = "Unidade de negócio inválida: " + v + ".";
-                return std::nullopt;
-            }
-            a.Unidade = n;
-        } else if (x == "--icms") {
-            a.ICMS = true;
-        } else if (x == "--codigo-no-arquivo") {
-            a.CodigoNoArquivo = true;
-        } else if (x == "--termos-na-data-apuracao") {
-            a.TermosNaDataApuracao = true;
-        } else if (x == "--resumido") {
-            a.Resumido = true;
-        } else if (x == "--sem-cabecalho") {
-            a.SemCabecalho = true;
-        } else if (x == "--texto") {
-            if (!valor(v)) return std::nullopt;
-            texto = v;
-        } else if (x == "--pdf") {
-            if (!valor(v)) return std::nullopt;
-            pdf = v;
-        } else if (x == "--csv") {
-            if (!valor(v)) return std::nullopt;
-            csv = v;
-        } else if (x == "--efd") {
-            if (!valor(v)) return std::nullopt;
-            efd = v;
-        } else if (x == "--motivo") {
-            if (!valor(v)) return std::nullopt;
-            motivo = v;
-        } else if (x == "--grupos") {
-            grupos = true;
+    // Opções com valor e sem valor; "-h" é a única curta.
+    const QStringList comValor = {"usuario", "senha", "data", "unidade", "texto", "pdf", "csv", "efd", "motivo"};
+    const QStringList semValor = {"help", "lote", "icms", "codigo-no-arquivo", "termos-na-data-apuracao",
+                                  "resumido", "sem-cabecalho", "grupos"};
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    for (const auto& o : comValor) parser.addOption(QCommandLineOption(o, QString(), o));
+    for (const auto& o : semValor) parser.addOption(QCommandLineOption(o == "help" ? QStringList{"help", "h"} : QStringList{o}));
+
+    QStringList args{"livro-inventario"};
+    for (const auto& x : vArgs) args << QString::fromStdString(x);
+    if (!parser.parse(args)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString nome = parser.unknownOptionNames().first();
+            vErro = "Opção desconhecida: " + std::string(nome.size() == 1 ? "-" : "--") + nome.toStdString() +
+                    " (veja --help).";
         } else {
-            vErro = "Opção desconhecida: " + x + " (veja --help).";
+            // O único outro erro é uma opção com valor no fim da linha.
+            vErro = "Falta o valor de " + (vArgs.empty() ? std::string() : vArgs.back()) + ".";
+        }
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        vErro = "Opção desconhecida: " + parser.positionalArguments().first().toStdString() + " (veja --help).";
+        return std::nullopt;
+    }
+    auto valor = [&](const char* o) -> std::optional<std::string> {
+        if (!parser.isSet(o)) return std::nullopt;
+        return parser.value(o).toStdString();
+    };
+
+    ArgumentosLote a;
+    a.Ajuda = parser.isSet("help");
+    const bool lote = parser.isSet("lote");
+    if (auto v = valor("usuario")) {
+        long n = 0;
+        if (!fLerInteiro(*v, n)) {
+            vErro = "Código de funcionário inválido: " + *v + ".";
             return std::nullopt;
         }
+        a.Usuario = n;
     }
+    a.Senha = valor("senha");
+    a.Data = valor("data").value_or("");
+    if (auto v = valor("unidade")) {
+        long n = 0;
+        if (!fLerInteiro(*v, n)) {
+            vErro = "Unidade de negócio inválida: " + *v + ".";
+            return std::nullopt;
+        }
+        a.Unidade = n;
+    }
+    a.ICMS = parser.isSet("icms");
+    a.CodigoNoArquivo = parser.isSet("codigo-no-arquivo");
+    a.TermosNaDataApuracao = parser.isSet("termos-na-data-apuracao");
+    a.Resumido = parser.isSet("resumido");
+    a.SemCabecalho = parser.isSet("sem-cabecalho");
+    const bool grupos = parser.isSet("grupos");
+    const auto texto = valor("texto"), pdf = valor("pdf"), csv = valor("csv"), efd = valor("efd"),
+               motivo = valor("motivo");
     if (a.Ajuda) return a;
     if (!lote) {
         vErro = "Use --lote para rodar um comando sem janelas (veja --help).";
@@ -251,14 +240,12 @@ int ModoLote::fExecutar(const std::vector<std::string>& vArgs, std::ostream& vSa
         // No lote, o fim pedido por uma falha da abertura nunca é sucesso.
         return fim.Codigo() != 0 ? fim.Codigo() : 1;
     } catch (const ErroTavix& e) {
-        return fFalha("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao());
+        return fFalha(fTextoOcorreuErro(e));
     }
 }
 
 int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     pGarantirAplicacaoQt();
-    auto& g = Global_();
-    g.bCodigoNoArquivo = false;
 
     // A base, o seu bloqueio e o PDO nunca são destino de uma saída: recusados antes de abrir ou gravar.
     for (const std::string* destino : {&a.Arquivo, &a.PdfGrupos}) {
@@ -266,83 +253,71 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         if (auto motivo = fMotivoDestinoRecusado(*destino)) return fFalha(*motivo);
     }
 
-    // Abertura, como a da janela principal.
+    // Abertura e login, os mesmos da janela principal.
     pAbrirBaseDoPrograma();
     auto& cfg = ConfigBase();
-    auto& bd = BaseDados();
-
-    // Login, como o diálogo: senha conferida e permissão do módulo.
     std::string senha;
     if (a.Senha) senha = *a.Senha;
     else if (auto s = plataforma().fAmbiente("TAVIX_SENHA")) senha = *s;
     if (senha.empty()) return fFalha("Informe a Senha!", Icone::Exclamacao);
-    g.CodigoCustomizacao = CodigoModulo;
-    // Só -1 (o usuário mestre) e os códigos positivos querem dizer um funcionário; 0 ou -2 não são
-    // "qualquer funcionário com esta senha".
-    if (*a.Usuario <= 0 && *a.Usuario != -1) return fFalha("Senha Inválida");
-    ResultadoSenha() = fValidarSenha(*a.Usuario, senha);
-    if (!ResultadoSenha().Encontrado) return fFalha("Senha Inválida");
-    if (!fTemPermissao(g.CodigoCustomizacao, ResultadoSenha().Codigo, false, false))
-        return fFalha("Você não tem permissão para acessar esta customização.");
-    g.FuncionarioLogado.Codigo = ResultadoSenha().Codigo;
+    Global_().CodigoCustomizacao = CodigoModulo;
+    if (const DecisaoLogin d = fDecidirLogin(*a.Usuario, senha); d != DecisaoLogin::Aceito)
+        return fFalha(fMensagemLogin(d));
 
     // A janela principal ativa roda o reparo único dos saldos; sem ele as posições não são confiáveis.
     if (!fArrumarSaldoQuantidadeErrados()) return 1;
 
     // Opções: o INI, e as opções da linha de comando por cima.
-    pLerOpcoesLivro();
-    if (a.CodigoNoArquivo) g.bCodigoNoArquivo = true;
-    if (a.TermosNaDataApuracao) g.bTermosNaDataApuracao = true;
-    if (a.Resumido) g.bSaldoFinalResumido = true;
+    EntradaPedido entrada;
+    entrada.Opcoes = fLerOpcoesLivro();
+    if (a.CodigoNoArquivo) entrada.Opcoes.CodigoNoArquivo = true;
+    if (a.TermosNaDataApuracao) entrada.Opcoes.TermosNaDataApuracao = true;
+    if (a.Resumido) entrada.Opcoes.SaldoFinalResumido = true;
+    entrada.MostrarICMS = a.ICMS;
+    entrada.ComCabecalho = !a.SemCabecalho;
 
     // fDataOK.
-    const auto serial = fLerData(a.Data);
-    if (!serial) return fFalha("Data de apuração inválida.", Icone::Informacao);
-    const std::string data = Format(Valor::fData(*serial), "dd/mm/yyyy");
+    if (!fLerData(a.Data)) return fFalha("Data de apuração inválida.", Icone::Informacao);
+    entrada.Data = a.Data;
 
     // Unidade: o combo começa em MinhaUN; sem linha com esse código fica em "Todas" (-1).
-    std::optional<long> unidade;
     if (cfg.UsaUN) {
         long u = a.Unidade.value_or(cfg.MinhaUN);
-        bool existe = u == -1;
-        if (!existe) {
-            auto rs = bd.CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = " +
-                                               std::to_string(u),
-                                           false, true, 270);
-            existe = rs && !rs->EOF_();
-            if (rs) rs->Close();
-        }
-        if (!existe) {
+        if (u != -1 && !fUnidadeCadastrada(u)) {
             if (a.Unidade) return fFalha("Unidade de negócio " + std::to_string(u) + " não encontrada.");
             u = -1;
         }
-        unidade = u;
+        entrada.Unidade = u;
     } else if (a.Unidade) {
         return fFalha("Esta instalação não trabalha com unidades de negócio: --unidade não se aplica.");
     }
 
-    const bool livro = a.Comando_ == ArgumentosLote::Comando::Texto || a.Comando_ == ArgumentosLote::Comando::Pdf;
-    if (livro && unidade && *unidade == -1)
+    using C = ArgumentosLote::Comando;
+    const bool livro = a.Comando_ == C::Texto || a.Comando_ == C::Pdf;
+    if (livro && entrada.Unidade == -1)
         return fFalha("Escolha uma unidade de negócio com --unidade: o livro é emitido para uma unidade de cada vez.");
-    if (a.Comando_ == ArgumentosLote::Comando::Efd && unidade && *unidade == -1)
+    if (a.Comando_ == C::Efd && entrada.Unidade == -1)
         return fFalha("Escolha uma unidade de negócio com --unidade: o inventário da EFD é de uma unidade de cada vez.");
 
+    const Execucao execucao = a.Comando_ == C::Grupos ? Execucao::Grupos
+                              : a.Comando_ == C::Csv  ? Execucao::SaldoFinal
+                              : a.Comando_ == C::Efd  ? Execucao::EFD
+                                                      : Execucao::Livro;
+    const PedidoLivro pedido = fMontarPedido(entrada, execucao, cfg, BaseDados(), plataforma().fHoje());
+    // Num terminal, o andamento dos produtos; redirecionado, nada a mais no erro padrão.
+    ProgressoTerminal progresso(std::cerr, ProgressoTerminal::fErroPadraoETerminal());
+
     switch (a.Comando_) {
-    case ArgumentosLote::Comando::Texto:
-    case ArgumentosLote::Comando::Csv:
-    case ArgumentosLote::Comando::Pdf: {
+    case C::Texto:
+    case C::Csv:
+    case C::Pdf: {
         Impressao imp;
-        imp.DataApuracao = data;
-        imp.UnidadeSelecionada = unidade;
-        imp.bMostrarICMS = a.ICMS;
-        imp.bSaldoFinal = a.Comando_ == ArgumentosLote::Comando::Csv;
-        imp.ParaArquivo = a.Comando_ != ArgumentosLote::Comando::Pdf;
-        imp.ComCabecalho = !a.SemCabecalho;
-        // Num terminal, o andamento dos produtos; redirecionado, nada a mais no erro padrão.
-        ProgressoTerminal progresso(std::cerr, ProgressoTerminal::fErroPadraoETerminal());
+        imp.Pedido = pedido;
+        imp.bSaldoFinal = a.Comando_ == C::Csv;
+        imp.ParaArquivo = a.Comando_ != C::Pdf;
         imp.Painel = &progresso;
         std::unique_ptr<ImpressoraPdf> pdf;
-        if (a.Comando_ == ArgumentosLote::Comando::Pdf) {
+        if (a.Comando_ == C::Pdf) {
             pdf = std::make_unique<ImpressoraPdf>(a.Arquivo);
             imp.ImpressoraLivro = pdf.get();
         } else {
@@ -354,30 +329,25 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         // Erros mostrados que não pararam o CSV: o script não confunde com uma execução limpa.
         return imp.ErrosInformados > 0 ? 3 : 0;
     }
-    case ArgumentosLote::Comando::Grupos: {
+    case C::Grupos: {
         TotalizacaoGrupos t;
-        t.DataApuracao = data;
-        t.UnidadeSelecionada = unidade;
+        t.Pedido = pedido;
         if (t.fTotalizar() != TotalizacaoGrupos::Resultado::Concluido) return 1;
         for (const auto& l : t.Linhas) vSaida << l << "\n";
         vSaida.flush();
         if (!vSaida) return fFalha("Não foi possível escrever a totalização na saída padrão (disco cheio ou saída fechada).");
         if (!a.PdfGrupos.empty()) {
             ImpressoraPdf pdf(a.PdfGrupos, "Totalização de Grupos");
-            const long unidadeEmpresa = unidade && *unidade > 0 ? *unidade : bd.MinhaUN;
-            if (TotalizacaoGrupos::pImprimir(pdf, t.Linhas, data, unidadeEmpresa) !=
-                TotalizacaoGrupos::Resultado::Concluido)
+            if (TotalizacaoGrupos::pImprimir(pdf, t.Linhas, pedido) != TotalizacaoGrupos::Resultado::Concluido)
                 return 1;
         }
         return 0;
     }
-    case ArgumentosLote::Comando::Efd: {
+    case C::Efd: {
         // As mesmas linhas do livro, calculadas pelo livro.
         Impressao calculo;
-        calculo.DataApuracao = data;
-        calculo.UnidadeSelecionada = unidade;
+        calculo.Pedido = pedido;
         calculo.ParaArquivo = true;
-        ProgressoTerminal progresso(std::cerr, ProgressoTerminal::fErroPadraoETerminal());
         calculo.Painel = &progresso;
         BlocoH efd;
         efd.Motivo = a.Motivo;
@@ -386,7 +356,7 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         efd.AvisosNaMensagem = 0;
         return efd.fGerar(calculo) == Impressao::Resultado::Concluido ? 0 : 1;
     }
-    case ArgumentosLote::Comando::Nenhum: break;
+    case C::Nenhum: break;
     }
     return 2;
 }

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "app/InicioBase.h"
 #include "book/BlocoH.h"
+#include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/OpcoesLivro.h"
 #include "book/TotalizacaoGrupos.h"
@@ -22,7 +24,6 @@
 #include "comum/Formato.h"
 #include "comum/Globais.h"
 #include "comum/Texto.h"
-#include "config/Segredos.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "fileops/ArquivoSaida.h"
@@ -286,34 +287,14 @@ Principal::~Principal() {
 }
 
 void Principal::Form_Load() {
-    auto& p = plataforma();
-    Global_().bCodigoNoArquivo = false;
     // As opções do livro que a instalação liga no INI (desligadas por padrão).
-    pLerOpcoesLivro();
-
-    if (!fArquivoExiste("Tavix.mdb")) {
-        p.fMensagem(std::string("Não foi possível localizar a base de dados!") + "\n" +
-                        "Certifique-se de que estejam no mesmo diretório!",
-                    Botoes::OK, Icone::Exclamacao);
-        p.pEncerrarPrograma(1);
-    }
+    opcoes_ = fLerOpcoesLivro();
     const std::string versao = std::to_string(TAVIX_VERSAO_PRINCIPAL) + "." +
                                Format(static_cast<double>(TAVIX_VERSAO_MENOR), "00") + "." +
                                Format(static_cast<double>(TAVIX_VERSAO_REVISAO), "000");
     setWindowTitle(QString::fromStdString(std::string("Tavix - ") + CaptionDesign + " v" + versao));
-
-    auto& bd = BaseDados();
-    std::string local = "Tavix.mdb";
-    bd.BASE_Definir(local, fSenhaBancoDados(), false, true, false, false, false, false);
-
-    const std::string versaoBase = Trim(bd.VersaoBase);
-    const double numero = versaoBase.empty() ? 0.0 : std::strtod(versaoBase.c_str(), nullptr);
-    if (numero != static_cast<double>(TAVIX_VERSAO_PRINCIPAL)) {
-        p.fMensagem("O banco de dados do TAVIX não está na versão " + std::to_string(TAVIX_VERSAO_PRINCIPAL) + "!",
-                    Botoes::OK, Icone::Critico);
-        pLiberarBaseDados();
-        p.pEncerrarPrograma(1);
-    }
+    // A abertura do modo lote: base encontrada e definida, versão conferida, configuração carregada.
+    pAbrirBaseDoPrograma();
 
     // Disposição fixa.
     setFixedWidth(fPx(9630));
@@ -348,7 +329,7 @@ void Principal::pCompletarInicio() {
     CommandBars_->MenuBarVisivel = false;
 
     // 4. Login.
-    Global_().CodigoCustomizacao = 3110584;
+    Global_().CodigoCustomizacao = CodigoModulo;
     {
         frm_Cust_Senha login(this);
         login.exec();
@@ -363,7 +344,7 @@ void Principal::pCompletarInicio() {
     {
         const QSignalBlocker bloqueio(CbFiliais);
         if (cfg.UsaUN)
-            pCarregarComboTabela(*CbFiliais, "Tabela_Unidade_negocio order by Descricao", "Descricao", "Codigo",
+            pCarregarComboTabela(*CbFiliais, OrigemComboUnidades, "Descricao", "Codigo",
                                  "Filiais", "Todas");
         if (CbFiliais->ListCount() > 0) CbFiliais->ListIndex(0);
         CbFiliais->Value(std::to_string(cfg.MinhaUN));
@@ -499,10 +480,17 @@ Impressora* Principal::fImpressoraOuPdf(const std::string& vTitulo, const std::s
     return vPdf.get();
 }
 
+PedidoLivro Principal::fPedido(Execucao vExecucao, bool vComCabecalho) {
+    EntradaPedido e;
+    e.Data = Trim(Data_Apuracao->text().toStdString());
+    e.Unidade = fUnidadeSelecionada();
+    e.MostrarICMS = chkICM->isChecked();
+    e.ComCabecalho = vComCabecalho;
+    e.Opcoes = opcoes_;
+    return fMontarPedido(e, vExecucao, ConfigBase(), BaseDados(), plataforma().fHoje());
+}
+
 void Principal::pMostrarRelatorio(JanelaImpressao& vJanela) {
-    auto& r = vJanela.Relatorio();
-    r.DataApuracao = Trim(Data_Apuracao->text().toStdString());
-    r.UnidadeSelecionada = fUnidadeSelecionada();
     if (AoMostrarRelatorio) AoMostrarRelatorio(vJanela);
     vJanela.exec();
     pRelancarFimPendente();
@@ -523,8 +511,8 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
         }
         JanelaImpressao janela(this);
         auto& r = janela.Relatorio();
+        r.Pedido = fPedido(Execucao::Livro);
         r.bSaldoFinal = false;
-        r.bMostrarICMS = chkICM->isChecked();
         r.ParaArquivo = false;
         r.ImpressoraLivro = imp;
         pMostrarRelatorio(janela);
@@ -542,9 +530,8 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
         p.pPonteiro(Ponteiro::Ampulheta);
         JanelaImpressao janela(this);
         auto& r = janela.Relatorio();
-        r.ComCabecalho = comCabecalho;
+        r.Pedido = fPedido(Execucao::Livro, comCabecalho);
         r.bSaldoFinal = false;
-        r.bMostrarICMS = chkICM->isChecked();
         r.ParaArquivo = true;
         r.NomeArquivo = *arquivo;
         pMostrarRelatorio(janela);
@@ -566,8 +553,8 @@ void Principal::Botao_Totalizar_Grupos_Click() {
     repaint();
 
     TotalizacaoGrupos t;
-    t.DataApuracao = Trim(Data_Apuracao->text().toStdString());
-    t.UnidadeSelecionada = ConfigBase().UsaUN ? fUnidadeSelecionada() : std::optional<long>{};
+    t.Pedido = fPedido(Execucao::Grupos);
+    pedidoGrupos_ = t.Pedido;
     const auto resultado = t.fTotalizar();
     for (const auto& l : t.Linhas) List1->addItem(QString::fromStdString(l));
     // Depois de um erro (já mostrado) o ponteiro e o combo também voltam: a janela segue usável.
@@ -594,11 +581,9 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
     Impressora* imp = fImpressoraOuPdf("salvar a totalização em PDF",
                                        "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
                                        pdf);
-    if (imp) {
-        const auto un = fUnidadeSelecionada();
-        const long unidadeEmpresa = un && *un > 0 ? *un : BaseDados().MinhaUN;
+    if (imp && pedidoGrupos_) {
         p.pPonteiro(Ponteiro::Ampulheta);
-        if (TotalizacaoGrupos::pImprimir(*imp, linhas, Trim(Data_Apuracao->text().toStdString()), unidadeEmpresa) !=
+        if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) !=
                 TotalizacaoGrupos::Resultado::Concluido &&
             pdf)
             pdf->KillDoc();
@@ -617,6 +602,7 @@ void Principal::Botao_Saldo_Final_Click() {
     p.pPonteiro(Ponteiro::Ampulheta);
     JanelaImpressao janela(this);
     auto& r = janela.Relatorio();
+    r.Pedido = fPedido(Execucao::SaldoFinal);
     r.bSaldoFinal = true;
     r.ParaArquivo = true;
     r.NomeArquivo = *arquivo;
@@ -632,15 +618,11 @@ void Principal::pMostrarPrevia(JanelaPrevia& vPrevia) {
 
 void Principal::Botao_Previa_Livro_Click() {
     if (!fDataOK()) return;
-    const std::string data = Trim(Data_Apuracao->text().toStdString());
-    const auto unidade = fUnidadeSelecionada();
-    const bool icms = chkICM->isChecked();
+    const PedidoLivro pedido = fPedido(Execucao::Livro);
     // As páginas do livro, com os termos, pelo mesmo executor da impressão.
-    JanelaPrevia previa(this, "Registro de Inventário", [data, unidade, icms](Impressora& vImpressora) {
+    JanelaPrevia previa(this, "Registro de Inventário", [pedido](Impressora& vImpressora) {
         Impressao r;
-        r.DataApuracao = data;
-        r.UnidadeSelecionada = unidade;
-        r.bMostrarICMS = icms;
+        r.Pedido = pedido;
         r.ParaArquivo = false;
         r.ImpressoraLivro = &vImpressora;
         return r.fExecutar() == Impressao::Resultado::Concluido;
@@ -652,12 +634,9 @@ void Principal::Botao_Previa_Livro_Click() {
 void Principal::Botao_Previa_Grupos_Click() {
     std::vector<std::string> linhas;
     for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
-    const std::string data = Trim(Data_Apuracao->text().toStdString());
-    const auto un = fUnidadeSelecionada();
-    const long unidadeEmpresa = un && *un > 0 ? *un : BaseDados().MinhaUN;
-    JanelaPrevia previa(this, "Totalização de Grupos", [linhas, data, unidadeEmpresa](Impressora& vImpressora) {
-        return TotalizacaoGrupos::pImprimir(vImpressora, linhas, data, unidadeEmpresa) ==
-               TotalizacaoGrupos::Resultado::Concluido;
+    if (!pedidoGrupos_) return;
+    JanelaPrevia previa(this, "Totalização de Grupos", [linhas, pedido = *pedidoGrupos_](Impressora& vImpressora) {
+        return TotalizacaoGrupos::pImprimir(vImpressora, linhas, pedido) == TotalizacaoGrupos::Resultado::Concluido;
     });
     pMostrarPrevia(previa);
 }
@@ -672,6 +651,7 @@ void Principal::Botao_EFD_Click() {
     p.pPonteiro(Ponteiro::Ampulheta);
     JanelaImpressao janela(this);
     auto& r = janela.Relatorio();
+    r.Pedido = fPedido(Execucao::EFD);
     r.ParaArquivo = true;
     r.NomeArquivo = *arquivo;
     // O arquivo sai do mesmo cálculo do livro, com o progresso e o cancelamento da janela de relatório.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "book/PedidoLivro.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -91,6 +93,8 @@ private:
     void Form_Load();
     void pCompletarInicio();
     void pMostrarRelatorio(JanelaImpressao& vJanela);
+    // O pedido da execução a partir dos controles (a data já conferida por fDataOK).
+    PedidoLivro fPedido(Execucao vExecucao, bool vComCabecalho = true);
     void pMostrarPrevia(JanelaPrevia& vPrevia);
     // Impressora do sistema ou, sem ela, um PDF onde o operador escolher (nula = desistiu).
     Impressora* fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
@@ -103,6 +107,10 @@ private:
 
     bool rodandoRoteiro_ = false;
     bool ativado_ = false;
+    // As opções do livro lidas do INI na abertura.
+    OpcoesLivro opcoes_;
+    // O pedido da última totalização: a página impressa mostra a data e a unidade dela.
+    std::optional<PedidoLivro> pedidoGrupos_;
 };
 
 } // namespace tavix

@@ -19,7 +19,6 @@ namespace tavix {
 
 namespace {
 
-constexpr int TempoLimite = 270;
 constexpr long TamanhoMaximoCodigo = 60;
 
 std::string fJuntar(const std::vector<std::string>& vCampos) {
@@ -201,7 +200,7 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
         std::map<std::string, ProdutoEFD> produtos;
         sql = "SELECT CODIGO, SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, ALIQUOTA_ICM_SAIDA_NE "
               "FROM TABELA_PRO WHERE TIPO_DO_PRODUTO = 0";
-        auto rs = BaseDados().CONSULTA_Carregar(sql, false, true, TempoLimite);
+        auto rs = BaseDados().CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
         while (rs && !rs->EOF_()) {
             ProdutoEFD p{rs->fValor("SITUACAO_TRIBUTARIA_ICM_SAIDA_NE"), rs->fValor("BASE_ICM_SAIDA_NE"),
                          rs->fValor("ALIQUOTA_ICM_SAIDA_NE")};
@@ -210,19 +209,18 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
         }
         if (rs) rs->Close();
 
-        const auto linhas = fLinhas(calculo, vLivro.DataApuracao, produtos);
+        const auto linhas = fLinhas(calculo, vLivro.Pedido.Data, produtos);
         auto saida = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
         saida->pCodificacao(SaidaTexto::Codificacao::Latin1);
         for (const auto& l : linhas) saida->pLinha(l);
         saida->pFechar();
     } catch (const ErroTavix& e) {
-        std::string msg = "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "\r\nBlocoH.fGerar\r\n";
+        std::string msg = fTextoOcorreuErro(e) + "\r\nBlocoH.fGerar\r\n";
         if (e.Numero() == 3146) msg += "\r\nSQL: " + sql;
         plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
         return Resultado::Erro;
     } catch (const std::exception& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(erros::ChamadaInvalida) + " - " + e.what() + "\r\nBlocoH.fGerar\r\n", Botoes::OK,
-                               Icone::Nenhum);
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "\r\nBlocoH.fGerar\r\n", Botoes::OK, Icone::Nenhum);
         return Resultado::Erro;
     }
     std::string msg = NomeArquivo + "\n" + "foi salvo com sucesso.";

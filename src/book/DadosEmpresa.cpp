@@ -39,7 +39,7 @@ std::string fMensagemSemDadosEmpresa(long vUnidade) {
            "\r\nCadastre o nome, o endereço, a cidade, a inscrição estadual e o CNPJ da empresa para imprimir.";
 }
 
-bool fCarregarDadosEmpresa(long vUnidade) {
+std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade) {
     std::optional<TipoDadosEmpresa> d;
     try {
         d = fBuscarDadosEmpresa(vUnidade);
@@ -48,14 +48,13 @@ bool fCarregarDadosEmpresa(long vUnidade) {
                                    "\r\nDadosEmpresa.fCarregarDadosEmpresa\r\n" +
                                    fMensagemSemDadosEmpresa(vUnidade),
                                Botoes::OK, Icone::Critico);
-        return false;
+        return std::nullopt;
     }
     if (!d) {
         plataforma().fMensagem(fMensagemSemDadosEmpresa(vUnidade), Botoes::OK, Icone::Exclamacao);
-        return false;
+        return std::nullopt;
     }
-    Global_().DadosEmpresa = *d;
-    return true;
+    return d;
 }
 
 } // namespace tavix

@@ -12,7 +12,7 @@ namespace tavix {
 std::optional<TipoDadosEmpresa> fBuscarDadosEmpresa(long vUnidade);
 // Mensagem que diz o que falta para imprimir.
 std::string fMensagemSemDadosEmpresa(long vUnidade);
-// Carrega Global_().DadosEmpresa; sem registro (ou com erro do banco) mostra a mensagem e devolve falso.
-bool fCarregarDadosEmpresa(long vUnidade);
+// Como fBuscarDadosEmpresa; sem registro (ou com erro do banco) mostra a mensagem e devolve nulo.
+std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade);
 
 } // namespace tavix

@@ -12,18 +12,16 @@
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
-#include "comum/Globais.h"
 #include "comum/Texto.h"
-#include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
 
-std::string Impressao::fSQLSaldoFinal(const std::string& vDataFim) const {
+std::string Impressao::fSQLSaldoFinal(const PedidoLivro& vPedido) {
     auto& bd = BaseDados();
-    const std::string L = bd.Con_DataHora(Valor(vDataFim), true, true, true);
+    const std::string L = bd.Con_DataHora(Valor(vPedido.fFimDoDia()), true, true, true);
     // Os produtos que entram no saldo final, com os campos do arquivo; a posição na data vem depois,
     // produto a produto e unidade a unidade, pela mesma regra do livro.
     return "SELECT TABELA_PRO.CODIGO, TABELA_PRO.SITUACAO_TRIBUTARIA_ICM_SAIDA_NE AS CST, "
@@ -41,10 +39,10 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
                                                const Valor& vCodigoForn) {
     try {
         auto& bd = BaseDados();
-        const double apuracao = *fLerData(DataApuracao);
+        const double apuracao = Pedido.Dia;
         std::string condicao;
         if (Format(vDataCompra, "yyyy/mm/dd") > Format(Valor::fData(apuracao), "yyyy/mm/dd"))
-            condicao = " AND TABELA_NOTA2.DIA <= " + bd.Con_DataHora(Valor(fFimDoDia(DataApuracao)), true, true, true);
+            condicao = " AND TABELA_NOTA2.DIA <= " + bd.Con_DataHora(Valor(Pedido.fFimDoDia()), true, true, true);
         else
             condicao = " AND TABELA_NOTA2.DIA = " +
                        bd.Con_DataHora(Valor(Format(vDataCompra, "dd/mm/yyyy")), false, true, true);
@@ -55,7 +53,7 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
             " LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO" +
             " WHERE TABELA_NOTA2.CODIGO = " + bd.Con_Texto(vCodigo) + condicao + " AND TABELA_NOTA2.TIPO IN (5,6)" +
             " ORDER BY TABELA_NOTA2.DIA DESC";
-        auto rs = bd.CONSULTA_Carregar(sql, false, true, 270);
+        auto rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
         std::string r;
         if (rs && !rs->EOF_()) {
             const Valor& valor = rs->fValor("VALOR");
@@ -73,7 +71,7 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
         if (rs) rs->Close();
         return r;
     } catch (const ErroTavix& e) {
-        std::string msg = "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao();
+        std::string msg = fTextoOcorreuErro(e);
         Sub_MsgErr_GravaLog(msg, "Impressao.fBuscaDadosUltimaCompra");
         // O arquivo segue com os campos vazios, mas a execução não se diz limpa.
         ++ErrosInformados;
@@ -96,7 +94,7 @@ std::unordered_map<std::string, double> fEstoquesDaUnidade(Camada_BaseDados& bd,
     std::unordered_map<std::string, double> r;
     auto rs = bd.CONSULTA_Carregar("SELECT CODIGO, UN_ESTOQUE FROM TABELA_ESTOQUE_UN WHERE UNIDADE_NEGOCIO = " +
                                        std::to_string(vUnidade),
-                                   false, true, 270);
+                                   false, true, TempoLimiteConsulta);
     for (; rs && !rs->EOF_(); rs->MoveNext()) {
         const Valor& c = rs->fValor("CODIGO");
         if (c.IsNull()) continue;
@@ -113,18 +111,15 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     std::string sql;
     std::unique_ptr<SaidaTexto> arquivo;
     std::unique_ptr<Recordset> rs;
-    painel_ = Painel ? Painel : semPainel_.get();
-    saida_ = nullptr;
-    impressora_ = nullptr;
+    pIniciar();
     ErrosInformados = 0;
     try {
-        auto& cfg = ConfigBase();
+        const PedidoLivro& P = Pedido;
         auto& bd = BaseDados();
-        if (cfg.UsaUN) cfg.MinhaUN = UnidadeSelecionada.value_or(cfg.MinhaUN);
-        const std::string D = fFimDoDia(DataApuracao);
+        const std::string D = P.fFimDoDia();
 
         // Unidades: a escolhida; "Todas" (-1) soma as posições de cada unidade, como os totais por grupo.
-        const auto unidades = fUnidadesDaApuracao(cfg.UsaUN, cfg.MinhaUN);
+        const auto unidades = fUnidadesDaApuracao(P.UsaUN, P.UnidadeConfig);
         struct DadosUnidade {
             std::optional<long> Unidade;
             long UnidadeMov = 0;
@@ -135,15 +130,15 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         for (const auto& u : unidades) {
             DadosUnidade d;
             d.Unidade = u;
-            d.UnidadeMov = fUnidadeMovimentos(u);
+            d.UnidadeMov = P.fUnidadeMovimentos(u);
             d.PDO = fEstoquePDO(D, u ? std::to_string(*u) : std::string());
             if (u) d.Estoques = fEstoquesDaUnidade(bd, *u);
             dados.push_back(std::move(d));
         }
 
-        sql = fSQLSaldoFinal(D);
+        sql = fSQLSaldoFinal(P);
         // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo.
-        rs = bd.CONSULTA_Carregar(sql, false, true, 270);
+        rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
         long total = 0;
         if (rs && !rs->EOF_()) {
             rs->MoveLast();
@@ -156,10 +151,9 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
 
         // O arquivo é sempre substituído: ao menos a linha de cabeçalho, mesmo sem produto com saldo.
         arquivo = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
-        saida_ = arquivo.get();
-        saida_->pLinha(LayoutSaldoFinal::fCabecalho());
-        const bool resumido = Global_().bSaldoFinalResumido;
-        PosicoesNaData posicoes(DataApuracao);
+        arquivo->pLinha(LayoutSaldoFinal::fCabecalho());
+        const bool resumido = P.Opcoes.SaldoFinalResumido;
+        PosicoesNaData posicoes(P.Data);
         long progresso = 0, gravados = 0;
         for (; rs && !rs->EOF_(); rs->MoveNext()) {
             painel_->pRepintar();
@@ -189,12 +183,13 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             if (saldo.Unidades > 1 && saldo.Quantidade != 0) saldo.Custo = saldo.Valor_ / saldo.Quantidade;
             const double q = saldo.Quantidade;
             if (saldo.Unidades > 0 && q > 0.01) {
+                std::string linha;
                 const std::string QT = Formata_quantidade(q);
                 const Moeda c = saldo.Custo;
                 if (resumido) {
                     const Moeda custo3 = Moeda::fDeTextoBR(Format(Valor(c), "##,##0.000"));
-                    const Moeda valor = fValorLinha(Moeda::fDeTextoBR(QT), custo3, 3);
-                    LinhaArquivo = LayoutSaldoFinal::fLinhaResumida(rs->fValor("CODIGO"), DataApuracao, QT,
+                    const Moeda valor = Moeda::fProduto(Moeda::fDeTextoBR(QT), custo3, 3, Arredondamento::LongeDoZero);
+                    linha = LayoutSaldoFinal::fLinhaResumida(rs->fValor("CODIGO"), P.Data, QT,
                                                                     Format(Valor(valor), "##,##0.000"),
                                                                     Format(Valor(c), "0.000000"));
                 } else {
@@ -202,18 +197,18 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                     const std::string compra =
                         dataCompra.IsNull() ? std::string()
                                             : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
-                    LinhaArquivo = LayoutSaldoFinal::fLinhaDetalhada(
+                    linha = LayoutSaldoFinal::fLinhaDetalhada(
                         rs->fValor("CODIGO"), rs->fValor("DESCRICAO"), rs->fValor("NCM"), rs->fValor("GRUPO"),
                         rs->fValor("CATEGORIAS"), QT, !dataCompra.IsNull(), compra);
                 }
-                saida_->pLinha(LinhaArquivo);
+                arquivo->pLinha(linha);
                 ++gravados;
             }
             painel_->pValor(++progresso);
         }
         if (rs) rs->Close();
         posicoes.pGravarCustos();
-        saida_->pFechar();
+        arquivo->pFechar();
         if (gravados == 0)
             plataforma().fMensagem("Nenhum produto com saldo na data.", Botoes::OK, Icone::Informacao);
         else if (ErrosInformados > 0)

@@ -20,7 +20,6 @@ namespace tavix {
 
 namespace {
 
-constexpr int TempoLimite = 270;
 // Marca de "reparo já feito" na TABELA_HABILITA (funcionário 0).
 constexpr long MarcaReparoSaldo = 9137;
 const char* const DataInicioReparo = "20/10/2012";
@@ -36,7 +35,7 @@ void pCustoDoMovimento(Camada_BaseDados& vBase, Recordset& vRs, Moeda& vCusto, s
     if (custo.IsNull()) {
         vSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + vCusto.fTextoSQL() +
                " WHERE Codigo_Contador = " + std::to_string(vRs.fValor("Codigo_Contador").fLong());
-        vBase.COMANDO_Executar(vSQL, true, false, true, TempoLimite);
+        vBase.COMANDO_Executar(vSQL, true, false, true, TempoLimiteConsulta);
     } else {
         vCusto = custo.fMoeda();
     }
@@ -141,7 +140,7 @@ namespace {
 void pBuscarPosicao(Camada_BaseDados& base, const std::string& vCodigo, long vUnidade, const std::string& vData,
                     double& vQuantidade, Moeda& vCusto, std::string& sSQL) {
     sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, false);
-    std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+    std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
     if (rs && !rs->EOF_()) {
         pCustoDoMovimento(base, *rs, vCusto, sSQL);
         const Valor& saldo = rs->fValor("SALDO_QUANTIDADE");
@@ -153,7 +152,7 @@ void pBuscarPosicao(Camada_BaseDados& base, const std::string& vCodigo, long vUn
 
     // Nada até a data: o primeiro movimento depois dela diz o saldo de antes.
     sSQL = fSQLUltimaMovimentacao(base, vCodigo, vUnidade, vData, true);
-    rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
+    rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimiteConsulta);
     // A camada já mostrou a falha: sem a posição, o livro não pode seguir com o estoque de hoje.
     if (!rs) throw ErroJaInformado(ErroTavix(base.ErroNumero, base.ErroDescricao, "Livro.pBuscaUltimaMovimentacao"));
     if (!rs->EOF_()) {
@@ -229,7 +228,7 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
     const std::string sSQL = fSQLEstoquePDO(principal, *base, vData, vUnidade);
 
     EstoquePDO tabela;
-    std::unique_ptr<Recordset> rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+    std::unique_ptr<Recordset> rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
     if (rs) {
         while (!rs->EOF_()) {
             const Valor& codigo = rs->fValor("Codigo");
@@ -255,7 +254,7 @@ bool fArrumarSaldoQuantidadeErrados() {
 
         Camada_BaseDados& base = BaseDados();
         sSQL = fSQLVerificaSaldoInventario(base);
-        std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimite);
+        std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimiteConsulta);
         if (!rs) {
             // A camada já mostrou a falha da verificação: sem ela o reparo não pode ser dado por feito.
             plataforma().pPonteiro(Ponteiro::Normal);
@@ -270,7 +269,7 @@ bool fArrumarSaldoQuantidadeErrados() {
         emTransacao = true;
         if (haErrados) {
             sSQL = fSQLArrumaSaldoInventario(base);
-            base.COMANDO_Executar(sSQL, true, false, true, TempoLimite);
+            base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
         }
         sSQL.clear();
         fTemPermissao(MarcaReparoSaldo, 0, true, true);
@@ -323,8 +322,13 @@ std::string fFimDoDia(const std::string& vDataApuracao) {
     return Format(Valor::fData(fSoData(*data)), "DD/MM/YYYY") + " 23:59:59";
 }
 
-long fUnidadeMovimentos(std::optional<long> vCodigoCombo) {
-    return vCodigoCombo ? *vCodigoCombo : BaseDados().MinhaUN;
+bool fUnidadeCadastrada(long vCodigo) {
+    auto rs = BaseDados().CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = " +
+                                                std::to_string(vCodigo),
+                                            false, true, TempoLimiteConsulta);
+    const bool existe = rs && !rs->EOF_();
+    if (rs) rs->Close();
+    return existe;
 }
 
 std::vector<std::optional<long>> fUnidadesDaApuracao(bool vUsaUN, long vUnidade) {
@@ -332,7 +336,7 @@ std::vector<std::optional<long>> fUnidadesDaApuracao(bool vUsaUN, long vUnidade)
     if (vUnidade != -1) return {vUnidade};
     std::vector<std::optional<long>> r;
     auto rs = BaseDados().CONSULTA_Carregar("SELECT Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Codigo", false, true,
-                                            TempoLimite);
+                                            TempoLimiteConsulta);
     for (; rs && !rs->EOF_(); rs->MoveNext()) r.push_back(rs->fValor("Codigo").fLong());
     if (rs) rs->Close();
     return r;

@@ -57,11 +57,13 @@ PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vD
 
 // Fim do dia de apuração: "DD/MM/YYYY 23:59:59" (erro 13 quando a data não é válida).
 std::string fFimDoDia(const std::string& vDataApuracao);
-// Unidade da busca de movimentos: o código do combo; sem valor (instalação sem unidades), MinhaUN da base.
-long fUnidadeMovimentos(std::optional<long> vCodigoCombo);
 // As unidades cujas posições uma apuração soma: sem unidades, uma só (nula); "Todas" (-1), cada unidade
 // cadastrada; senão, a escolhida.
 std::vector<std::optional<long>> fUnidadesDaApuracao(bool vUsaUN, long vUnidade);
+// A origem do combo de unidades da janela principal (tabela e ordem).
+inline constexpr const char* OrigemComboUnidades = "Tabela_Unidade_negocio order by Descricao";
+// Verdadeiro quando a unidade de negócio está cadastrada.
+bool fUnidadeCadastrada(long vCodigo);
 
 // Textos dos comandos, no dialeto do tipo da base dada.
 // vDepois: primeiro movimento depois da data; senão, o último até ela.

@@ -1,7 +1,6 @@
 // Leitura e gravação das opções do livro no INI: "0" ou "1" em cada chave.
 #include "book/OpcoesLivro.h"
 
-#include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "ini/ClassINI.h"
 
@@ -27,18 +26,18 @@ void pGravarChave(const char* vChave, bool vValor) {
 
 } // namespace
 
-void pLerOpcoesLivro() {
-    auto& g = Global_();
-    g.bCodigoNoArquivo = fLerChave(ChaveCodigoNoArquivo);
-    g.bTermosNaDataApuracao = fLerChave(ChaveTermosNaDataApuracao);
-    g.bSaldoFinalResumido = fLerChave(ChaveSaldoFinalResumido);
+OpcoesLivro fLerOpcoesLivro() {
+    OpcoesLivro o;
+    o.CodigoNoArquivo = fLerChave(ChaveCodigoNoArquivo);
+    o.TermosNaDataApuracao = fLerChave(ChaveTermosNaDataApuracao);
+    o.SaldoFinalResumido = fLerChave(ChaveSaldoFinalResumido);
+    return o;
 }
 
-void pGravarOpcoesLivro() {
-    const auto& g = Global_();
-    pGravarChave(ChaveCodigoNoArquivo, g.bCodigoNoArquivo);
-    pGravarChave(ChaveTermosNaDataApuracao, g.bTermosNaDataApuracao);
-    pGravarChave(ChaveSaldoFinalResumido, g.bSaldoFinalResumido);
+void pGravarOpcoesLivro(const OpcoesLivro& vOpcoes) {
+    pGravarChave(ChaveCodigoNoArquivo, vOpcoes.CodigoNoArquivo);
+    pGravarChave(ChaveTermosNaDataApuracao, vOpcoes.TermosNaDataApuracao);
+    pGravarChave(ChaveSaldoFinalResumido, vOpcoes.SaldoFinalResumido);
 }
 
 } // namespace tavix

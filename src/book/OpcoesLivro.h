@@ -10,10 +10,15 @@ inline constexpr const char* ChaveCodigoNoArquivo = "CodigoNoArquivo";
 inline constexpr const char* ChaveTermosNaDataApuracao = "TermosNaDataApuracao";
 inline constexpr const char* ChaveSaldoFinalResumido = "SaldoFinalResumido";
 
-// Lê as três opções do INI para Global_() (bCodigoNoArquivo, bTermosNaDataApuracao, bSaldoFinalResumido).
-// Qualquer erro de leitura deixa a opção desligada.
-void pLerOpcoesLivro();
-// Grava as três opções atuais no INI.
-void pGravarOpcoesLivro();
+struct OpcoesLivro {
+    bool CodigoNoArquivo = false;       // coluna do código no livro em texto
+    bool TermosNaDataApuracao = false;  // termos datados com a data da apuração em vez de hoje
+    bool SaldoFinalResumido = false;    // CSV no layout resumido
+};
+
+// Lê as três opções do INI. Qualquer erro de leitura deixa a opção desligada.
+OpcoesLivro fLerOpcoesLivro();
+// Grava as três opções no INI.
+void pGravarOpcoesLivro(const OpcoesLivro& vOpcoes);
 
 } // namespace tavix

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "book/Extenso.h"
-#include "book/Impressao.h"
+#include "book/RenderLivro.h"
 #include "comum/Data.h"
 #include "comum/Formato.h"
 #include "comum/Texto.h"
@@ -29,7 +29,7 @@ long fCorte(Impressora& p, const std::string& vTexto, double vLimite) {
 }
 
 void pLinhasVazias(Impressora& p, int n) {
-    for (int i = 0; i < n; ++i) Impressao::pImprimirEm(p, "", 0, true);
+    for (int i = 0; i < n; ++i) Pagina::pImprimirEm(p, "", 0, true);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ std::string TermosLivro::fLocalData(const std::string& vCidade, double vData) {
 }
 
 std::string TermosLivro::fUF() {
-    auto rs = BaseDados().CONSULTA_Carregar("Tabela_config", false, true, 270);
+    auto rs = BaseDados().CONSULTA_Carregar("Tabela_config", false, true, TempoLimiteConsulta);
     std::string uf;
     if (rs && !rs->EOF_()) uf = Trim(rs->fValor("UF").fTextoOuVazio());
     if (rs) rs->Close();
@@ -91,14 +91,14 @@ void TermosLivro::pImprimirTermo(Impressora& p, bool vAbertura, long vFolhas, co
     p.NewPage();
     pLinhasVazias(p, 4);
 
-    Impressao::pImprimirEm(p, "FOLHA", 0, false);
-    Impressao::pImprimirEm(p, ":", 1000, false);
-    Impressao::pImprimirEm(p, Format(static_cast<double>(vAbertura ? 1 : vFolhas), "###0"), 1200, false);
+    Pagina::pImprimirEm(p, "FOLHA", 0, false);
+    Pagina::pImprimirEm(p, ":", 1000, false);
+    Pagina::pImprimirEm(p, Format(static_cast<double>(vAbertura ? 1 : vFolhas), "###0"), 1200, false);
 
     p.pFonteNegrito(true);
     auto centrado = [&](const std::string& t, double y) {
         p.CurrentY(y);
-        Impressao::pImprimirEm(p, t, std::nearbyint((L - p.TextWidth(t)) / 2), true);
+        Pagina::pImprimirEm(p, t, std::nearbyint((L - p.TextWidth(t)) / 2), true);
     };
     centrado("REGISTRO DE INVENTÁRIO", 2500);
     centrado(vAbertura ? "T E R M O   D E   A B E R T U R A" : "T E R M O   D E   F E C H A M E N T O", 4000);
@@ -106,35 +106,35 @@ void TermosLivro::pImprimirTermo(Impressora& p, bool vAbertura, long vFolhas, co
     pLinhasVazias(p, 3);
 
     const auto linhas = fQuebrarFrase(p, fFrase(vFolhas));
-    for (size_t i = 0; i < linhas.size(); ++i) Impressao::pImprimirEm(p, linhas[i], i == 0 ? 3000 : 1000, true);
+    for (size_t i = 0; i < linhas.size(); ++i) Pagina::pImprimirEm(p, linhas[i], i == 0 ? 3000 : 1000, true);
     pLinhasVazias(p, 3);
 
     const double y0 = p.CurrentY();
     pLinhasVazias(p, 1);
     std::string nome = vEmpresa.Nome, endereco = vEmpresa.Endereco, cidade = vEmpresa.Cidade;
     // O texto começa em 2800 e o quadro fecha em L - 2000: cada linha cabe dentro dele, com folga.
-    const double dentro = std::min(L - 4000, L - 2000 - 2800 - Impressao::FolgaColunas);
+    const double dentro = std::min(L - 4000, L - 2000 - 2800 - LivroImpresso::FolgaColunas);
     const std::string uf = " - " + vUF;
     std::string ie = "Inscrição Estadual número  " + vEmpresa.IE, cnpj = "C.G.C.M.F. número  " + vEmpresa.CNPJ;
     const std::vector<std::string> quadro = {
-        Impressao::Tamanho(p, nome, dentro), Impressao::Tamanho(p, endereco, dentro),
-        Impressao::Tamanho(p, cidade, dentro - p.TextWidth(uf)) + uf, Impressao::Tamanho(p, ie, dentro),
-        Impressao::Tamanho(p, cnpj, dentro)};
+        Pagina::Tamanho(p, nome, dentro), Pagina::Tamanho(p, endereco, dentro),
+        Pagina::Tamanho(p, cidade, dentro - p.TextWidth(uf)) + uf, Pagina::Tamanho(p, ie, dentro),
+        Pagina::Tamanho(p, cnpj, dentro)};
     for (const auto& t : quadro) {
-        Impressao::pImprimirEm(p, t, 2800, true);
+        Pagina::pImprimirEm(p, t, 2800, true);
         pLinhasVazias(p, 1);
     }
     p.Line(2000, y0, L - 2000, p.CurrentY(), true);
     pLinhasVazias(p, 2);
 
-    Impressao::pImprimirDireita(p, fLocalData(vEmpresa.Cidade, vDataTermo), L - 2000, true);
+    Pagina::pImprimirDireita(p, fLocalData(vEmpresa.Cidade, vDataTermo), L - 2000, true);
     pLinhasVazias(p, 4);
 
     const double xAssinatura = 2000 + (L - 4000) / 2;
     p.Line(xAssinatura, p.CurrentY(), L - 2000, p.CurrentY());
     pLinhasVazias(p, 1);
     p.pFonteTamanho(8);
-    Impressao::pImprimirEm(p, "(Assinatura do Contribuinte ou seu Representante Legal)", xAssinatura, true);
+    Pagina::pImprimirEm(p, "(Assinatura do Contribuinte ou seu Representante Legal)", xAssinatura, true);
 }
 
 } // namespace tavix

@@ -7,11 +7,11 @@
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
+#include "book/RenderLivro.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
 #include "comum/Texto.h"
-#include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
@@ -46,14 +46,13 @@ std::string TotalizacaoGrupos::fLinhaTotal(double vQuantidade, Moeda vValor) {
     return "TOTAL" + Space(26) + fDireita(fFormatarNumero(vQuantidade), 14) + fDireita(fValorTexto(vValor), 18);
 }
 
-std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, const std::string& vDataFim,
-                                                 long vUnidade) const {
+std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, long vUnidade) const {
     auto& bd = BaseDados();
     const std::string C = "CUSTO_MEDIO";
-    const std::string literal = bd.Con_DataHora(Valor(vDataFim), true, true, true);
+    const std::string literal = bd.Con_DataHora(Valor(Pedido.fFimDoDia()), true, true, true);
     // O nome do grupo entra citado pelo construtor de dialeto; o grupo nulo usa o teste de nulo do dialeto.
     const std::string condicao = vNulo ? " AND " + bd.Con_IsNull("GRUPO") + " " : " AND GRUPO = " + bd.Con_Texto(vGrupo) + " ";
-    if (ConfigBase().UsaUN) {
+    if (Pedido.UsaUN) {
         return "SELECT TABELA_ESTOQUE_UN.CODIGO, " + C + ", UN_ESTOQUE AS QT_ESTOQUE " + "FROM " +
                "(TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) " +
                "LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO " + "WHERE " + C +
@@ -73,17 +72,16 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
     UltimaConsulta.clear();
     try {
         auto& bd = BaseDados();
-        const auto& cfg = ConfigBase();
-        const std::string D = fFimDoDia(DataApuracao);
+        const std::string D = Pedido.fFimDoDia();
 
         // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
-        const auto unidades = fUnidadesDaApuracao(cfg.UsaUN, UnidadeSelecionada.value_or(-1));
+        const auto unidades = fUnidadesDaApuracao(Pedido.UsaUN, Pedido.Unidade.value_or(-1));
 
         // Grupos, na ordem da consulta.
         std::vector<std::pair<std::string, bool>> grupos;  // nome, nulo
         {
             auto rsG = bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO", false,
-                                            true, 270);
+                                            true, TempoLimiteConsulta);
             for (; rsG && !rsG->EOF_(); rsG->MoveNext()) {
                 const Valor& g = rsG->fValor("GRUPO");
                 grupos.emplace_back(g.fTextoOuVazio(), g.IsNull());
@@ -92,14 +90,14 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         }
 
         std::vector<TotalGrupo> totais(grupos.size());
-        PosicoesNaData posicoes(DataApuracao);
+        PosicoesNaData posicoes(Pedido.Data);
         for (const auto& unidade : unidades) {
             const EstoquePDO pdo =
                 fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
-            const long unidadeMov = fUnidadeMovimentos(unidade);
+            const long unidadeMov = Pedido.fUnidadeMovimentos(unidade);
             for (size_t g = 0; g < grupos.size(); ++g) {
-                UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, D, unidade.value_or(-1));
-                auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, 270);
+                UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, unidade.value_or(-1));
+                auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
                 for (; rs && !rs->EOF_(); rs->MoveNext()) {
                     const Valor& estoque = rs->fValor("QT_ESTOQUE");
                     const PosicaoProduto pos = posicoes.fPosicao(rs->fValor("CODIGO").fTextoOuVazio(), unidadeMov,
@@ -108,7 +106,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                     if (pos.fConta()) {
                         totais[g].Quantidade += pos.Quantidade;
                         // Quantidade × custo arredondado a centavos antes de somar.
-                        totais[g].Valor_ += Impressao::fValorLinha(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2);
+                        totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2, Arredondamento::LongeDoZero);
                     }
                 }
                 if (rs) rs->Close();
@@ -136,8 +134,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         // A busca da posição já mostrou a falha: sem ela os totais estariam errados.
         return Resultado::Erro;
     } catch (const ErroTavix& e) {
-        std::string msg = "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "\r\n" +
-                          "Principal.Botao_Totalizar_Grupos_Click" + "\r\n";
+        std::string msg = fTextoOcorreuErro(e) + "\r\n" + "Principal.Botao_Totalizar_Grupos_Click" + "\r\n";
         if (e.Numero() == 3146) msg += "\r\nSQL: " + UltimaConsulta;
         plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
         return Resultado::Erro;
@@ -145,40 +142,41 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
 }
 
 TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const std::vector<std::string>& vLinhas,
-                                                          const std::string& vDataApuracao, long vUnidadeEmpresa) {
-    if (!fCarregarDadosEmpresa(vUnidadeEmpresa)) return Resultado::Erro;
+                                                          PedidoLivro vPedido) {
+    if (!vPedido.Empresa && !fCarregarEmpresa(vPedido, Execucao::Grupos)) return Resultado::Erro;
+    const std::string& vDataApuracao = vPedido.Data;
     plataforma().pPonteiro(Ponteiro::Ampulheta);
     for (int tentativa = 1;; ++tentativa) {
         try {
-            const auto& empresa = Global_().DadosEmpresa;
+            const TipoDadosEmpresa& empresa = *vPedido.Empresa;
             const double direita = p.ScaleWidth();
             const std::string titulo = "TOTALIZAÇÃO DE GRUPOS";
             p.pFonte("Times New Roman", 12, false);
             std::string nome = empresa.Nome;
-            Impressao::Tamanho(p, nome, direita - p.TextWidth(titulo) - 1380 - 240);
+            Pagina::Tamanho(p, nome, direita - p.TextWidth(titulo) - 1380 - 240);
             long folha = 1;
             auto cabecalho = [&] {
-                Impressao::pImprimirEm(p, "EMPRESA", 0, false);
-                Impressao::pImprimirEm(p, ":", 1180, false);
-                Impressao::pImprimirEm(p, nome, 1380, false);
-                Impressao::pImprimirDireita(p, titulo, direita, true);
-                Impressao::pImprimirEm(p, "C.G.C.", 0, false);
-                Impressao::pImprimirEm(p, ":", 1180, false);
-                Impressao::pImprimirEm(p, empresa.CNPJ, 1380, true);
-                Impressao::pImprimirEm(p, "INSC.EST.", 0, false);
-                Impressao::pImprimirEm(p, ":", 1180, false);
-                Impressao::pImprimirEm(p, empresa.IE, 1380, true);
-                Impressao::pImprimirEm(p, "FOLHA", 0, false);
-                Impressao::pImprimirEm(p, ":", 1180, false);
-                Impressao::pImprimirEm(p, std::to_string(folha), 1380, false);
-                Impressao::pImprimirDireita(p, "ESTOQUE por GRUPO existente em : " + vDataApuracao, direita, true);
+                Pagina::pImprimirEm(p, "EMPRESA", 0, false);
+                Pagina::pImprimirEm(p, ":", 1180, false);
+                Pagina::pImprimirEm(p, nome, 1380, false);
+                Pagina::pImprimirDireita(p, titulo, direita, true);
+                Pagina::pImprimirEm(p, "C.G.C.", 0, false);
+                Pagina::pImprimirEm(p, ":", 1180, false);
+                Pagina::pImprimirEm(p, empresa.CNPJ, 1380, true);
+                Pagina::pImprimirEm(p, "INSC.EST.", 0, false);
+                Pagina::pImprimirEm(p, ":", 1180, false);
+                Pagina::pImprimirEm(p, empresa.IE, 1380, true);
+                Pagina::pImprimirEm(p, "FOLHA", 0, false);
+                Pagina::pImprimirEm(p, ":", 1180, false);
+                Pagina::pImprimirEm(p, std::to_string(folha), 1380, false);
+                Pagina::pImprimirDireita(p, "ESTOQUE por GRUPO existente em : " + vDataApuracao, direita, true);
                 p.Line(0, p.CurrentY(), direita, p.CurrentY());
-                Impressao::pImprimirEm(p, "", 0, true);
-                Impressao::pImprimirEm(p, "Grupo", 1320, false);
-                Impressao::pImprimirDireita(p, "Quantidade", 9000, false);
-                Impressao::pImprimirDireita(p, "Valor TOTAL", direita, true);
+                Pagina::pImprimirEm(p, "", 0, true);
+                Pagina::pImprimirEm(p, "Grupo", 1320, false);
+                Pagina::pImprimirDireita(p, "Quantidade", 9000, false);
+                Pagina::pImprimirDireita(p, "Valor TOTAL", direita, true);
                 p.Line(0, p.CurrentY(), direita, p.CurrentY());
-                Impressao::pImprimirEm(p, "", 0, true);
+                Pagina::pImprimirEm(p, "", 0, true);
             };
             cabecalho();
             for (size_t i = 2; i < vLinhas.size(); ++i) {
@@ -191,12 +189,12 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const s
                 }
                 const std::string& l = vLinhas[i];
                 if (Trim(Left(l, 30)).rfind("===", 0) == 0) {
-                    Impressao::pImprimirEm(p, " ", 0, true);
+                    Pagina::pImprimirEm(p, " ", 0, true);
                     continue;
                 }
-                Impressao::pImprimirEm(p, Trim(Left(l, 30)), 1320, false);
-                Impressao::pImprimirDireita(p, Trim(Mid(l, 32, 14)), 9000, false);
-                Impressao::pImprimirDireita(p, Trim(Mid(l, 47, 18)), direita, true);
+                Pagina::pImprimirEm(p, Trim(Left(l, 30)), 1320, false);
+                Pagina::pImprimirDireita(p, Trim(Mid(l, 32, 14)), 9000, false);
+                Pagina::pImprimirDireita(p, Trim(Mid(l, 47, 18)), direita, true);
             }
             p.EndDoc();
             plataforma().pPonteiro(Ponteiro::Normal);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "book/PedidoLivro.h"
 #include "comum/Moeda.h"
 
 namespace tavix {
@@ -20,9 +21,8 @@ public:
     static std::string fLinhaGrupo(const std::string& vGrupo, double vQuantidade, Moeda vValor);
     static std::string fLinhaTotal(double vQuantidade, Moeda vValor);
 
-    // Data como digitada (dd/mm/yyyy); a unidade do combo (nula = sem unidades; -1 = "Todas").
-    std::string DataApuracao;
-    std::optional<long> UnidadeSelecionada;
+    // Data e unidade (nula = sem unidades; -1 = "Todas") da apuração.
+    PedidoLivro Pedido;
     // Linhas da lista, preenchidas por fTotalizar (ficam as escritas até um erro).
     std::vector<std::string> Linhas;
     // Última consulta de produtos (para a mensagem de erro).
@@ -31,14 +31,14 @@ public:
     // Calcula os totais e preenche Linhas; erro = mensagem e Resultado::Erro.
     Resultado fTotalizar();
     // Consulta dos produtos de um grupo (vNulo = o grupo sem nome) numa unidade.
-    std::string fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, const std::string& vDataFim,
-                                  long vUnidade) const;
+    std::string fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, long vUnidade) const;
 
-    // Uma página com o cabeçalho da empresa (da unidade dada, senão a sem unidade) e as linhas a partir
-    // da terceira; termina o trabalho. Sem os dados da empresa avisa e não imprime. Erros de impressão:
-    // 482 pergunta se tenta de novo (até três vezes); os demais avisam e param.
+    // Uma página com o cabeçalho da empresa do pedido (carregada aqui quando falta: a da unidade escolhida,
+    // senão a sem unidade) e as linhas a partir da terceira; termina o trabalho. Sem os dados da empresa
+    // avisa e não imprime. Erros de impressão: 482 pergunta se tenta de novo (até três vezes); os demais
+    // avisam e param.
     static Resultado pImprimir(Impressora& vImpressora, const std::vector<std::string>& vLinhas,
-                               const std::string& vDataApuracao, long vUnidadeEmpresa);
+                               PedidoLivro vPedido);
 };
 
 } // namespace tavix

@@ -4,6 +4,9 @@
 
 namespace tavix {
 
+// O código deste módulo nas permissões da suíte.
+inline constexpr long CodigoModulo = 3110584;
+
 struct TipoFuncionarioLogado {
     long Codigo = 0;  // 0 até o login; -1 = usuário mestre
     long Tema = 0;    // 0 = nenhum ainda
@@ -15,13 +18,9 @@ struct TipoDadosEmpresa {
 
 struct EstadoGlobal {
     TipoFuncionarioLogado FuncionarioLogado;
-    long CodigoCustomizacao = 3110584;
+    long CodigoCustomizacao = CodigoModulo;
     std::string PastaBase;
     long ContadorProgresso = 0;
-    TipoDadosEmpresa DadosEmpresa;
-    bool bCodigoNoArquivo = false;
-    bool bTermosNaDataApuracao = false;
-    bool bSaldoFinalResumido = false;
 };
 
 EstadoGlobal& Global_();

@@ -128,6 +128,23 @@ Moeda Moeda::operator*(Moeda o) const {
     return fDeBruto(static_cast<std::int64_t>(q));
 }
 
+Moeda Moeda::fProduto(Moeda vA, Moeda vB, int vCasas, Arredondamento vModo) {
+    if (vCasas < 0 || vCasas > 4) pErroRunTime(erros::ChamadaInvalida, "Moeda.fProduto");
+    // Produto exato em 1e-8 unidades, dividido uma vez pelo passo das casas pedidas.
+    __int128 p = static_cast<__int128>(vA.v_) * vB.v_;
+    __int128 passo = 1;
+    for (int i = vCasas; i < 8; ++i) passo *= 10;
+    const bool negativo = p < 0;
+    if (negativo) p = -p;
+    __int128 q = p / passo;
+    const __int128 r = p % passo;
+    if (r * 2 > passo || (r * 2 == passo && (vModo == Arredondamento::LongeDoZero || q % 2 != 0))) ++q;
+    for (int i = vCasas; i < 4; ++i) q *= 10;
+    if (negativo) q = -q;
+    if (q > kMax || q < kMin) pErroRunTime(erros::Estouro, "Moeda.fProduto");
+    return fDeBruto(static_cast<std::int64_t>(q));
+}
+
 Moeda Moeda::operator/(double vDivisor) const {
     if (vDivisor == 0) pErroRunTime(erros::DivisaoPorZero);
     return fDeBruto(fArredondarBruto(static_cast<long double>(v_) / static_cast<long double>(vDivisor)));

@@ -8,6 +8,12 @@ namespace tavix {
 
 struct Decimal;
 
+// Como um produto é arredondado às casas pedidas.
+enum class Arredondamento {
+    LongeDoZero,  // metade longe do zero, como o Format de um número
+    Par,          // metade para o par, como a conversão para moeda
+};
+
 class Moeda {
 public:
     static constexpr std::int64_t Escala = 10000;
@@ -43,6 +49,8 @@ public:
     // Moeda × quantidade: resultado arredondado metade para o par.
     Moeda operator*(double vFator) const;
     Moeda operator*(Moeda o) const;
+    // vA × vB exato, arredondado uma só vez a vCasas decimais (0 a 4). Estouro = erro 6.
+    static Moeda fProduto(Moeda vA, Moeda vB, int vCasas, Arredondamento vModo);
     // Moeda ÷ número: metade para o par; divisor zero = erro 11.
     Moeda operator/(double vDivisor) const;
     Moeda& operator+=(Moeda o);

@@ -13,6 +13,9 @@
 
 namespace tavix {
 
+// Tempo limite (segundos) das consultas do programa.
+inline constexpr long TempoLimiteConsulta = 270;
+
 class Camada_BaseDados {
     // BancoDados: o motor aberto (nulo = nenhuma base definida). Primeiro membro, como na classe da suíte.
     std::unique_ptr<Motor> motor_;

@@ -14,6 +14,7 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "config/ClassPermissoes.h"
+#include "config/Login.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
 #include "ini/ClassINI.h"
@@ -200,20 +201,18 @@ void frm_Cust_Senha::Botao_Ok_Click() {
     }
     LoginConcluido = false;
     const long codigo = static_cast<long>(Valor(CBFuncionario->Value()).fLong());
-    std::string senha = TXSenha->text().toStdString();
-    ResultadoSenha() = fValidarSenha(codigo, senha);
-    if (ResultadoSenha().Encontrado) {
-        if (fTemPermissao(Global_().CodigoCustomizacao, ResultadoSenha().Codigo, false, false)) {
-            Global_().FuncionarioLogado.Codigo = ResultadoSenha().Codigo;
-            LoginConcluido = true;
-            accept();
-            return;
-        }
-        fAviso("Você não tem permissão para acessar esta customização.", Icone::Critico);
+    const DecisaoLogin decisao = fDecidirLogin(codigo, TXSenha->text().toStdString());
+    if (decisao == DecisaoLogin::Aceito) {
+        LoginConcluido = true;
+        accept();
+        return;
+    }
+    if (decisao == DecisaoLogin::SemPermissao) {
+        fAviso(fMensagemLogin(decisao), Icone::Critico);
         pFocarSePossivel(CBFuncionario);
         return;
     }
-    fAviso("Senha Inválida", Icone::Critico);
+    fAviso(fMensagemLogin(decisao), Icone::Critico);
     TXSenha->clear();
     pFocarSePossivel(TXSenha);
 }

@@ -7,6 +7,7 @@
 
 #include "comum/Globais.h"
 #include "config/ClassPermissoes.h"
+#include "config/Login.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/Plataforma.h"
 #include "ui/Twips.h"
@@ -118,15 +119,14 @@ void frm_Cust_Senha::pLoginBiometrico() {
     if (CapturaOk && bio.fIdentificarDigital(Historico, codigo)) {
         p.pProcessarEventos();
         imgInformacao->setPixmap(imgDedo[2]);
-        if (fTemPermissao(Global_().CodigoCustomizacao, codigo, false, false)) {
-            // Como no login pela senha, o funcionário fica registrado.
-            Global_().FuncionarioLogado.Codigo = codigo;
+        // Como no login pela senha, o funcionário aceito fica registrado.
+        if (fDecidirLoginIdentificado(codigo) == DecisaoLogin::Aceito) {
             LoginConcluido = true;
             capturando_ = false;
             accept();
             return;
         }
-        p.fMensagem("Você não tem permissão para acessar esta customização.", Botoes::OK, Icone::Critico);
+        p.fMensagem(fMensagemLogin(DecisaoLogin::SemPermissao), Botoes::OK, Icone::Critico);
         SemAvisoSenha = true;
     }
     if (txtHistorico) txtHistorico->setPlainText(QString::fromStdString(Historico));

@@ -162,7 +162,7 @@ TEST_F(PrincipalTeste, OpcaoDoICMSSobreviveAImpressaoMasNaoAoCSV) {
         bool mostrou = false;
         p.AoMostrarRelatorio = [&](JanelaImpressao& j) {
             mostrou = true;
-            EXPECT_TRUE(j.Relatorio().bMostrarICMS);
+            EXPECT_TRUE(j.Relatorio().Pedido.MostrarICMS);
             EXPECT_FALSE(j.Relatorio().ParaArquivo);
         };
         p.Botao_Imprimir_Click(0);

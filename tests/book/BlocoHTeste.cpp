@@ -54,7 +54,7 @@ protected:
                          Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
         std::ostringstream fluxo;
         Impressao livro;
-        livro.DataApuracao = DataLivro;
+        livro.Pedido = teste::fPedido(DataLivro);
         livro.ParaArquivo = true;
         BlocoH local;
         BlocoH& b = vBloco ? *vBloco : local;
@@ -71,15 +71,14 @@ protected:
     };
     std::map<std::string, LinhaTexto> fLivro(std::string& vTotal) {
         std::ostringstream fluxo;
-        Global_().bCodigoNoArquivo = true;
+        teste::Opcoes().CodigoNoArquivo = true;
         Impressao imp;
-        imp.DataApuracao = DataLivro;
+        imp.Pedido = teste::fPedido(DataLivro, std::nullopt, false, false);
         imp.ParaArquivo = true;
-        imp.ComCabecalho = false;
         imp.NomeArquivo = "livro.txt";
         imp.FluxoSaida = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-        Global_().bCodigoNoArquivo = false;
+        teste::Opcoes().CodigoNoArquivo = false;
         std::map<std::string, LinhaTexto> r;
         std::istringstream in(fluxo.str());
         std::string l;
@@ -212,7 +211,7 @@ TEST_F(InventarioEFD, DestinoRecusadoNaoGrava) {
     pProdutos();
     pAbrir();
     Impressao livro;
-    livro.DataApuracao = DataLivro;
+    livro.Pedido = teste::fPedido(DataLivro);
     livro.ParaArquivo = true;
     BlocoH b;
     b.NomeArquivo = base_.Arquivo();

@@ -49,10 +49,8 @@ protected:
     std::string fLivroTexto(bool vCabecalho, bool vICMS, Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
         std::ostringstream fluxo;
         Impressao imp;
-        imp.DataApuracao = DataLivro;
+        imp.Pedido = teste::fPedido(DataLivro, std::nullopt, vICMS, vCabecalho);
         imp.ParaArquivo = true;
-        imp.ComCabecalho = vCabecalho;
-        imp.bMostrarICMS = vICMS;
         imp.NomeArquivo = "livro.txt";
         imp.FluxoSaida = &fluxo;
         EXPECT_EQ(imp.fExecutar(), vEsperado) << fMensagens();
@@ -89,7 +87,7 @@ TEST_F(LivroImpresso, TextoComColunaICMS) {
 TEST_F(LivroImpresso, TextoComCodigoDoProduto) {
     pProdutosPadrao();
     pAbrir();
-    Global_().bCodigoNoArquivo = true;
+    teste::Opcoes().CodigoNoArquivo = true;
     teste::pConferirEsperado("livro_texto_codigo.txt", fLivroTexto(true, false));
 }
 
@@ -166,10 +164,8 @@ TEST_F(LivroImpresso, EmpresaDaUnidadeTemPreferencia) {
     pAbrir(true);
     std::ostringstream fluxo;
     Impressao imp;
-    imp.DataApuracao = DataLivro;
-    imp.UnidadeSelecionada = 2;
+    imp.Pedido = teste::fPedido(DataLivro, 2);
     imp.ParaArquivo = true;
-    imp.ComCabecalho = true;
     imp.FluxoSaida = &fluxo;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     EXPECT_EQ(fluxo.str().rfind("EMPRESA  : FILIAL DOIS ", 0), 0u);
@@ -183,9 +179,8 @@ TEST_F(LivroImpresso, DiscoCheioParaORelatorioComOErro61) {
     teste::BufferCheio cheio(700);
     std::ostream fluxo(&cheio);
     Impressao imp;
-    imp.DataApuracao = DataLivro;
+    imp.Pedido = teste::fPedido(DataLivro);
     imp.ParaArquivo = true;
-    imp.ComCabecalho = true;
     imp.FluxoSaida = &fluxo;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
@@ -199,9 +194,8 @@ TEST_F(LivroImpresso, CancelarParaDepoisDoProdutoSemTotais) {
     pAbrir();
     std::ostringstream fluxo;
     Impressao imp;
-    imp.DataApuracao = DataLivro;
+    imp.Pedido = teste::fPedido(DataLivro, std::nullopt, false, false);
     imp.ParaArquivo = true;
-    imp.ComCabecalho = false;
     imp.FluxoSaida = &fluxo;
     fake_.AoProcessarEventos = [&] { imp.ImpressaoCancelada = true; };
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Cancelado);
@@ -216,8 +210,7 @@ class LivroNaImpressora : public LivroImpresso {
 protected:
     Impressao::Resultado fImprimir(ImpressoraGravadora& vImp, bool vICMS = false) {
         Impressao imp;
-        imp.DataApuracao = DataLivro;
-        imp.bMostrarICMS = vICMS;
+        imp.Pedido = teste::fPedido(DataLivro, std::nullopt, vICMS);
         imp.ImpressoraLivro = &vImp;
         return imp.fExecutar();
     }
@@ -361,11 +354,11 @@ TEST_F(LivroNaImpressora, ErroNoMeioTerminaOTrabalhoDeImpressao) {
 TEST_F(LivroNaImpressora, TermosNaDataDaApuracao) {
     pProdutosPadrao();
     pAbrir();
-    Global_().bTermosNaDataApuracao = true;
+    teste::Opcoes().TermosNaDataApuracao = true;
     ImpressoraGravadora p;
     ASSERT_EQ(fImprimir(p), Impressao::Resultado::Concluido) << fMensagens();
     EXPECT_NE(p.fAchar("PORTO ALEGRE, 31 de Dezembro de 2024", 3), nullptr);
-    Global_().bTermosNaDataApuracao = false;
+    teste::Opcoes().TermosNaDataApuracao = false;
     ImpressoraGravadora hoje;
     ASSERT_EQ(fImprimir(hoje), Impressao::Resultado::Concluido) << fMensagens();
     EXPECT_NE(hoje.fAchar("PORTO ALEGRE, 15 de Junho de 2025", 3), nullptr);

@@ -83,15 +83,6 @@ TEST(LayoutSaldoFinal, Linhas) {
               "P1;31/12/2024;2;3,000;1,500000;");
 }
 
-TEST(ValorLinha, ExatoEArredondadoUmaVez) {
-    // 3,5 × 25,33 = 88,655 -> 88,66 (metade para longe do zero).
-    EXPECT_EQ(Impressao::fValorLinha(Moeda::fDeTexto("3,5"), Moeda::fDeTexto("25,33")), Moeda::fDeTexto("88,66"));
-    // 0,0049 5 não sobe em dois arredondamentos: 0,099 × 0,05 = 0,00495 -> 0,00.
-    EXPECT_EQ(Impressao::fValorLinha(Moeda::fDeTexto("0,099"), Moeda::fDeTexto("0,05")), Moeda());
-    EXPECT_EQ(Impressao::fValorLinha(Moeda::fDeTexto("6,5"), Moeda::fDeTexto("0,333"), 3), Moeda::fDeTexto("2,165"));
-    EXPECT_EQ(Impressao::fValorLinha(Moeda::fDeTexto("-2"), Moeda::fDeTexto("1,005")), Moeda::fDeTexto("-2,01"));
-}
-
 TEST(FormataQuantidade, FracaoComQuatroCasas) {
     EXPECT_EQ(Impressao::Formata_quantidade(3.5), "3,5000");
     EXPECT_EQ(Impressao::Formata_quantidade(12), "12");

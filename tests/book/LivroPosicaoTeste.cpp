@@ -255,16 +255,10 @@ TEST_F(LivroPosicao, RegraDaPosicaoDeUmProduto) {
     EXPECT_TRUE(fake_.Mensagens.empty());
 }
 
-TEST(LivroAuxiliares, FimDoDiaEUnidade) {
+TEST(LivroAuxiliares, FimDoDia) {
     EXPECT_EQ(fFimDoDia("5/3/2024"), "05/03/2024 23:59:59");
     EXPECT_EQ(fFimDoDia("10/03/2024"), "10/03/2024 23:59:59");
     EXPECT_THROW(fFimDoDia("31/02/2024"), ErroTavix);
-    EXPECT_EQ(fUnidadeMovimentos(4), 4);
-    EXPECT_EQ(fUnidadeMovimentos(-1), -1);
-    const long un = BaseDados().MinhaUN;
-    BaseDados().MinhaUN = 7;
-    EXPECT_EQ(fUnidadeMovimentos(std::nullopt), 7);
-    BaseDados().MinhaUN = un;
 }
 
 TEST(LivroAuxiliares, ApenasDigitosEFormatarNumero) {

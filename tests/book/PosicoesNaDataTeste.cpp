@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/PedidoTeste.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
@@ -53,7 +54,7 @@ std::string fConsulta(const std::string& vArquivo, const std::string& vSQL) {
 }
 
 // Tudo o que uma execução produz: as saídas e os custos gravados de volta nos movimentos.
-struct Execucao {
+struct ResultadoExecucao {
     std::string Saidas;
     std::string Custos;
     std::vector<std::string> Posicoes;  // "código|unidade|quantidade|custo", na ordem do estoque por unidade
@@ -106,11 +107,8 @@ protected:
         for (long un : {1L, 2L}) {
             std::ostringstream fluxo;
             Impressao imp;
-            imp.DataApuracao = vData;
-            imp.UnidadeSelecionada = un;
+            imp.Pedido = teste::fPedido(vData, un, un == 2);
             imp.ParaArquivo = true;
-            imp.ComCabecalho = true;
-            imp.bMostrarICMS = un == 2;
             imp.NomeArquivo = "livro.txt";
             imp.FluxoSaida = &fluxo;
             EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
@@ -118,8 +116,7 @@ protected:
         }
         for (long un : {1L, -1L}) {
             TotalizacaoGrupos t;
-            t.DataApuracao = vData;
-            t.UnidadeSelecionada = un;
+            t.Pedido = teste::fPedido(vData, un, false, true, Execucao::Grupos);
             EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
             r += "== grupos " + std::to_string(un) + "\n";
             for (const auto& l : t.Linhas) r += l + "\n";
@@ -127,8 +124,7 @@ protected:
         for (long un : {3L, -1L}) {
             std::ostringstream fluxo;
             Impressao imp;
-            imp.DataApuracao = vData;
-            imp.UnidadeSelecionada = un;
+            imp.Pedido = teste::fPedido(vData, un);
             imp.bSaldoFinal = true;
             imp.ParaArquivo = true;
             imp.NomeArquivo = "saldo.csv";
@@ -183,11 +179,11 @@ protected:
         return r;
     }
 
-    Execucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
+    ResultadoExecucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
         PastaTemporaria pasta;
         pAbrir(pasta);
         PosicoesNaData::pForcarPorProduto(vPorProduto);
-        Execucao e;
+        ResultadoExecucao e;
         if (vSaidas) e.Saidas = fSaidas(vData);
         else e.Posicoes = fPosicoes(vData, e.EmLote);
         pFechar();
@@ -224,8 +220,8 @@ TEST_F(PosicoesNaDataDemo, AsDatasCobremOsCasosDaRegra) {
 TEST_F(PosicoesNaDataDemo, ProdutoAProdutoIgualABuscaDeUmEmUm) {
     for (const char* data : Datas) {
         SCOPED_TRACE(data);
-        const Execucao ref = fExecutar(true, data, false);
-        const Execucao lote = fExecutar(false, data, false);
+        const ResultadoExecucao ref = fExecutar(true, data, false);
+        const ResultadoExecucao lote = fExecutar(false, data, false);
         EXPECT_FALSE(ref.EmLote);
         EXPECT_TRUE(lote.EmLote);
         ASSERT_EQ(ref.Posicoes.size(), lote.Posicoes.size());
@@ -239,8 +235,8 @@ TEST_F(PosicoesNaDataDemo, ProdutoAProdutoIgualABuscaDeUmEmUm) {
 TEST_F(PosicoesNaDataDemo, LivroTotaisESaldoFinalIguaisABuscaDeUmEmUm) {
     for (const char* data : {Datas[0], Datas[1], Datas[2], Datas[4]}) {
         SCOPED_TRACE(data);
-        const Execucao ref = fExecutar(true, data, true);
-        const Execucao lote = fExecutar(false, data, true);
+        const ResultadoExecucao ref = fExecutar(true, data, true);
+        const ResultadoExecucao lote = fExecutar(false, data, true);
         ASSERT_GT(ref.Saidas.size(), 2000u);
         EXPECT_TRUE(ref.Saidas == lote.Saidas);
         EXPECT_TRUE(ref.Custos == lote.Custos);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/PedidoTeste.h"
 #include "comum/Globais.h"
 #include "config/ClassPermissoes.h"
 #include "config/configBASE.h"
@@ -19,6 +20,7 @@
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix::teste {
+
 
 // Linha de TABELA_PRO; textos já entre apóstrofos ou NULL.
 inline std::string Produto(const std::string& vCodigo, const std::string& vNCM, const std::string& vDescricao,
@@ -109,6 +111,7 @@ protected:
         fake_.PastaAtual = base_.Pasta();
         instalada_ = std::make_unique<PlataformaInstalada>(fake_);
         Global_() = EstadoGlobal{};
+        Opcoes() = OpcoesLivro{};
     }
     // Fecha a conexão direta e abre a base pela camada; a configuração é lida em seguida.
     void pAbrir(bool vUsaUN = false) {
@@ -123,6 +126,7 @@ protected:
         pLiberarBaseDados();
         instalada_.reset();
         Global_() = EstadoGlobal{};
+        Opcoes() = OpcoesLivro{};
     }
     std::string fMensagens() const {
         std::string r;

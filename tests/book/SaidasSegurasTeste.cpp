@@ -57,9 +57,8 @@ protected:
     }
     Impressao::Resultado fLivroEm(const std::string& vCaminho) {
         Impressao imp;
-        imp.DataApuracao = "31/12/2024";
+        imp.Pedido = teste::fPedido("31/12/2024");
         imp.ParaArquivo = true;
-        imp.ComCabecalho = true;
         imp.NomeArquivo = vCaminho;
         return imp.fExecutar();
     }
@@ -122,7 +121,7 @@ TEST_F(SaidasSeguras, DiscoCheioNoPdfDizDiscoCheio) {
         LimiteArquivo limite(3000);
         ImpressoraPdf pdf(caminho);
         Impressao imp;
-        imp.DataApuracao = "31/12/2024";
+        imp.Pedido = teste::fPedido("31/12/2024");
         imp.ImpressoraLivro = &pdf;
         r = imp.fExecutar();
     }
@@ -178,7 +177,7 @@ TEST_F(SaidasSeguras, CancelarNaoDeixaArquivoEDizIsso) {
     const std::string caminho = base_.Pasta() + "/livro.txt";
     std::ofstream(caminho, std::ios::binary) << "ANTIGO";
     Impressao imp;
-    imp.DataApuracao = "31/12/2024";
+    imp.Pedido = teste::fPedido("31/12/2024");
     imp.ParaArquivo = true;
     imp.NomeArquivo = caminho;
     fake_.AoProcessarEventos = [&] { imp.ImpressaoCancelada = true; };
@@ -194,7 +193,7 @@ TEST_F(SaidasSeguras, ErroNaUltimaCompraContaEMudaAMensagem) {
     pAbrir();
     std::ostringstream fluxo;
     Impressao imp;
-    imp.DataApuracao = "31/12/2024";
+    imp.Pedido = teste::fPedido("31/12/2024");
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
     imp.FluxoSaida = &fluxo;

@@ -47,7 +47,7 @@ protected:
     std::string fExportar(Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
         std::ostringstream fluxo;
         Impressao imp;
-        imp.DataApuracao = "31/12/2024";
+        imp.Pedido = teste::fPedido("31/12/2024");
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
         imp.NomeArquivo = "estoque.csv";
@@ -79,7 +79,7 @@ TEST_F(SaldoFinal, LayoutDetalhado) {
 TEST_F(SaldoFinal, LayoutResumidoMantemOCabecalho) {
     pProdutos();
     pAbrir();
-    Global_().bSaldoFinalResumido = true;
+    teste::Opcoes().SaldoFinalResumido = true;
     const std::string t = fExportar();
     teste::pConferirEsperado("saldo_final_resumido.csv", t);
     const std::string u = fDeCp1252(t);
@@ -98,7 +98,7 @@ TEST_F(SaldoFinal, SemProdutosGravaSoOCabecalhoEAvisa) {
     pAbrir();
     const std::string caminho = base_.Pasta() + "/vazio.csv";
     Impressao imp;
-    imp.DataApuracao = "31/12/2024";
+    imp.Pedido = teste::fPedido("31/12/2024");
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
     imp.NomeArquivo = caminho;
@@ -113,7 +113,7 @@ TEST_F(SaldoFinal, GravaOArquivoNoCaminhoPedido) {
     pAbrir();
     const std::string caminho = base_.Pasta() + "/estoque.csv";
     Impressao imp;
-    imp.DataApuracao = "31/12/2024";
+    imp.Pedido = teste::fPedido("31/12/2024");
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
     imp.NomeArquivo = caminho;
@@ -129,8 +129,7 @@ TEST_F(SaldoFinal, TodasAsUnidadesSomaAsPosicoesDasUnidades) {
     pAbrir(true);
     std::ostringstream fluxo;
     Impressao imp;
-    imp.DataApuracao = "31/12/2024";
-    imp.UnidadeSelecionada = -1;
+    imp.Pedido = teste::fPedido("31/12/2024", -1);
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
     imp.FluxoSaida = &fluxo;

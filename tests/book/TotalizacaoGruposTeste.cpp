@@ -50,7 +50,7 @@ TEST_F(Grupos, TotalizaCadaGrupoComARegraDoLivro) {
     pBase();
     pAbrir();
     TotalizacaoGrupos t;
-    t.DataApuracao = "31/12/2024";
+    t.Pedido = teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
     ASSERT_EQ(t.Linhas.size(), 9u);
     EXPECT_EQ(t.Linhas[0], TotalizacaoGrupos::fLinhaCabecalho());
@@ -80,8 +80,7 @@ TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
     b.Sql(Mov("A1", 2, "05/01/2025 10:00:00", 1, 1, 0, "2", "6", "2"));
     pAbrir(true);
     TotalizacaoGrupos t;
-    t.DataApuracao = "31/12/2024";
-    t.UnidadeSelecionada = -1;
+    t.Pedido = teste::fPedido("31/12/2024", -1, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
     ASSERT_EQ(t.Linhas.size(), 6u);
     EXPECT_EQ(t.Linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("3")));
@@ -90,8 +89,7 @@ TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
 
     // Uma unidade só.
     TotalizacaoGrupos u2;
-    u2.DataApuracao = "31/12/2024";
-    u2.UnidadeSelecionada = 2;
+    u2.Pedido = teste::fPedido("31/12/2024", 2, false, true, Execucao::Grupos);
     ASSERT_EQ(u2.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
     EXPECT_EQ(u2.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 8, Moeda::fDeTexto("16")));
 }
@@ -101,10 +99,10 @@ TEST_F(Grupos, PaginaImpressa) {
     base_.Sql(Empresa("NULL"));
     pAbrir();
     TotalizacaoGrupos t;
-    t.DataApuracao = "31/12/2024";
+    t.Pedido = teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido);
     ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, t.DataApuracao, 1), TotalizacaoGrupos::Resultado::Concluido)
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
         << fMensagens();
     EXPECT_EQ(p.Page(), 1);
     EXPECT_TRUE(p.fTerminado());
@@ -138,7 +136,7 @@ TEST_F(Grupos, PaginaSemEmpresaNaoImprime) {
     pBase();
     pAbrir();
     ImpressoraGravadora p;
-    EXPECT_EQ(TotalizacaoGrupos::pImprimir(p, {}, "31/12/2024", 1), TotalizacaoGrupos::Resultado::Erro);
+    EXPECT_EQ(TotalizacaoGrupos::pImprimir(p, {}, teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos)), TotalizacaoGrupos::Resultado::Erro);
     EXPECT_TRUE(p.Itens.empty());
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
     EXPECT_NE(fake_.Mensagens[0].Texto.find("TABELA_EMPRESA"), std::string::npos);
@@ -147,9 +145,10 @@ TEST_F(Grupos, PaginaSemEmpresaNaoImprime) {
 TEST_F(Grupos, ConsultaCitaONomeEUsaOTesteDeNuloDoDialeto) {
     pAbrir(true);
     TotalizacaoGrupos t;
-    const std::string sql = t.fSQLProdutosGrupo("D'AGUA", false, "31/12/2024 23:59:59", 2);
+    t.Pedido = teste::fPedido("31/12/2024", 2, false, true, Execucao::Grupos);
+    const std::string sql = t.fSQLProdutosGrupo("D'AGUA", false, 2);
     EXPECT_NE(sql.find(" AND GRUPO =  'D''AGUA'  "), std::string::npos) << sql;
-    const std::string nulo = t.fSQLProdutosGrupo("", true, "31/12/2024 23:59:59", 2);
+    const std::string nulo = t.fSQLProdutosGrupo("", true, 2);
     EXPECT_NE(nulo.find(" AND  ISNULL(GRUPO)   AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = 2 "), std::string::npos)
         << nulo;
 }

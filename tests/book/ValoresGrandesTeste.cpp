@@ -65,10 +65,8 @@ protected:
     std::string fTexto(bool vICMS = false) {
         std::ostringstream fluxo;
         Impressao imp;
-        imp.DataApuracao = Data;
+        imp.Pedido = teste::fPedido(Data, std::nullopt, vICMS);
         imp.ParaArquivo = true;
-        imp.ComCabecalho = true;
-        imp.bMostrarICMS = vICMS;
         imp.NomeArquivo = "livro.txt";
         imp.FluxoSaida = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
@@ -77,8 +75,7 @@ protected:
     std::string fCSV(std::optional<long> vUnidade = std::nullopt) {
         std::ostringstream fluxo;
         Impressao imp;
-        imp.DataApuracao = Data;
-        imp.UnidadeSelecionada = vUnidade;
+        imp.Pedido = teste::fPedido(Data, vUnidade);
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
         imp.FluxoSaida = &fluxo;
@@ -117,7 +114,7 @@ TEST_F(ValoresGrandes, MilharesValoradosNoLivroImpresso) {
     pAbrir();
     ImpressoraGravadora p;
     Impressao imp;
-    imp.DataApuracao = Data;
+    imp.Pedido = teste::fPedido(Data);
     imp.ImpressoraLivro = &p;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     EXPECT_NE(p.fAchar("182.681,36"), nullptr);
@@ -133,7 +130,7 @@ TEST_F(ValoresGrandes, MilharesNosDoisLayoutsDoCSV) {
     const std::string detalhado = fCSV();
     EXPECT_NE(detalhado.find("\r\nP1;PRODUTO MIL;1234.56.78;;;1.234;;;;;;\r\n"), std::string::npos) << detalhado;
     EXPECT_NE(detalhado.find("\r\nP2;PRODUTO FRACAO;1234.56.78;;;12.500,7500;;;;;;\r\n"), std::string::npos);
-    Global_().bSaldoFinalResumido = true;
+    teste::Opcoes().SaldoFinalResumido = true;
     const std::string resumido = fCSV();
     // 1.234 × 148,040 = 182.681,360 (e não 1,234 × 148,040).
     EXPECT_NE(resumido.find("\r\nP1;31/12/2024;1.234;182.681,360;148,040000;\r\n"), std::string::npos) << resumido;
@@ -175,8 +172,7 @@ TEST_F(ValoresGrandes, ColunasImpressasNuncaSeEncostam) {
         SCOPED_TRACE(icms ? "com ICMS" : "sem ICMS");
         ImpressoraGravadora p;
         Impressao imp;
-        imp.DataApuracao = Data;
-        imp.bMostrarICMS = icms;
+        imp.Pedido = teste::fPedido(Data, std::nullopt, icms);
         imp.ImpressoraLivro = &p;
         ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         ASSERT_NE(p.fAchar("9.999.999,9999"), nullptr);
@@ -192,7 +188,7 @@ TEST_F(ValoresGrandes, ValoresComunsFicamNasPosicoesDoLivro) {
     pAbrir();
     ImpressoraGravadora p;
     Impressao imp;
-    imp.DataApuracao = Data;
+    imp.Pedido = teste::fPedido(Data);
     imp.ImpressoraLivro = &p;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     const auto* q = p.fAchar("12");
@@ -216,10 +212,10 @@ TEST_F(ValoresGrandes, OitentaGruposContinuamNaFolhaSeguinteComOTotal) {
     }
     pAbrir();
     TotalizacaoGrupos t;
-    t.DataApuracao = Data;
+    t.Pedido = teste::fPedido(Data, std::nullopt, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
     ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, Data, 1), TotalizacaoGrupos::Resultado::Concluido)
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
         << fMensagens();
     EXPECT_EQ(p.Page(), 2);
     EXPECT_TRUE(p.fTerminado());
@@ -244,7 +240,7 @@ TEST_F(ValoresGrandes, NomeLongoDaEmpresaCabeNoQuadroDosTermos) {
     pAbrir();
     ImpressoraGravadora p;
     Impressao imp;
-    imp.DataApuracao = Data;
+    imp.Pedido = teste::fPedido(Data);
     imp.ImpressoraLivro = &p;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     const double L = p.ScaleWidth();
@@ -283,7 +279,7 @@ TEST_F(ValoresGrandes, SemProdutoComSaldoOArquivoAntigoViraSoOCabecalho) {
     const std::string caminho = base_.Pasta() + "/estoque.csv";
     std::ofstream(caminho, std::ios::binary) << "ARQUIVO ANTIGO;\r\n";
     Impressao imp;
-    imp.DataApuracao = Data;
+    imp.Pedido = teste::fPedido(Data);
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
     imp.NomeArquivo = caminho;
@@ -318,8 +314,7 @@ TEST_F(ValoresGrandes, LivroGruposECSVConcordamNasQuantidades) {
     // Livro da unidade 1.
     std::ostringstream fluxo;
     Impressao imp;
-    imp.DataApuracao = Data;
-    imp.UnidadeSelecionada = 1;
+    imp.Pedido = teste::fPedido(Data, 1);
     imp.ParaArquivo = true;
     imp.FluxoSaida = &fluxo;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
@@ -345,8 +340,7 @@ TEST_F(ValoresGrandes, LivroGruposECSVConcordamNasQuantidades) {
 
     for (const auto& [unidade, total] : std::vector<std::pair<long, double>>{{1, 1017}, {-1, 1022}}) {
         TotalizacaoGrupos t;
-        t.DataApuracao = Data;
-        t.UnidadeSelecionada = unidade;
+        t.Pedido = teste::fPedido(Data, unidade, false, true, Execucao::Grupos);
         ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
         EXPECT_EQ(t.Linhas.back(), TotalizacaoGrupos::fLinhaTotal(total, Moeda::fDeInteiro(2 * static_cast<long>(total))))
             << unidade;

@@ -20,6 +20,30 @@ long fErro(const std::function<void()>& f) {
     return 0;
 }
 
+TEST(MoedaProduto, ExatoEArredondadoUmaVez) {
+    const auto M = [](const char* t) { return Moeda::fDeTexto(t); };
+    const auto L = Arredondamento::LongeDoZero, P = Arredondamento::Par;
+    struct Caso {
+        const char *A, *B;
+        int Casas;
+        Arredondamento Modo;
+        const char* Esperado;
+    } casos[] = {
+        {"3,5", "25,33", 2, L, "88,66"},      // 88,655: metade para longe do zero
+        {"3,5", "25,33", 2, P, "88,66"},      // 88,655: 6 é par
+        {"0,5", "25,33", 2, P, "12,66"},      // 12,665: metade para o par
+        {"0,5", "25,33", 2, L, "12,67"},
+        {"0,099", "0,05", 2, L, "0"},         // 0,00495 não sobe em dois arredondamentos
+        {"6,5", "0,333", 3, L, "2,165"},      // 2,1645
+        {"-2", "1,005", 2, L, "-2,01"},       // simétrico no negativo
+        {"1234567,8901", "9876,5432", 4, L, "12193263099,9055"},  // 12193263099,90550232
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Moeda::fProduto(M(c.A), M(c.B), c.Casas, c.Modo), M(c.Esperado)) << c.A << " x " << c.B;
+    EXPECT_THROW(Moeda::fProduto(Moeda::fMaximo(), M("2"), 2, L), ErroTavix);
+    EXPECT_THROW(Moeda::fProduto(M("1"), M("1"), 5, L), ErroTavix);
+}
+
 } // namespace
 
 TEST(Moeda, DeDoubleArredondaMetadeParaOPar) {

@@ -1,0 +1,47 @@
+// Montagem do pedido de uma execução: o único lugar que lê a configuração para ela e grava MinhaUN.
+#include "book/PedidoLivro.h"
+
+#include "book/DadosEmpresa.h"
+#include "comum/Data.h"
+#include "comum/Erro.h"
+#include "comum/Formato.h"
+#include "comum/Valor.h"
+#include "config/configBASE.h"
+#include "data/Camada_BaseDados.h"
+
+namespace tavix {
+
+std::string PedidoLivro::fFimDoDia() const { return Data + " 23:59:59"; }
+
+PedidoLivro fMontarPedido(const EntradaPedido& vEntrada, Execucao vExecucao, configBASE& vConfig,
+                          const Camada_BaseDados& vBase, double vHoje) {
+    const std::optional<double> dia = fLerData(vEntrada.Data);
+    if (!dia) pErroRunTime(erros::TipoIncompativel, "PedidoLivro.fMontarPedido");
+    PedidoLivro p;
+    p.Dia = *dia;
+    p.Data = Format(Valor::fData(*dia), "dd/mm/yyyy");
+    p.UsaUN = vConfig.UsaUN;
+    p.Unidade = vConfig.UsaUN ? vEntrada.Unidade : std::nullopt;
+    // O livro, o saldo final e a EFD levam a escolha do combo para a configuração, como sempre fizeram.
+    if (vExecucao != Execucao::Grupos && vConfig.UsaUN) vConfig.MinhaUN = p.Unidade.value_or(vConfig.MinhaUN);
+    p.UnidadeConfig = vConfig.MinhaUN;
+    p.UnidadeBase = vBase.MinhaUN;
+    p.MostrarICMS = vEntrada.MostrarICMS;
+    p.ComCabecalho = vEntrada.ComCabecalho;
+    p.Opcoes = vEntrada.Opcoes;
+    p.DiaTermos = p.Opcoes.TermosNaDataApuracao ? p.Dia : vHoje;
+    return p;
+}
+
+long fUnidadeEmpresa(const PedidoLivro& vPedido, Execucao vExecucao) {
+    // A página dos totais é da unidade escolhida; com "Todas" (ou sem unidades), da unidade da base.
+    if (vExecucao == Execucao::Grupos) return vPedido.Unidade && *vPedido.Unidade > 0 ? *vPedido.Unidade : vPedido.UnidadeBase;
+    return vPedido.fUnidadeLivro();
+}
+
+bool fCarregarEmpresa(PedidoLivro& vPedido, Execucao vExecucao) {
+    vPedido.Empresa = fCarregarDadosEmpresa(fUnidadeEmpresa(vPedido, vExecucao));
+    return vPedido.Empresa.has_value();
+}
+
+} // namespace tavix
