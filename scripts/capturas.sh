@@ -27,7 +27,7 @@ export TAVIX_CAPTURAS="$pasta"
 export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.status=Analisando dados. Aguarde...|principal.clicar=Botao_Previa_Livro|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Imprimir_1|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.sair"
 export TAVIX_SALVAR="$trabalho/livro.pdf|$trabalho/livro.txt"
 cd "$trabalho"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/src/livro-inventario" "LOGIN:USUARIO=1;SENHA=1234"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-capturas" "LOGIN:USUARIO=1;SENHA=1234"
 # Os dois controles da suíte numa janela de demonstração: fechados e com cada lista aberta.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-controles" "$trabalho" "$pasta"
 ls -1 "$pasta"/*.png

@@ -6,7 +6,7 @@
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "fileops/Global.h"

@@ -26,7 +26,7 @@
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
 #include "fileops/ArquivoSaida.h"
-#include "plataforma/ImpressoraPdf.h"
+#include "fileops/ImpressoraPdf.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {

@@ -32,7 +32,7 @@
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Caminhos.h"
 #include "plataforma/Impressora.h"
-#include "plataforma/ImpressoraPdf.h"
+#include "fileops/ImpressoraPdf.h"
 #include "plataforma/Plataforma.h"
 #include "ui/Capturas.h"
 #include "ui/ComboColunas.h"

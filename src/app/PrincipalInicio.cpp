@@ -7,7 +7,6 @@
 #include "app/Principal.h"
 #include "comum/Erro.h"
 #include "plataforma/ImpressoraQt.h"
-#include "ui/Capturas.h"
 #include "ui/FimPendente.h"
 #include "ui/PlataformaQt.h"
 #include "ui/TraducoesQt.h"
@@ -15,7 +14,8 @@
 
 namespace tavix {
 
-int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vArgumentos) {
+int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vArgumentos,
+                     const std::function<void()>& vAntesDaJanela) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("livro-inventario");
     QApplication::setApplicationDisplayName("");
@@ -26,7 +26,7 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     pCriarPastasDaSuite();
     // As fontes da suíte (MS Sans Serif, Times New Roman, Courier New, Arial) pelas equivalentes instaladas.
     ImpressoraQt::pRegistrarSubstituicoes();
-    Capturas::pInstalarSePedido();
+    if (vAntesDaJanela) vAntesDaJanela();
 
     std::string linha;
     for (const auto& a : vArgumentos) linha += (linha.empty() ? "" : " ") + a;

@@ -4,7 +4,7 @@
 
 #include "comum/Globais.h"
 #include "comum/Texto.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "data/Camada_BaseDados.h"
 #include "fileops/ArquivoSaida.h"
 #include "fileops/Global.h"

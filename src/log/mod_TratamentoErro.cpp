@@ -14,7 +14,7 @@
 #include "comum/Formato.h"
 #include "comum/Globais.h"
 #include "comum/Texto.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "fileops/Global.h"
 #include "log/ErrosBaseDados.h"
 #include "plataforma/Caminhos.h"

@@ -14,7 +14,8 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "comum/Valor.h"
-#include "config/Segredos.h"
+#include "config/ConsultasJanelas.h"
+#include "plataforma/Segredos.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/Recordset.h"
@@ -341,11 +342,11 @@ void AtualizaCombo::pCarregarCombo(ComboColunas& vObjeto, const std::string& vTa
                 vCampo1 = "Nome";
             vCampo1 += " as ForNome";
         }
-        consulta_ = "SELECT " + vCampo1 + (vCampo2.empty() ? std::string() : ", " + vCampo2) + " FROM " + vTabela;
-        rs = bd.CONSULTA_Carregar(consulta_, false, true, 270);
+        consulta_ = fSQLCombo(vCampo1, vCampo2, vTabela);
+        rs = bd.CONSULTA_Carregar(consulta_, false, true, TempoLimiteConsulta);
         // A ordem da consulta vale mais que a do combo.
         auto* combo = dynamic_cast<ComboAtualiza*>(&vObjeto);
-        if (combo && UCase(consulta_).find("ORDER BY") != std::string::npos) combo->Sorted = false;
+        if (combo && fConsultaOrdenada(consulta_)) combo->Sorted = false;
 
         const QSignalBlocker bloqueio(&vObjeto);
         vObjeto.Clear();

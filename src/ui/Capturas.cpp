@@ -1,4 +1,4 @@
-// Fotografias das janelas para conferência visual (TAVIX_CAPTURAS=pasta): cada janela ao aparecer.
+// Fotografias das janelas para conferência visual: cada janela ao aparecer, na pasta dada pelo programa das capturas.
 #include "ui/Capturas.h"
 
 #include <QApplication>
@@ -7,15 +7,14 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QWidget>
-#include <cstdlib>
 #include <iostream>
 
 namespace tavix {
 
 namespace {
-std::string fPasta() {
-    const char* p = std::getenv("TAVIX_CAPTURAS");
-    return p ? p : "";
+std::string& fPasta() {
+    static std::string p;
+    return p;
 }
 std::map<std::string, int>& Contagem() {
     static std::map<std::string, int> m;
@@ -25,7 +24,8 @@ std::map<std::string, int>& Contagem() {
 
 bool Capturas::fAtivas() { return !fPasta().empty(); }
 
-void Capturas::pInstalarSePedido() {
+void Capturas::pInstalar(const std::string& vPasta) {
+    fPasta() = vPasta;
     if (!fAtivas() || !qApp) return;
     static Capturas* filtro = nullptr;
     if (filtro) return;

@@ -1,4 +1,4 @@
-// Fotografias das janelas para conferência visual (TAVIX_CAPTURAS=pasta): cada janela ao aparecer.
+// Fotografias das janelas para conferência visual: cada janela ao aparecer. Só o programa das capturas as liga.
 #pragma once
 #include <QObject>
 #include <map>
@@ -11,9 +11,9 @@ namespace tavix {
 class Capturas : public QObject {
     Q_OBJECT
 public:
-    // Instala o filtro na aplicação quando TAVIX_CAPTURAS está definida.
-    static void pInstalarSePedido();
-    // Salva a imagem da janela agora (nada sem TAVIX_CAPTURAS). Nome repetido ganha "_2", "_3"...
+    // Instala o filtro na aplicação; as imagens vão para vPasta.
+    static void pInstalar(const std::string& vPasta);
+    // Salva a imagem da janela agora (nada sem pInstalar). Nome repetido ganha "_2", "_3"...
     static void pCapturar(QWidget* vJanela, const std::string& vNome = {});
     static bool fAtivas();
 

@@ -10,6 +10,7 @@
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "comum/Valor.h"
+#include "config/ConsultasJanelas.h"
 #include "config/configBASE.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
@@ -477,20 +478,11 @@ void ComboCheckUN::pCarregaCboUnidadeNegocio(long vTipoPermissao, bool vSemTodas
     std::unique_ptr<Recordset> rs;
     try {
         auto& bd = BaseDados();
-        std::string filtro = Nao_Mostrar_Concentradora ? " AND Concentrador = " + bd.Con_Boolean(false) : "";
-        std::string origem;
-        if (vTipoPermissao == 2) {
-            if (!Trim(filtro).empty()) filtro = Replace(filtro, " AND ", " WHERE ");
-            origem = "TABELA_UNIDADE_NEGOCIO " + filtro + " ORDER BY DESCRICAO";
-        } else if (vTipoPermissao >= 3 && vTipoPermissao <= 5) {
-            std::string lista;
+        std::string lista;
+        if (vTipoPermissao >= 3 && vTipoPermissao <= 5) {
             long quantas = 0;
             pUNsPermitidas(vTipoPermissao, lista, quantas);
-            if (!Trim(lista).empty())
-                origem = "TABELA_UNIDADE_NEGOCIO WHERE CODIGO IN (" + lista + ") " + filtro + " ORDER BY DESCRICAO";
-            else
-                origem = "TABELA_UNIDADE_NEGOCIO WHERE CODIGO = -1" + filtro;
-        } else {
+        } else if (vTipoPermissao != 2) {
             // Espécie sem origem: recusada antes de ir à base.
             throw ErroTavix(erros::ChamadaInvalida,
                             "Tipo de permissão inválido (" + std::to_string(vTipoPermissao) + ")");
@@ -500,7 +492,8 @@ void ComboCheckUN::pCarregaCboUnidadeNegocio(long vTipoPermissao, bool vSemTodas
         Atualizando = false;
         codigos_.clear();
         lblMarcadas->clear();
-        rs = bd.CONSULTA_Carregar("SELECT DESCRICAO, CODIGO FROM " + origem, false, true, 270);
+        rs = bd.CONSULTA_Carregar(fSQLUnidadesSeletor(bd, vTipoPermissao, lista, Nao_Mostrar_Concentradora), false,
+                                  true, TempoLimiteConsulta);
         if (rs && !rs->EOF_()) {
             Atualizando = true;
             auto linha = [&](const QString& texto, long long valor) {

@@ -1,4 +1,4 @@
-// Roteiro de condução sem operador (TAVIX_ROTEIRO, TAVIX_RESPOSTAS, TAVIX_SALVAR).
+// Roteiro de condução sem operador, definido pelo programa das capturas de tela.
 #include "ui/Roteiro.h"
 
 #include <cstdlib>
@@ -16,7 +16,6 @@ std::unique_ptr<Roteiro>& Instancia() {
     static std::unique_ptr<Roteiro> r;
     return r;
 }
-bool gLidoDoAmbiente = false;
 
 std::vector<std::string> fPartes(const std::string& v) {
     std::vector<std::string> r;
@@ -25,11 +24,6 @@ std::vector<std::string> fPartes(const std::string& v) {
     while (std::getline(ss, p, '|'))
         if (!Trim(p).empty()) r.push_back(Trim(p));
     return r;
-}
-
-std::string fAmbiente(const char* n) {
-    const char* v = std::getenv(n);
-    return v ? v : "";
 }
 
 } // namespace
@@ -56,24 +50,13 @@ void Roteiro::pDefinir(const std::string& vPassos, const std::string& vRespostas
     }
     for (const auto& s : fPartes(vSalvar)) r->salvar_.push_back(s);
     Instancia() = std::move(r);
-    gLidoDoAmbiente = true;
 }
 
 void Roteiro::pDesligar() {
     Instancia().reset();
-    gLidoDoAmbiente = true;
 }
 
-Roteiro* Roteiro::fAtivo() {
-    if (!gLidoDoAmbiente) {
-        gLidoDoAmbiente = true;
-        const std::string p = fAmbiente("TAVIX_ROTEIRO"), r = fAmbiente("TAVIX_RESPOSTAS"),
-                          s = fAmbiente("TAVIX_SALVAR");
-        if (std::getenv("TAVIX_ROTEIRO") || std::getenv("TAVIX_RESPOSTAS") || std::getenv("TAVIX_SALVAR"))
-            pDefinir(p, r, s);
-    }
-    return Instancia().get();
-}
+Roteiro* Roteiro::fAtivo() { return Instancia().get(); }
 
 bool Roteiro::fTemPasso(const std::string& vJanela) const {
     return !passos_.empty() && passos_.front().Janela == vJanela;

@@ -1,4 +1,4 @@
-// Roteiro de condução sem operador (TAVIX_ROTEIRO, TAVIX_RESPOSTAS, TAVIX_SALVAR): passos por janela,
+// Roteiro de condução sem operador, definido só pelo programa das capturas de tela: passos por janela,
 // respostas das caixas de mensagem e arquivos dos diálogos de salvar. Serve à conferência sob Xvfb.
 #pragma once
 #include <deque>
@@ -17,7 +17,7 @@ struct PassoRoteiro {
 
 class Roteiro {
 public:
-    // O roteiro do ambiente; nulo quando nenhuma das variáveis está definida.
+    // O roteiro definido; nulo no programa entregue.
     static Roteiro* fAtivo();
     // Monta um roteiro de textos (testes): passos "janela.acao=argumento" separados por "|".
     static void pDefinir(const std::string& vPassos, const std::string& vRespostas, const std::string& vSalvar);

@@ -14,6 +14,7 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "config/ClassPermissoes.h"
+#include "config/ConsultasJanelas.h"
 #include "config/configBASE.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
@@ -89,11 +90,7 @@ void frm_Cust_Permissoes::pCarregarArvore() {
     TreeView1->clear();
     Botao_Ok->setEnabled(false);
     auto& bd = BaseDados();
-    const std::string T = bd.Con_Boolean(true);
-    auto rs = bd.CONSULTA_Carregar("SELECT CODIGO, NOME " + std::string("FROM TABELA_FUN ") +
-                                       "WHERE (ADMINISTRATIVO = " + T + "       OR GERENTE = " + T + ") " +
-                                       "ORDER BY NOME",
-                                   false, false, 270);
+    auto rs = bd.CONSULTA_Carregar(fSQLFuncionariosGerentes(bd), false, false, TempoLimiteConsulta);
     while (rs && !rs->EOF_()) {
         const long codigo = static_cast<long>(rs->fValor("CODIGO").fLong());
         auto* no = new QTreeWidgetItem(TreeView1, QStringList(QString::fromStdString(rs->fValor("NOME").fTextoOuVazio())));

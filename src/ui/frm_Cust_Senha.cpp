@@ -14,6 +14,7 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "config/ClassPermissoes.h"
+#include "config/ConsultasJanelas.h"
 #include "config/Login.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
@@ -129,10 +130,9 @@ void frm_Cust_Senha::Form_Load() {
     TXSenha->clear();
     LoginConcluido = false;
 
-    const std::string T = BaseDados().Con_Boolean(true);
     {
         const QSignalBlocker bloqueio(CBFuncionario);
-        pCarregarComboTabela(*CBFuncionario, "TABELA_FUN WHERE (ADMINISTRATIVO = " + T + " OR GERENTE = " + T + ")",
+        pCarregarComboTabela(*CBFuncionario, fOrigemFuncionariosLogin(BaseDados()),
                              "Nome", "Codigo", "Funcionários", "");
     }
 

@@ -3,6 +3,7 @@
 
 #include "comum/Texto.h"
 #include "comum/Valor.h"
+#include "config/ConsultasJanelas.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/Recordset.h"
 #include "plataforma/Plataforma.h"
@@ -74,8 +75,7 @@ bool mod_Biometria::fIdentificarDigital(std::string& vHistorico, long& vCodigo) 
             descricaoErro = leitor_->fErroDescricao();
         }
         // Digital de um funcionário que já não existe não identifica ninguém.
-        auto fun = bd.CONSULTA_Carregar("SELECT CODIGO FROM TABELA_FUN WHERE CODIGO = " + std::to_string(vCodigo),
-                                        false, false, 270);
+        auto fun = bd.CONSULTA_Carregar(fSQLFuncionarioExiste(vCodigo), false, false, TempoLimiteConsulta);
         if (!fun || fun->EOF_()) vCodigo = 0;
         if (fun) fun->Close();
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "comum/Texto.h"
+#include "config/ConsultasJanelas.h"
 #include "data/Camada_BaseDados.h"
 #include "ui/mod_Formulario_Menu.h"
 
@@ -17,8 +18,7 @@ long fTemaFuncionario(const std::string& vCodigo, bool vPadrao) {
                         codigo != "-";
     if (!numero) codigo = "0";
     long tema = 0;
-    auto rs = BaseDados().CONSULTA_Carregar("SELECT TemaTavix FROM Tabela_Fun WHERE Codigo = " + codigo, false, true,
-                                            270);
+    auto rs = BaseDados().CONSULTA_Carregar(fSQLTemaFuncionario(codigo), false, true, TempoLimiteConsulta);
     if (rs && !rs->EOF_()) {
         const Valor& v = rs->fValor("TemaTavix");
         const bool textoVazio = v.fTipo() == Valor::Tipo::Texto && Trim(v.fTextoOuVazio()).empty();

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "app/Principal.h"
-#include "plataforma/ImpressoraGravadora.h"
+#include "apoio/ImpressoraGravadora.h"
 #include "ui/ApoioJanelas.h"
 #include "ui/ComboColunas.h"
 #include "ui/JanelaImpressao.h"

@@ -8,7 +8,7 @@
 #include "book/SaidasApoio.h"
 #include "comum/Moeda.h"
 #include "comum/Texto.h"
-#include "plataforma/ImpressoraGravadora.h"
+#include "apoio/ImpressoraGravadora.h"
 
 namespace tavix {
 namespace {

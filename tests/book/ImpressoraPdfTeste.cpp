@@ -8,7 +8,7 @@
 
 #include "apoio/BaseTeste.h"
 #include "book/Termos.h"
-#include "plataforma/ImpressoraPdf.h"
+#include "fileops/ImpressoraPdf.h"
 
 namespace tavix {
 namespace {

@@ -11,7 +11,7 @@
 #include "comum/Globais.h"
 #include "config/ClassPermissoes.h"
 #include "data/Camada_BaseDados.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

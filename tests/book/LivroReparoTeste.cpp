@@ -10,7 +10,7 @@
 #include "book/Livro.h"
 #include "config/ClassPermissoes.h"
 #include "data/Camada_BaseDados.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

@@ -16,7 +16,7 @@
 #include "config/ClassPermissoes.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix::teste {

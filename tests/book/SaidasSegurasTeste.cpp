@@ -10,7 +10,7 @@
 #include "book/PosicoesNaData.h"
 #include "book/SaidasApoio.h"
 #include "fileops/ArquivoSaida.h"
-#include "plataforma/ImpressoraPdf.h"
+#include "fileops/ImpressoraPdf.h"
 
 namespace tavix {
 namespace {

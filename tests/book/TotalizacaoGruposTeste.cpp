@@ -3,7 +3,7 @@
 
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
-#include "plataforma/ImpressoraGravadora.h"
+#include "apoio/ImpressoraGravadora.h"
 
 namespace tavix {
 namespace {

@@ -8,7 +8,7 @@
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
 #include "comum/Texto.h"
-#include "plataforma/ImpressoraGravadora.h"
+#include "apoio/ImpressoraGravadora.h"
 
 namespace tavix {
 namespace {

@@ -15,7 +15,7 @@
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/Recordset.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix::teste {

@@ -6,7 +6,7 @@
 
 #include "apoio/BaseTeste.h"
 #include "config/mod_Cust_Modulo.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

@@ -9,7 +9,7 @@
 #include "config/ClassPermissoes.h"
 #include "data/Camada_BaseDados.h"
 #include "data/Camada_MotorFalso.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

@@ -9,7 +9,7 @@
 #include "apoio/BaseTeste.h"
 #include "comum/Globais.h"
 #include "data/Camada_BaseDados.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

@@ -8,7 +8,7 @@
 #include "apoio/BaseTeste.h"
 #include "comum/Data.h"
 #include "data/Camada_BaseDados.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 #include "plataforma/PlataformaPosix.h"
 

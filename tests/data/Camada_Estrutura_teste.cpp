@@ -7,7 +7,7 @@
 #include "Camada_MotorFalso.h"
 #include "apoio/BaseTeste.h"
 #include "data/Camada_BaseDados.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

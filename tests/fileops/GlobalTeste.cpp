@@ -9,7 +9,7 @@
 #include "apoio/BaseTeste.h"
 #include "comum/Erro.h"
 #include "fileops/Global.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace fs = std::filesystem;

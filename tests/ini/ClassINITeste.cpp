@@ -9,7 +9,7 @@
 #include "comum/Erro.h"
 #include "ini/ClassINI.h"
 #include "plataforma/Caminhos.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Globais.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "log/ErrosBaseDados.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Caminhos.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace fs = std::filesystem;

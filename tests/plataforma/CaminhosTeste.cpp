@@ -7,7 +7,7 @@
 
 #include "apoio/BaseTeste.h"
 #include "plataforma/Caminhos.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace fs = std::filesystem;

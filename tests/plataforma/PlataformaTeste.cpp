@@ -9,7 +9,7 @@
 #include "apoio/BaseTeste.h"
 #include "comum/Data.h"
 #include "comum/Erro.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 #include "plataforma/PlataformaPosix.h"
 

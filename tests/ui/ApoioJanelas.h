@@ -16,7 +16,7 @@
 #include "config/mod_Cust_Modulo.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/Caminhos.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 #include "ui/FimPendente.h"
 #include "ui/Roteiro.h"

@@ -15,7 +15,7 @@
 
 #include "comum/Erro.h"
 #include "comum/Globais.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "ui/AtualizaCombo.h"

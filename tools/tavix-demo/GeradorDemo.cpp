@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/EsquemaTavix.h"
 #include "data/motor/ArmazenamentoJet.h"

@@ -7,7 +7,7 @@
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/Recordset.h"
 #include "plataforma/LeitorBiometrico.h"

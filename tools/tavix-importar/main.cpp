@@ -4,7 +4,7 @@
 
 #include "ImportadorJet.h"
 #include "LeitorAccess.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/PlataformaPosix.h"
 

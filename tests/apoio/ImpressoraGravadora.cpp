@@ -1,5 +1,5 @@
 // Impressora que grava o que receberia, para os testes verem cada twip do livro.
-#include "plataforma/ImpressoraGravadora.h"
+#include "apoio/ImpressoraGravadora.h"
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"

@@ -1,5 +1,5 @@
 // PDF em twips: QPdfWriter a 1440 dpi em A4, com a área útil dentro de margens estreitas.
-#include "plataforma/ImpressoraPdf.h"
+#include "fileops/ImpressoraPdf.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,5 +1,5 @@
 // Senhas configuráveis da base e a ocultação delas antes de irem para log, tela ou outro programa.
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // Implementação da plataforma roteirizada dos testes.
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 
 #include "comum/Erro.h"
 
