@@ -29,6 +29,7 @@
 //   flutuante), JETDIVINT 2 ("\"), JETMOD 2 (MOD), JETPOT 2 ("^"),
 //   JETLIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
 //   JETNUM 1 (texto comparado ou somado a número: o número que ele escreve, senão erro 3464),
+//   JETUMREGISTRO 1 (quantas linhas deu a subconsulta usada como valor: mais de uma é o erro 3354; senão -1),
 //   agregadas: JETFIRST 1, JETLAST 1 (FIRST e LAST do Jet).
 // Ficam as embutidas do SQLite: SUM, COUNT, AVG, MAX, MIN, ABS, COALESCE. IIF e SWITCH viram CASE,
 // ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram -1/0.

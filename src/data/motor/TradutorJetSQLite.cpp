@@ -1,5 +1,6 @@
 // Tradução dos comandos DML do Jet (árvore do analisador) para o texto do SQLite.
 #include <algorithm>
+#include <optional>
 
 #include "comum/Erro.h"
 #include "data/motor/TradutorJetInterno.h"
@@ -396,7 +397,7 @@ public:
             pFilho(*e.Filhos[2], fNivel(*e.Filhos[2]) <= 3, out);
             break;
         case T::Existe: out += "EXISTS (" + fSelect(*e.Sub) + ")"; break;
-        case T::SubConsulta: out += "(" + fSelect(*e.Sub) + ")"; break;
+        case T::SubConsulta: out += "(" + fSubconsultaValor(*e.Sub) + ")"; break;
         case T::Parenteses:
             out += '(';
             pEscrever(*e.Filhos[0], out);
@@ -465,7 +466,27 @@ public:
         return {};
     }
 
+    // Como escrever o núcleo de um SELECT: com ORDER BY e LIMIT próprios ou não, com os nomes das colunas
+    // trocados (as formas de TOP e de subconsulta usadas como valor leem as colunas por nomes fixos), com
+    // colunas a mais no fim e uma cláusula WINDOW.
+    struct OpcoesNucleo {
+        bool Ordem = true;
+        std::optional<long long> Limite;
+        const std::vector<std::string>* Nomes = nullptr;
+        std::string Extras;    // ", expr AS nome, ..." depois dos itens
+        std::string Janela;    // " WINDOW ..."
+        std::string OrdemTexto;  // ORDER BY no lugar do escrito (já com " ORDER BY ")
+        std::string Filtro;      // condição a mais no WHERE
+    };
+
     std::string fNucleo(const SelectJet& s, bool vComOrdem, bool vComLimite) {
+        OpcoesNucleo o;
+        o.Ordem = vComOrdem;
+        if (vComLimite) o.Limite = s.Topo;
+        return fNucleo(s, o);
+    }
+
+    std::string fNucleo(const SelectJet& s, const OpcoesNucleo& vOp) {
         std::string r = "SELECT ";
         if (s.Distinto) r += "DISTINCT ";
         int semNome = 0;
@@ -473,10 +494,12 @@ public:
             if (k) r += ", ";
             const ExprJet& e = *s.Itens[k].Expr;
             r += fExpr(e);
-            if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
+            if (vOp.Nomes) r += " AS " + (*vOp.Nomes)[k];
+            else if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
             // Expressão sem nome: Expr1000, Expr1001, ... na ordem, como o Jet a chama.
             else if (e.Tipo != T::Estrela && !fEhColuna(e)) r += " AS Expr" + std::to_string(1000 + semNome++);
         }
+        r += vOp.Extras;
         if (!s.De.empty()) {
             r += " FROM ";
             for (size_t k = 0; k < s.De.size(); ++k) {
@@ -484,14 +507,18 @@ public:
                 r += fFonte(*s.De[k]);
             }
         }
-        if (s.Onde) r += " WHERE " + fExpr(*s.Onde);
+        if (s.Onde && !vOp.Filtro.empty()) r += " WHERE (" + fExpr(*s.Onde) + ") AND " + vOp.Filtro;
+        else if (s.Onde) r += " WHERE " + fExpr(*s.Onde);
+        else if (!vOp.Filtro.empty()) r += " WHERE " + vOp.Filtro;
         if (!s.Agrupar.empty()) {
             r += " GROUP BY ";
             for (size_t k = 0; k < s.Agrupar.size(); ++k) r += (k ? ", " : "") + fExpr(*s.Agrupar[k]);
         }
         if (s.Tendo) r += " HAVING " + fExpr(*s.Tendo);
-        if (vComOrdem && !s.Ordem.empty()) r += fOrdem(s);
-        if (vComLimite && s.Topo) r += " LIMIT " + std::to_string(*s.Topo);
+        r += vOp.Janela;
+        if (!vOp.OrdemTexto.empty()) r += vOp.OrdemTexto;
+        else if (vOp.Ordem && !s.Ordem.empty()) r += fOrdem(s);
+        if (vOp.Limite) r += " LIMIT " + std::to_string(*vOp.Limite);
         return r;
     }
 
@@ -506,7 +533,7 @@ public:
     }
 
     std::string fSelect(const SelectJet& s) {
-        if (!s.Uniao) return fNucleo(s, true, true);
+        if (!s.Uniao) return s.Topo && !s.Ordem.empty() ? fTopoComEmpates(s) : fNucleo(s, true, true);
         std::vector<const SelectJet*> membros;
         for (const SelectJet* m = &s; m; m = m->Uniao.get()) membros.push_back(m);
         std::string r;
@@ -515,7 +542,8 @@ public:
             bool ultimo = k + 1 == membros.size();
             if (k) r += membros[k - 1]->UniaoTodos ? " UNION ALL " : " UNION ";
             if (m.Topo) {
-                // TOP de um membro vale só para ele.
+                // TOP de um membro vale só para ele. O ORDER BY do último é o da união toda: o TOP do último
+                // fica um LIMIT sem ordem, sem empates (como antes; o que o Jet faz aí não se sabe ao certo).
                 r += "SELECT * FROM (" + fNucleo(m, !ultimo, true) + ")";
             } else {
                 r += fNucleo(m, false, false);
@@ -523,6 +551,169 @@ public:
         }
         if (!membros.back()->Ordem.empty()) r += fOrdem(*membros.back());
         return r;
+    }
+
+    // Agregada fora de subconsulta: o SELECT sem GROUP BY dá uma linha só.
+    static bool fTemAgregada(const ExprJet& e) {
+        if (e.Tipo == T::Funcao && e.Filhos.size() == 1) {
+            static const char* agregadas[] = {"SUM", "COUNT", "AVG", "MAX", "MIN", "JETFIRST", "JETLAST"};
+            for (const char* a : agregadas)
+                if (e.Texto == a) return true;
+        }
+        for (const auto& f : e.Filhos)
+            if (fTemAgregada(*f)) return true;
+        return false;
+    }
+
+    // Subconsulta usada como valor (comparação, lista do SELECT, argumento): no Jet ela dá no máximo uma
+    // linha — nenhuma vale Null, mais de uma é o erro 3354. Basta ler até a segunda linha: JETUMREGISTRO
+    // recebe quantas vieram. A coluna passa pelos SELECTs de fora com o mesmo tipo e colação.
+    std::string fSubconsultaValor(const SelectJet& s) {
+        // UNION e * (o SQLite recusa mais de uma coluna) ficam como estavam; agregada sem GROUP BY dá uma linha.
+        if (s.Uniao || s.Itens.size() != 1 || fTemEstrela(s)) return fSelect(s);
+        if (s.Agrupar.empty() && fTemAgregada(*s.Itens[0].Expr)) return fSelect(s);
+        const std::vector<std::string> um{"JetC1"};
+        OpcoesNucleo op;
+        op.Ordem = false;
+        op.Nomes = &um;
+        std::string linhas;
+        if (s.Topo && !s.Ordem.empty()) {
+            auto chaves = fChaves(s);
+            if (!chaves) return fSelect(s);
+            // TOP n com empates: as n+1 primeiras na ordem bastam para saber se sobra mais de uma linha
+            // (com n = 1, se a segunda empata com a primeira); a busca continua a do ORDER BY (pelo índice).
+            std::vector<std::string> refs;
+            const std::string item = fExpr(*s.Itens[0].Expr);
+            for (size_t k = 0; k < s.Ordem.size(); ++k) {
+                std::string c = fChaveEscrita(s, *s.Ordem[k].Expr);
+                std::string ref = c == item || c == "(" + item + ")" ? "JetC1" : "JetO" + std::to_string(k + 1);
+                if (ref != "JetC1") op.Extras += ", " + c + " AS " + ref;
+                refs.push_back(ref + (s.Ordem[k].Desc ? " DESC" : ""));
+            }
+            op.OrdemTexto = " ORDER BY " + fJuntar(*chaves);
+            op.Limite = *s.Topo + 1;
+            linhas = "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER (ORDER BY " + fJuntar(refs) +
+                     ") AS JetPosicao FROM (" + fNucleo(s, op) + ")) WHERE JetPosicao <= " + std::to_string(*s.Topo);
+        } else {
+            op.Limite = s.Topo ? std::min<long long>(*s.Topo, 2) : 2;
+            linhas = fNucleo(s, op);
+        }
+        return "SELECT JetC1 FROM (SELECT JetC1, COUNT(*) OVER () AS JetQuantos FROM (" + linhas +
+               ")) WHERE JETUMREGISTRO(JetQuantos)";
+    }
+
+    // ---- TOP n com ORDER BY: o Jet devolve também as linhas empatadas com a n-ésima no ORDER BY ----
+
+    // Chave do ORDER BY escrita para valer fora do ORDER BY (janela, coluna a mais): a posição e o apelido
+    // de um item viram a expressão dele. Vazio quando a posição não é de item algum (fica o erro de antes).
+    std::string fChaveEscrita(const SelectJet& s, const ExprJet& e) {
+        if (e.Tipo == T::Numero && !e.Texto.empty() && e.Texto.find_first_not_of("0123456789") == std::string::npos) {
+            size_t n = e.Texto.size() > 9 ? 0 : static_cast<size_t>(std::stoul(e.Texto));
+            if (n < 1 || n > s.Itens.size() || s.Itens[n - 1].Expr->Tipo == T::Estrela) return {};
+            return "(" + fExpr(*s.Itens[n - 1].Expr) + ")";
+        }
+        if (e.Tipo == T::Coluna && e.Partes.size() == 1)
+            for (const auto& it : s.Itens)
+                if (!it.Apelido.empty() && fMaiusculasAscii(it.Apelido) == fMaiusculasAscii(e.Partes[0].Texto))
+                    return "(" + fExpr(*it.Expr) + ")";
+        return fExpr(e);
+    }
+
+    // Nomes das colunas do resultado como fNucleo os dá: o apelido, o nome da coluna ou Expr1000, ...
+    static std::vector<std::string> fNomesResultado(const SelectJet& s) {
+        std::vector<std::string> r;
+        int semNome = 0;
+        for (const auto& it : s.Itens) {
+            const ExprJet* e = it.Expr.get();
+            if (!it.Apelido.empty()) r.push_back(it.Apelido);
+            else if (fEhColuna(*e)) {
+                while (e->Tipo == T::Parenteses) e = e->Filhos[0].get();
+                r.push_back(e->Partes.back().Texto);
+            } else r.push_back("Expr" + std::to_string(1000 + semNome++));
+        }
+        return r;
+    }
+
+    static std::vector<std::string> fNomesFixos(const char* vPrefixo, size_t n) {
+        std::vector<std::string> r;
+        for (size_t k = 0; k < n; ++k) r.push_back(vPrefixo + std::to_string(k + 1));
+        return r;
+    }
+
+    static bool fTemEstrela(const SelectJet& s) {
+        for (const auto& it : s.Itens)
+            if (it.Expr->Tipo == T::Estrela) return true;
+        return false;
+    }
+
+    // As chaves escritas (com DESC) ou nada quando alguma não se escreve fora do ORDER BY.
+    std::optional<std::vector<std::string>> fChaves(const SelectJet& s) {
+        std::vector<std::string> r;
+        for (const auto& o : s.Ordem) {
+            std::string c = fChaveEscrita(s, *o.Expr);
+            if (c.empty()) return std::nullopt;
+            r.push_back(c + (o.Desc ? " DESC" : ""));
+        }
+        return r;
+    }
+
+    static std::string fJuntar(const std::vector<std::string>& v) {
+        std::string r;
+        for (size_t k = 0; k < v.size(); ++k) r += (k ? ", " : "") + v[k];
+        return r;
+    }
+
+    // TOP n com ORDER BY em qualquer lugar onde o resultado vale inteiro (consulta, FROM, IN, membro de
+    // UNION): RANK() sobre as chaves, as linhas até a posição n, na ordem das chaves.
+    std::string fTopoComEmpates(const SelectJet& s) {
+        const std::string n = std::to_string(*s.Topo);
+        auto chaves = fChaves(s);
+        if (!chaves) return fNucleo(s, true, true);
+        if (fTemEstrela(s)) {
+            // Com *, as colunas não têm nome aqui: de uma tabela só, as linhas são escolhidas pelo rowid;
+            // noutros casos (junções, agrupamentos, DISTINCT) fica o LIMIT, sem os empates.
+            if (s.Distinto || !s.Agrupar.empty() || s.Tendo || s.De.size() != 1 ||
+                s.De[0]->Tipo != FonteJet::Classe::Tabela)
+                return fNucleo(s, true, true);
+            const FonteJet& f = *s.De[0];
+            std::string ref = f.Apelido.empty() ? fNomeSQLite(f.Nome) : fParteSQLite(f.Apelido);
+            std::string dentro = "SELECT " + ref + "._rowid_ AS JetId, RANK() OVER (ORDER BY " + fJuntar(*chaves) +
+                                 ") AS JetPosicao FROM " + fFonte(f);
+            if (s.Onde) dentro += " WHERE " + fExpr(*s.Onde);
+            OpcoesNucleo op;
+            op.Filtro = ref + "._rowid_ IN (SELECT JetId FROM (" + dentro + ") WHERE JetPosicao <= " + n + ")";
+            return fNucleo(s, op);
+        }
+        const std::vector<std::string> nomes = fNomesResultado(s);
+        const std::vector<std::string> fixos = fNomesFixos("JetC", s.Itens.size());
+        std::string fora = "SELECT ";
+        for (size_t k = 0; k < nomes.size(); ++k) fora += (k ? ", " : "") + fixos[k] + " AS " + fParteSQLite(nomes[k]);
+        OpcoesNucleo op;
+        op.Ordem = false;
+        op.Nomes = &fixos;
+        if (!s.Distinto) {
+            // A janela no mesmo SELECT: o índice que dá a ordem do ORDER BY serve também a ela.
+            op.Extras = ", RANK() OVER JetOrdem AS JetPosicao, ROW_NUMBER() OVER JetOrdem AS JetLinha";
+            op.Janela = " WINDOW JetOrdem AS (ORDER BY " + fJuntar(*chaves) + ")";
+            return fora + " FROM (" + fNucleo(s, op) + ") WHERE JetPosicao <= " + n + " ORDER BY JetLinha";
+        }
+        // DISTINCT vem antes do TOP: as linhas distintas primeiro, a janela sobre elas. Chave que não é item
+        // entra como coluna a mais (o Jet recusa ORDER BY fora da lista com DISTINCT; aqui ela conta no DISTINCT).
+        std::vector<std::string> refs;
+        for (size_t k = 0; k < s.Ordem.size(); ++k) {
+            std::string c = fChaveEscrita(s, *s.Ordem[k].Expr);
+            std::string ref;
+            for (size_t j = 0; j < s.Itens.size() && ref.empty(); ++j)
+                if (c == fExpr(*s.Itens[j].Expr) || c == "(" + fExpr(*s.Itens[j].Expr) + ")") ref = fixos[j];
+            if (ref.empty()) {
+                ref = "JetO" + std::to_string(k + 1);
+                op.Extras += ", " + c + " AS " + ref;
+            }
+            refs.push_back(ref + (s.Ordem[k].Desc ? " DESC" : ""));
+        }
+        const std::string janela = " WINDOW JetOrdem AS (ORDER BY " + fJuntar(refs) + ")";
+        return fora + " FROM (SELECT *, RANK() OVER JetOrdem AS JetPosicao, ROW_NUMBER() OVER JetOrdem AS JetLinha FROM (" +
+               fNucleo(s, op) + ")" + janela + ") WHERE JetPosicao <= " + n + " ORDER BY JetLinha";
     }
 
 private:

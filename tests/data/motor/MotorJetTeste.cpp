@@ -437,7 +437,11 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     std::string tudo;
     for (const auto& p : plano) tudo += p + "\n";
     EXPECT_NE(tudo.find("USING INDEX TABELA_MOV_CODIGO_DIA"), std::string::npos) << tudo;
-    EXPECT_EQ(tudo.find("TEMP B-TREE"), std::string::npos) << tudo;  // sem ordenar à parte
+    // Sem ordenar à parte as linhas do produto: a janela do TOP lê na ordem do índice; só as linhas escolhidas
+    // (a primeira e as empatadas com ela) são ordenadas no fim.
+    const std::string fim = "SCAN (subquery-1)\nUSE TEMP B-TREE FOR ORDER BY\n";
+    EXPECT_EQ(tudo.find("TEMP B-TREE"), tudo.size() - fim.size() + fim.find("TEMP B-TREE")) << tudo;
+    EXPECT_EQ(tudo.rfind(fim), tudo.size() - fim.size()) << tudo;
 }
 
 // Outra base com senha: [MS ACCESS;DATABASE=...;PWD=...] pede a senha dela (3031 sem ela ou errada).
