@@ -592,6 +592,13 @@ public:
             }
             op.OrdemTexto = " ORDER BY " + fJuntar(*chaves);
             op.Limite = *s.Topo + 1;
+            if (*s.Topo == 1) {
+                // TOP 1 (o caso comum): as linhas de posição 1 são a primeira e as empatadas com ela, e o COUNT
+                // da mesma janela conta exatamente essas — uma janela só.
+                return "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER JetOrdem AS JetPosicao, COUNT(*) OVER JetOrdem AS "
+                       "JetQuantos FROM (" + fNucleo(s, op) + ") WINDOW JetOrdem AS (ORDER BY " + fJuntar(refs) +
+                       ")) WHERE JetPosicao = 1 AND JETUMREGISTRO(JetQuantos)";
+            }
             linhas = "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER (ORDER BY " + fJuntar(refs) +
                      ") AS JetPosicao FROM (" + fNucleo(s, op) + ")) WHERE JetPosicao <= " + std::to_string(*s.Topo);
         } else {
