@@ -153,6 +153,33 @@ TEST(TradutorJetErros, EntradasEstranhasNaoDerrubam) {
     for (const char* e : entradas) EXPECT_NE(fNumeroErro(e), 0) << e;
 }
 
+// TOP com ORDER BY e subconsultas usadas como valor, umas dentro das outras: cada parte é escrita uma vez, o texto
+// cresce com a profundidade, não dobra a cada nível (30 níveis dobrando seriam gigabytes).
+TEST(TradutorJetLimites, TopAninhadoNaoDobraOTexto) {
+    const int niveis = 30;
+    auto fAninhar = [&](const std::string& vAntes, const std::string& vDepois) {
+        std::string c = "1";
+        for (int k = 0; k < niveis; ++k) c = vAntes + c + vDepois;
+        return c;
+    };
+    const std::string casos[] = {
+        "SELECT TOP 1 " + fAninhar("(SELECT TOP 1 ", " AS X FROM TABELA_PRO ORDER BY 1)") +
+            " AS X FROM TABELA_PRO ORDER BY 1",
+        "SELECT TOP 2 " + fAninhar("(SELECT DISTINCT TOP 1 ", " AS X FROM TABELA_PRO ORDER BY X DESC)") +
+            " AS X FROM TABELA_PRO ORDER BY X",
+        "SELECT TOP 1 * FROM TABELA_PRO WHERE CUSTO_MEDIO IN (" +
+            fAninhar("SELECT TOP 1 CUSTO_MEDIO FROM TABELA_PRO WHERE CUSTO_MEDIO IN (", ") ORDER BY DESCRICAO") +
+            ") ORDER BY CODIGO",
+        "SELECT TOP 3 * FROM TABELA_PRO WHERE CUSTO_MEDIO > " +
+            fAninhar("(SELECT TOP 1 CUSTO_MEDIO FROM TABELA_PRO WHERE CUSTO_MEDIO > ", " ORDER BY PRECO_VENDA)") +
+            " ORDER BY CODIGO",
+    };
+    for (const auto& c : casos) {
+        std::string texto = fTraduzirJet(c).Texto;
+        EXPECT_LT(texto.size(), 2000u * niveis) << c.substr(0, 80);
+    }
+}
+
 // ---- funções declaradas ----
 
 TEST(TradutorJetFuncoes, ListaSemRepeticaoEComOsOperadores) {
