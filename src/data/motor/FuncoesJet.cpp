@@ -545,6 +545,13 @@ Valor fNumJet(Args a, int) {
     }
 }
 
+// Subconsulta usada como valor recebe o número de linhas que deu (até onde foi lida): mais de uma é o erro
+// 3354 do Jet; senão verdadeiro, para a condição deixar a linha passar.
+Valor fUmRegistro(Args a, int) {
+    if (!a[0].IsNull() && a[0].fDouble() > 1) ErrosJet::pLancar(3354);
+    return fBool(true);
+}
+
 // LIKE do Jet sobre códigos UTF-8.
 char32_t fProximoCodigo(const std::string& s, size_t& i) { return fProximoCodigoUtf8(s, i); }
 
@@ -654,6 +661,7 @@ const Registro Tabela[] = {
     {"JETMAIS", 2, 2, true, fMais},    {"JETCONCAT", 1, -1, true, fConcat}, {"JETLIKE", 2, 2, true, fLike},
     {"JETDIV", 2, 2, true, fDiv},      {"JETDIVINT", 2, 2, true, fDivInt}, {"JETMOD", 2, 2, true, fMod},
     {"JETPOT", 2, 2, true, fPot},      {"JETNUM", 1, 1, true, fNumJet},
+    {"JETUMREGISTRO", 1, 1, true, fUmRegistro},
 };
 
 void pResultado(sqlite3_context* ctx, const Valor& v) {

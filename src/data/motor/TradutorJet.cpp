@@ -119,6 +119,7 @@ const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite() {
         for (const char* op : {"JETMAIS", "JETCONCAT", "JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"})
             r.push_back({op, 2, 2, false});
         r.push_back({"JETNUM", 1, 1, false});
+        r.push_back({"JETUMREGISTRO", 1, 1, false});
         return r;
     }();
     return lista;

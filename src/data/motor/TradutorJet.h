@@ -29,6 +29,7 @@
 //   flutuante), JETDIVINT 2 ("\"), JETMOD 2 (MOD), JETPOT 2 ("^"),
 //   JETLIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),
 //   JETNUM 1 (texto comparado ou somado a número: o número que ele escreve, senão erro 3464),
+//   JETUMREGISTRO 1 (quantas linhas deu a subconsulta usada como valor: mais de uma é o erro 3354; senão -1),
 //   agregadas: JETFIRST 1, JETLAST 1 (FIRST e LAST do Jet).
 // Ficam as embutidas do SQLite: SUM, COUNT, AVG, MAX, MIN, ABS, COALESCE. IIF e SWITCH viram CASE,
 // ISNULL(x) vira (x IS NULL), NZ vira COALESCE, TRUE/FALSE viram -1/0.
@@ -37,6 +38,11 @@
 // fFuncoesJetSQLite(). Comparações de texto entre expressões que não são coluna levam COLLATE JET;
 // texto comparado ou somado com número passa por JETNUM (o Jet converte o texto que é número).
 // Expressão sem nome na lista do SELECT recebe o nome Expr1000, Expr1001, ... como no Jet.
+// TOP n com ORDER BY devolve, como o Jet, também as linhas empatadas com a n-ésima: RANK() sobre as chaves
+// numa consulta por dentro (colunas JetC1, JetC2, ... renomeadas por fora para os nomes de sempre) e
+// JetPosicao <= n por fora; com * de uma tabela só, as linhas são escolhidas pelo rowid. TOP sem ORDER BY
+// continua LIMIT n. Subconsulta usada como valor lê até a segunda linha e passa a contagem a JETUMREGISTRO
+// (3354 com mais de uma; nenhuma dá Null); a agregada sem GROUP BY, que dá uma linha só, fica como está.
 //
 // DDL (Natureza::Definicao): Definicao sempre preenchida. Texto não vazio = o comando SQLite que
 // a executa direto (CREATE TABLE, DROP TABLE, ADD COLUMN simples); o motor roda esse texto e

@@ -1,5 +1,6 @@
 // Tradução dos comandos DML do Jet (árvore do analisador) para o texto do SQLite.
 #include <algorithm>
+#include <optional>
 
 #include "comum/Erro.h"
 #include "data/motor/TradutorJetInterno.h"
@@ -396,7 +397,7 @@ public:
             pFilho(*e.Filhos[2], fNivel(*e.Filhos[2]) <= 3, out);
             break;
         case T::Existe: out += "EXISTS (" + fSelect(*e.Sub) + ")"; break;
-        case T::SubConsulta: out += "(" + fSelect(*e.Sub) + ")"; break;
+        case T::SubConsulta: out += "(" + fSubconsultaValor(*e.Sub) + ")"; break;
         case T::Parenteses:
             out += '(';
             pEscrever(*e.Filhos[0], out);
@@ -465,18 +466,42 @@ public:
         return {};
     }
 
+    // Como escrever o núcleo de um SELECT: com ORDER BY e LIMIT próprios ou não, com os nomes das colunas
+    // trocados (as formas de TOP e de subconsulta usadas como valor leem as colunas por nomes fixos), com
+    // colunas a mais no fim e uma cláusula WINDOW.
+    struct OpcoesNucleo {
+        bool Ordem = true;
+        std::optional<long long> Limite;
+        const std::vector<std::string>* Nomes = nullptr;
+        std::string Extras;    // ", expr AS nome, ..." depois dos itens
+        std::string Janela;    // " WINDOW ..."
+        std::string OrdemTexto;  // ORDER BY no lugar do escrito (já com " ORDER BY ")
+        bool Onde = true;        // com o WHERE do comando; sem ele, Filtro no lugar
+        std::string Filtro;
+        const std::vector<std::string>* Itens = nullptr;  // itens já escritos
+    };
+
     std::string fNucleo(const SelectJet& s, bool vComOrdem, bool vComLimite) {
+        OpcoesNucleo o;
+        o.Ordem = vComOrdem;
+        if (vComLimite) o.Limite = s.Topo;
+        return fNucleo(s, o);
+    }
+
+    std::string fNucleo(const SelectJet& s, const OpcoesNucleo& vOp) {
         std::string r = "SELECT ";
         if (s.Distinto) r += "DISTINCT ";
         int semNome = 0;
         for (size_t k = 0; k < s.Itens.size(); ++k) {
             if (k) r += ", ";
             const ExprJet& e = *s.Itens[k].Expr;
-            r += fExpr(e);
-            if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
+            r += vOp.Itens ? (*vOp.Itens)[k] : fExpr(e);
+            if (vOp.Nomes) r += " AS " + (*vOp.Nomes)[k];
+            else if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
             // Expressão sem nome: Expr1000, Expr1001, ... na ordem, como o Jet a chama.
             else if (e.Tipo != T::Estrela && !fEhColuna(e)) r += " AS Expr" + std::to_string(1000 + semNome++);
         }
+        r += vOp.Extras;
         if (!s.De.empty()) {
             r += " FROM ";
             for (size_t k = 0; k < s.De.size(); ++k) {
@@ -484,14 +509,17 @@ public:
                 r += fFonte(*s.De[k]);
             }
         }
-        if (s.Onde) r += " WHERE " + fExpr(*s.Onde);
+        if (s.Onde && vOp.Onde) r += " WHERE " + fExpr(*s.Onde);
+        else if (!vOp.Filtro.empty()) r += " WHERE " + vOp.Filtro;
         if (!s.Agrupar.empty()) {
             r += " GROUP BY ";
             for (size_t k = 0; k < s.Agrupar.size(); ++k) r += (k ? ", " : "") + fExpr(*s.Agrupar[k]);
         }
         if (s.Tendo) r += " HAVING " + fExpr(*s.Tendo);
-        if (vComOrdem && !s.Ordem.empty()) r += fOrdem(s);
-        if (vComLimite && s.Topo) r += " LIMIT " + std::to_string(*s.Topo);
+        r += vOp.Janela;
+        if (!vOp.OrdemTexto.empty()) r += vOp.OrdemTexto;
+        else if (vOp.Ordem && !s.Ordem.empty()) r += fOrdem(s);
+        if (vOp.Limite) r += " LIMIT " + std::to_string(*vOp.Limite);
         return r;
     }
 
@@ -506,7 +534,7 @@ public:
     }
 
     std::string fSelect(const SelectJet& s) {
-        if (!s.Uniao) return fNucleo(s, true, true);
+        if (!s.Uniao) return s.Topo && !s.Ordem.empty() ? fTopoComEmpates(s) : fNucleo(s, true, true);
         std::vector<const SelectJet*> membros;
         for (const SelectJet* m = &s; m; m = m->Uniao.get()) membros.push_back(m);
         std::string r;
@@ -515,7 +543,8 @@ public:
             bool ultimo = k + 1 == membros.size();
             if (k) r += membros[k - 1]->UniaoTodos ? " UNION ALL " : " UNION ";
             if (m.Topo) {
-                // TOP de um membro vale só para ele.
+                // TOP de um membro vale só para ele. O ORDER BY do último é o da união toda: o TOP do último
+                // fica um LIMIT sem ordem, sem empates (como antes; o que o Jet faz aí não se sabe ao certo).
                 r += "SELECT * FROM (" + fNucleo(m, !ultimo, true) + ")";
             } else {
                 r += fNucleo(m, false, false);
@@ -523,6 +552,213 @@ public:
         }
         if (!membros.back()->Ordem.empty()) r += fOrdem(*membros.back());
         return r;
+    }
+
+    // Agregada fora de subconsulta: o SELECT sem GROUP BY dá uma linha só.
+    static bool fTemAgregada(const ExprJet& e) {
+        if (e.Tipo == T::Funcao && e.Filhos.size() == 1) {
+            static const char* agregadas[] = {"SUM", "COUNT", "AVG", "MAX", "MIN", "JETFIRST", "JETLAST"};
+            for (const char* a : agregadas)
+                if (e.Texto == a) return true;
+        }
+        for (const auto& f : e.Filhos)
+            if (fTemAgregada(*f)) return true;
+        return false;
+    }
+
+    static bool fTemSubconsulta(const ExprJet& e) {
+        if (e.Sub) return true;
+        for (const auto& f : e.Filhos)
+            if (fTemSubconsulta(*f)) return true;
+        return false;
+    }
+
+    // ---- TOP n com ORDER BY: o Jet devolve também as linhas empatadas com a n-ésima no ORDER BY ----
+    // Cada parte do comando é escrita uma vez só (itens e chaves em texto, reaproveitados): uma subconsulta
+    // dentro de outra não dobra o texto a cada nível.
+
+    // Uma chave do ORDER BY: o item a que ela se refere (posição, apelido ou, quando pedido, o mesmo texto de
+    // um item) ou o texto dela.
+    struct ChaveJet {
+        int Item = -1;
+        std::string Texto;
+        bool Desc = false;
+    };
+
+    // Nada quando a posição não é de item algum (fica a forma de antes, com o erro dela).
+    std::optional<std::vector<ChaveJet>> fChaves(const SelectJet& s, const std::vector<std::string>& vItens,
+                                                 bool vPorTexto) {
+        std::vector<ChaveJet> r;
+        for (const auto& o : s.Ordem) {
+            const ExprJet& e = *o.Expr;
+            ChaveJet c;
+            c.Desc = o.Desc;
+            if (e.Tipo == T::Numero && !e.Texto.empty() &&
+                e.Texto.find_first_not_of("0123456789") == std::string::npos) {
+                size_t n = e.Texto.size() > 9 ? 0 : static_cast<size_t>(std::stoul(e.Texto));
+                if (n < 1 || n > s.Itens.size() || s.Itens[n - 1].Expr->Tipo == T::Estrela) return std::nullopt;
+                c.Item = static_cast<int>(n - 1);
+            } else if (e.Tipo == T::Coluna && e.Partes.size() == 1) {
+                for (size_t k = 0; k < s.Itens.size() && c.Item < 0; ++k)
+                    if (!s.Itens[k].Apelido.empty() &&
+                        fMaiusculasAscii(s.Itens[k].Apelido) == fMaiusculasAscii(e.Partes[0].Texto))
+                        c.Item = static_cast<int>(k);
+            }
+            if (c.Item < 0) c.Texto = fExpr(e);
+            if (c.Item < 0 && vPorTexto)
+                for (size_t k = 0; k < vItens.size() && c.Item < 0; ++k)
+                    if (vItens[k] == c.Texto) c.Item = static_cast<int>(k);
+            r.push_back(std::move(c));
+        }
+        return r;
+    }
+
+    // Itens já escritos (nada de * aqui).
+    std::vector<std::string> fItensEscritos(const SelectJet& s) {
+        std::vector<std::string> r;
+        for (const auto& it : s.Itens) r.push_back(fExpr(*it.Expr));
+        return r;
+    }
+
+    // Nomes das colunas do resultado como fNucleo os dá: o apelido, o nome da coluna ou Expr1000, ...
+    static std::vector<std::string> fNomesResultado(const SelectJet& s) {
+        std::vector<std::string> r;
+        int semNome = 0;
+        for (const auto& it : s.Itens) {
+            const ExprJet* e = it.Expr.get();
+            if (!it.Apelido.empty()) r.push_back(it.Apelido);
+            else if (fEhColuna(*e)) {
+                while (e->Tipo == T::Parenteses) e = e->Filhos[0].get();
+                r.push_back(e->Partes.back().Texto);
+            } else r.push_back("Expr" + std::to_string(1000 + semNome++));
+        }
+        return r;
+    }
+
+    static bool fTemEstrela(const SelectJet& s) {
+        for (const auto& it : s.Itens)
+            if (it.Expr->Tipo == T::Estrela) return true;
+        return false;
+    }
+
+    // Chaves como colunas: a do item (JetC1, ...) ou uma coluna a mais (JetO1, ...) acrescentada a vExtras.
+    static std::string fChavesComoColunas(const std::vector<ChaveJet>& vChaves, std::string& vExtras) {
+        std::string r;
+        for (size_t k = 0; k < vChaves.size(); ++k) {
+            const ChaveJet& c = vChaves[k];
+            std::string ref = "JetC" + std::to_string(c.Item + 1);
+            if (c.Item < 0) {
+                ref = "JetO" + std::to_string(k + 1);
+                vExtras += ", " + c.Texto + " AS " + ref;
+            }
+            r += (k ? ", " : "") + ref + (c.Desc ? " DESC" : "");
+        }
+        return r;
+    }
+
+    // Subconsulta usada como valor (comparação, lista do SELECT, argumento): no Jet ela dá no máximo uma
+    // linha — nenhuma vale Null, mais de uma é o erro 3354. Basta ler até a segunda linha: JETUMREGISTRO
+    // recebe quantas vieram. A coluna passa pelos SELECTs de fora com o mesmo tipo e colação.
+    std::string fSubconsultaValor(const SelectJet& s) {
+        // UNION e * (o SQLite recusa mais de uma coluna) ficam como estavam; agregada sem GROUP BY dá uma linha.
+        if (s.Uniao || s.Itens.size() != 1 || fTemEstrela(s)) return fSelect(s);
+        if (s.Agrupar.empty() && fTemAgregada(*s.Itens[0].Expr)) return fSelect(s);
+        const std::vector<std::string> um{"JetC1"};
+        const std::vector<std::string> itens = fItensEscritos(s);
+        OpcoesNucleo op;
+        op.Ordem = false;
+        op.Nomes = &um;
+        op.Itens = &itens;
+        std::string linhas;
+        if (s.Topo && !s.Ordem.empty()) {
+            auto chaves = fChaves(s, itens, true);
+            if (!chaves) return fSelect(s);
+            // TOP n com empates: as n+1 primeiras na ordem bastam para saber se sobra mais de uma linha
+            // (com n = 1, se a segunda empata com a primeira). O ORDER BY de dentro usa os nomes das colunas:
+            // a mesma expressão, a busca continua a do índice.
+            const std::string refs = fChavesComoColunas(*chaves, op.Extras);
+            op.OrdemTexto = " ORDER BY " + refs;
+            op.Limite = *s.Topo + 1;
+            if (*s.Topo == 1) {
+                // TOP 1 (o caso comum): as linhas de posição 1 são a primeira e as empatadas com ela, e o COUNT
+                // da mesma janela conta exatamente essas — uma janela só.
+                return "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER JetOrdem AS JetPosicao, COUNT(*) OVER JetOrdem AS "
+                       "JetQuantos FROM (" + fNucleo(s, op) + ") WINDOW JetOrdem AS (ORDER BY " + refs +
+                       ")) WHERE JetPosicao = 1 AND JETUMREGISTRO(JetQuantos)";
+            }
+            linhas = "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER (ORDER BY " + refs + ") AS JetPosicao FROM (" +
+                     fNucleo(s, op) + ")) WHERE JetPosicao <= " + std::to_string(*s.Topo);
+        } else {
+            op.Limite = s.Topo ? std::min<long long>(*s.Topo, 2) : 2;
+            linhas = fNucleo(s, op);
+        }
+        return "SELECT JetC1 FROM (SELECT JetC1, COUNT(*) OVER () AS JetQuantos FROM (" + linhas +
+               ")) WHERE JETUMREGISTRO(JetQuantos)";
+    }
+
+    // TOP n com ORDER BY em qualquer lugar onde o resultado vale inteiro (consulta, FROM, IN, EXISTS):
+    // RANK() sobre as chaves, as linhas até a posição n, na ordem das chaves.
+    std::string fTopoComEmpates(const SelectJet& s) {
+        const std::string n = std::to_string(*s.Topo);
+        if (fTemEstrela(s)) {
+            // Com *, as colunas não têm nome aqui: de uma tabela só, as linhas são escolhidas pelo rowid e a
+            // consulta continua a mesma (editável como antes). Noutros casos (junções, agrupamentos, DISTINCT,
+            // chave que é item ou que tem subconsulta) fica o LIMIT, sem os empates.
+            if (s.Distinto || !s.Agrupar.empty() || s.Tendo || s.De.size() != 1 ||
+                s.De[0]->Tipo != FonteJet::Classe::Tabela)
+                return fNucleo(s, true, true);
+            for (const auto& o : s.Ordem)
+                if (fTemSubconsulta(*o.Expr)) return fNucleo(s, true, true);
+            auto chaves = fChaves(s, {}, false);
+            if (!chaves) return fNucleo(s, true, true);
+            std::string janela;
+            for (size_t k = 0; k < chaves->size(); ++k) {
+                const ChaveJet& c = (*chaves)[k];
+                if (c.Item >= 0) return fNucleo(s, true, true);
+                janela += (k ? ", " : "") + c.Texto + (c.Desc ? " DESC" : "");
+            }
+            const FonteJet& f = *s.De[0];
+            std::string ref = f.Apelido.empty() ? fNomeSQLite(f.Nome) : fParteSQLite(f.Apelido);
+            std::string dentro = "SELECT " + ref + "._rowid_ AS JetId, RANK() OVER (ORDER BY " + janela +
+                                 ") AS JetPosicao FROM " + fFonte(f);
+            if (s.Onde) dentro += " WHERE " + fExpr(*s.Onde);
+            // Fora, a mesma consulta sem o WHERE (as linhas escolhidas já o cumprem), na ordem das chaves.
+            OpcoesNucleo op;
+            op.Onde = false;
+            op.Filtro = ref + "._rowid_ IN (SELECT JetId FROM (" + dentro + ") WHERE JetPosicao <= " + n + ")";
+            op.OrdemTexto = " ORDER BY " + janela;
+            return fNucleo(s, op);
+        }
+        const std::vector<std::string> itens = fItensEscritos(s);
+        auto chaves = fChaves(s, itens, s.Distinto);
+        if (!chaves) return fNucleo(s, true, true);
+        const std::vector<std::string> nomes = fNomesResultado(s);
+        std::vector<std::string> fixos;
+        for (size_t k = 0; k < s.Itens.size(); ++k) fixos.push_back("JetC" + std::to_string(k + 1));
+        std::string fora = "SELECT ";
+        for (size_t k = 0; k < nomes.size(); ++k) fora += (k ? ", " : "") + fixos[k] + " AS " + fParteSQLite(nomes[k]);
+        OpcoesNucleo op;
+        op.Ordem = false;
+        op.Nomes = &fixos;
+        op.Itens = &itens;
+        bool algumItem = false;
+        for (const auto& c : *chaves) algumItem = algumItem || c.Item >= 0;
+        if (!s.Distinto && !algumItem) {
+            // A janela no mesmo SELECT: o índice que dá a ordem do ORDER BY serve também a ela.
+            std::string janela;
+            for (size_t k = 0; k < chaves->size(); ++k)
+                janela += (k ? ", " : "") + (*chaves)[k].Texto + ((*chaves)[k].Desc ? " DESC" : "");
+            op.Extras = ", RANK() OVER JetOrdem AS JetPosicao, ROW_NUMBER() OVER JetOrdem AS JetLinha";
+            op.Janela = " WINDOW JetOrdem AS (ORDER BY " + janela + ")";
+            return fora + " FROM (" + fNucleo(s, op) + ") WHERE JetPosicao <= " + n + " ORDER BY JetLinha";
+        }
+        // Chave que é item (posição, apelido) ou DISTINCT, que vem antes do TOP: as linhas primeiro, a janela
+        // sobre as colunas delas. Com DISTINCT, chave que não é item entra como coluna a mais (o Jet recusa
+        // ORDER BY fora da lista com DISTINCT; aqui ela conta no DISTINCT).
+        const std::string refs = fChavesComoColunas(*chaves, op.Extras);
+        return fora + " FROM (SELECT *, RANK() OVER JetOrdem AS JetPosicao, ROW_NUMBER() OVER JetOrdem AS JetLinha FROM (" +
+               fNucleo(s, op) + ") WINDOW JetOrdem AS (ORDER BY " + refs + ")) WHERE JetPosicao <= " + n +
+               " ORDER BY JetLinha";
     }
 
 private:

@@ -437,7 +437,39 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     std::string tudo;
     for (const auto& p : plano) tudo += p + "\n";
     EXPECT_NE(tudo.find("USING INDEX TABELA_MOV_CODIGO_DIA"), std::string::npos) << tudo;
-    EXPECT_EQ(tudo.find("TEMP B-TREE"), std::string::npos) << tudo;  // sem ordenar à parte
+    // Sem ordenar à parte as linhas do produto: a janela do TOP lê na ordem do índice; só as linhas escolhidas
+    // (a primeira e as empatadas com ela) são ordenadas no fim.
+    const std::string fim = "SCAN (subquery-1)\nUSE TEMP B-TREE FOR ORDER BY\n";
+    EXPECT_EQ(tudo.find("TEMP B-TREE"), tudo.size() - fim.size() + fim.find("TEMP B-TREE")) << tudo;
+    EXPECT_EQ(tudo.rfind(fim), tudo.size() - fim.size()) << tudo;
+}
+
+// TOP 1 usado como valor, um por produto: a subconsulta lê pelo índice só as duas primeiras linhas na ordem (a
+// segunda diz se há empate); o que se ordena à parte são essas duas, não as linhas do produto.
+TEST(MotorJetPlano, SubconsultaTop1PorProdutoLeSoODoIndice) {
+    PastaTemporaria pasta;
+    std::string arq = fCriarArquivo(
+        pasta,
+        "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
+        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
+        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
+        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);");
+    MotorJet m;
+    m.pAbrir(arq, false, false, "");
+    auto plano = m.fPlanoConsulta(
+        "SELECT TABELA_PRO.CODIGO, (SELECT TOP 1 M.SALDO_QUANTIDADE FROM TABELA_MOV AS M WHERE M.CODIGO = "
+        "TABELA_PRO.CODIGO AND M.DIA <= CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY M.DIA DESC, M.CONTADOR DESC) "
+        "AS SALDO FROM TABELA_PRO");
+    std::string tudo;
+    size_t busca = 0;
+    for (size_t k = 0; k < plano.size(); ++k) {
+        tudo += plano[k] + "\n";
+        if (plano[k].find("USING INDEX TABELA_MOV_CODIGO_DIA (CODIGO=? AND DIA<?)") != std::string::npos) busca = k;
+    }
+    ASSERT_GT(busca, 0u) << tudo;
+    ASSERT_LT(busca + 1, plano.size()) << tudo;
+    // Logo depois da busca vem a leitura das linhas dela, sem ordenar o que a busca achou.
+    EXPECT_EQ(plano[busca + 1].find("TEMP B-TREE"), std::string::npos) << tudo;
 }
 
 // Outra base com senha: [MS ACCESS;DATABASE=...;PWD=...] pede a senha dela (3031 sem ela ou errada).

@@ -94,9 +94,12 @@ TEST(TradutorJetForma, ComandosPorProdutoTemAMesmaChave) {
     EXPECT_EQ(std::get<std::int64_t>(b.Literais[1].fBruto()), 1);
     // A data vira o número de dia: DIA <= ? compara números e usa o índice.
     EXPECT_DOUBLE_EQ(std::get<double>(b.Literais[2].fBruto()), fSerialData(2023, 1, 31, 23, 59, 59));
+    // TOP 1 com ORDER BY: as linhas empatadas com a primeira também (RANK() na mesma consulta).
     EXPECT_EQ(fTraduzirForma(a.Chave).Texto,
-              "SELECT TABELA_MOV.DIA FROM TABELA_MOV WHERE CODIGO = ?1 AND UNIDADE_NEGOCIO = ?2 AND DIA <= ?3 "
-              "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC LIMIT 1");
+              "SELECT JetC1 AS DIA FROM (SELECT TABELA_MOV.DIA AS JetC1, RANK() OVER JetOrdem AS JetPosicao, "
+              "ROW_NUMBER() OVER JetOrdem AS JetLinha FROM TABELA_MOV WHERE CODIGO = ?1 AND UNIDADE_NEGOCIO = ?2 AND "
+              "DIA <= ?3 WINDOW JetOrdem AS (ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC)) "
+              "WHERE JetPosicao <= 1 ORDER BY JetLinha");
 }
 
 TEST(TradutorJetForma, LiteraisQueMudamOSentidoFicamNaChave) {
@@ -148,6 +151,33 @@ TEST(TradutorJetErros, EntradasEstranhasNaoDerrubam) {
                               "SELECT A FROM T WHERE A BETWEEN 1", "SELECT A FROM T WHERE A IN ()",
                               "SELECT A FROM T WHERE A IS", "SELECT T.* AS X FROM T", "SELECT * FROM T.*"};
     for (const char* e : entradas) EXPECT_NE(fNumeroErro(e), 0) << e;
+}
+
+// TOP com ORDER BY e subconsultas usadas como valor, umas dentro das outras: cada parte é escrita uma vez, o texto
+// cresce com a profundidade, não dobra a cada nível (30 níveis dobrando seriam gigabytes).
+TEST(TradutorJetLimites, TopAninhadoNaoDobraOTexto) {
+    const int niveis = 30;
+    auto fAninhar = [&](const std::string& vAntes, const std::string& vDepois) {
+        std::string c = "1";
+        for (int k = 0; k < niveis; ++k) c = vAntes + c + vDepois;
+        return c;
+    };
+    const std::string casos[] = {
+        "SELECT TOP 1 " + fAninhar("(SELECT TOP 1 ", " AS X FROM TABELA_PRO ORDER BY 1)") +
+            " AS X FROM TABELA_PRO ORDER BY 1",
+        "SELECT TOP 2 " + fAninhar("(SELECT DISTINCT TOP 1 ", " AS X FROM TABELA_PRO ORDER BY X DESC)") +
+            " AS X FROM TABELA_PRO ORDER BY X",
+        "SELECT TOP 1 * FROM TABELA_PRO WHERE CUSTO_MEDIO IN (" +
+            fAninhar("SELECT TOP 1 CUSTO_MEDIO FROM TABELA_PRO WHERE CUSTO_MEDIO IN (", ") ORDER BY DESCRICAO") +
+            ") ORDER BY CODIGO",
+        "SELECT TOP 3 * FROM TABELA_PRO WHERE CUSTO_MEDIO > " +
+            fAninhar("(SELECT TOP 1 CUSTO_MEDIO FROM TABELA_PRO WHERE CUSTO_MEDIO > ", " ORDER BY PRECO_VENDA)") +
+            " ORDER BY CODIGO",
+    };
+    for (const auto& c : casos) {
+        std::string texto = fTraduzirJet(c).Texto;
+        EXPECT_LT(texto.size(), 2000u * niveis) << c.substr(0, 80);
+    }
 }
 
 // ---- funções declaradas ----
@@ -267,7 +297,8 @@ TEST_F(TradutorJetExecucao, SaldoFinalUsaOUltimoMovimentoAteAData) {
 }
 
 // A busca por produto e data usa o índice (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR) também para a
-// ordem: a data levantada como número deixa DIA <= ? ser um intervalo do índice.
+// ordem: a data levantada como número deixa DIA <= ? ser um intervalo do índice. Com os empates do TOP, a
+// janela lê na ordem do índice; só as linhas escolhidas são ordenadas por fora (a última linha do plano).
 TEST_F(TradutorJetExecucao, MovimentacaoPorProdutoEDataUsaOIndice) {
     for (const char* un : {"AND UNIDADE_NEGOCIO = 1 ", ""}) {
         std::string jet = std::string("SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE "
@@ -282,7 +313,9 @@ TEST_F(TradutorJetExecucao, MovimentacaoPorProdutoEDataUsaOIndice) {
         sqlite3_finalize(st);
         EXPECT_NE(texto.find("USING INDEX"), std::string::npos) << texto;
         EXPECT_NE(texto.find("DIA<?"), std::string::npos) << texto;
-        EXPECT_EQ(texto.find("TEMP B-TREE"), std::string::npos) << texto;
+        const std::string fim = "SCAN (subquery-1)\nUSE TEMP B-TREE FOR ORDER BY\n";
+        EXPECT_EQ(texto.find("TEMP B-TREE"), texto.size() - fim.size() + fim.find("TEMP B-TREE")) << texto;
+        EXPECT_EQ(texto.rfind(fim), texto.size() - fim.size()) << texto;
     }
 }
 

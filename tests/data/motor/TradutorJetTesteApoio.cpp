@@ -6,6 +6,7 @@
 
 #include "comum/Erro.h"
 #include "data/EsquemaTavix.h"
+#include "data/motor/FuncoesJet.h"
 #include "data/motor/TradutorJet.h"
 
 namespace tavix::teste {
@@ -136,6 +137,9 @@ void BancoMemoria::pRegistrarFuncoes() {
             if (rc != SQLITE_OK) throw std::runtime_error(std::string("registro de ") + f.Nome);
         }
     }
+    // As do motor por cima: a lista confere nomes e aridades; as consultas executadas precisam do sentido delas
+    // (JETUMREGISTRO deixa passar a linha da subconsulta usada como valor).
+    FuncoesJet::pRegistrar(db_);
 }
 
 BancoMemoria::~BancoMemoria() { sqlite3_close(db_); }
