@@ -34,7 +34,10 @@ std::string fSubconsulta(const std::string& vLiteral, long vUnidade, bool vDepoi
     std::string s = "SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO ";
     if (vUnidade != -1) s += "AND M.UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
     s += std::string(vDepois ? "AND M.DIA >= " : "AND M.DIA <= ") + vLiteral;
-    s += vDepois ? " ORDER BY M.DIA, M.CONTADOR" : " ORDER BY M.DIA DESC, M.CONTADOR DESC";
+    // Dois movimentos no mesmo dia e contador: o de Codigo_Contador maior é o mais recente (sem o desempate o
+    // TOP 1 devolveria os dois e a consulta pararia com o erro 3354).
+    s += vDepois ? " ORDER BY M.DIA, M.CONTADOR, M.Codigo_Contador"
+                 : " ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC";
     return s;
 }
 

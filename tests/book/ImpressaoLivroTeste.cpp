@@ -155,6 +155,18 @@ TEST_F(LivroImpresso, SemDadosDaEmpresaNaoImprimeEDizOQueFalta) {
     EXPECT_FALSE(fLivroTexto(false, false).empty());
 }
 
+TEST_F(LivroImpresso, MovimentosNoMesmoDiaEContadorNaoParamOLivro) {
+    base_.Sql(Empresa("NULL"));
+    base_.Sql(Produto("'P1'", "'1'", "'DUPLICADO'", "'UN'", "2", "99", "0"));
+    // Dois movimentos com o mesmo dia e contador: vale o gravado por último (saldo 7).
+    base_.Sql(Mov("P1", 1, "10/12/2024 10:00:00", 4, 1, 0, "1", "3", "2"));
+    base_.Sql(Mov("P1", 1, "10/12/2024 10:00:00", 4, 1, 0, "1", "7", "2"));
+    pAbrir();
+    const std::string t = fLivroTexto(true, false);
+    EXPECT_NE(t.find("DUPLICADO"), std::string::npos) << t;
+    EXPECT_NE(t.find("         7        2,00       14,00"), std::string::npos) << t;
+}
+
 TEST_F(LivroImpresso, EmpresaDaUnidadeTemPreferencia) {
     base_.Sql(Empresa("NULL", "MATRIZ"));
     base_.Sql(Empresa("2", "FILIAL DOIS"));
