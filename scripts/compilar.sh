@@ -8,5 +8,9 @@ extra=()
 if command -v ccache >/dev/null 2>&1; then
   extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+# Na CI (CI=true), avisos do compilador são erros.
+if [ "${CI:-}" = "true" ]; then
+  extra+=(-DTAVIX_AVISOS_COMO_ERROS=ON)
+fi
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" "$@"

@@ -32,7 +32,7 @@ void pCriarComAsDeCima(const std::string& vReal) {
 }
 
 std::string fErro(const ErroTavix& e, const std::string& vPasta, const std::string& vReal) {
-    return "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "! Pasta " + vPasta + " (" +
+    return fTextoOcorreuErro(e) + "! Pasta " + vPasta + " (" +
            vReal + ") (" + plataforma().fNomeExecutavel() + ":PastasSuite.pCriarPastasDaSuite)";
 }
 

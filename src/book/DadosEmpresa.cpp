@@ -44,7 +44,7 @@ std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade) {
     try {
         d = fBuscarDadosEmpresa(vUnidade);
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() +
+        plataforma().fMensagem(fTextoOcorreuErro(e) +
                                    "\r\nDadosEmpresa.fCarregarDadosEmpresa\r\n" +
                                    fMensagemSemDadosEmpresa(vUnidade),
                                Botoes::OK, Icone::Critico);

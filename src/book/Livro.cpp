@@ -42,7 +42,7 @@ void pCustoDoMovimento(Camada_BaseDados& vBase, Recordset& vRs, Moeda& vCusto, s
 }
 
 void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
-    std::string texto = "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" +
+    std::string texto = fTextoOcorreuErro(vErro) + "\r\n" +
                         vLocal + "\r\n";
     // 3146: falha numa chamada ao servidor; o comando ajuda a achar a causa.
     if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;

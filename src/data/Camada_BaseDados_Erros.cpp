@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/Plataforma.h"
@@ -88,7 +89,7 @@ std::string Camada_BaseDados::Func_Get_Error_DAO() {
         if (!Trim(r).empty()) r = CRLF + r;
         return r;
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + CRLF +
+        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF +
                                    "Camada_BaseDados.Func_Get_Error_DAO",
                                Botoes::OK, Icone::Nenhum);
         return {};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/Plataforma.h"
@@ -422,7 +423,7 @@ bool Camada_BaseDados::Func_Tabela_tem_este_Indice(const std::string& vTabela, c
         }
         return true;
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + CRLF +
+        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF +
                                    "Camada_BaseDados.Func_Tabela_tem_este_Indice",
                                Botoes::OK, Icone::Nenhum);
         return false;
@@ -448,7 +449,7 @@ void Camada_BaseDados::Sub_Verifica_Se_Indice_do_DB_E_o_mesmo_que_estou_tentando
                      "; Primario: " + vf(r.Primario) + "; IgnoreNulls: False} => " + diferenca;
         }
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + CRLF +
+        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF +
                                    "Camada_BaseDados.Sub_Verifica_Se_Indice_do_DB_E_o_mesmo_que_estou_tentando_criar",
                                Botoes::OK, Icone::Nenhum);
     }

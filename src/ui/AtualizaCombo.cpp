@@ -309,11 +309,11 @@ void AtualizaCombo::pCarregar() {
         base->BASE_Definir(local, senha, true, true, false, false, true, false);
     } catch (const ErroTavix& e) {
         if (!fErroAberturaSilencioso(e.Numero()))
-            plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "!",
+            plataforma().fMensagem(fTextoOcorreuErro(e) + "!",
                                    Botoes::OK, Icone::Exclamacao);
         return;
     } catch (const std::exception& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(erros::ChamadaInvalida) + " - " + e.what() + "!",
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "!",
                                Botoes::OK, Icone::Exclamacao);
         return;
     }

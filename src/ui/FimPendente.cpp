@@ -45,7 +45,7 @@ void pProtegido(const char* vOrigem, void (*vTratador)(void*), void* vDados) {
         pFimPendente(fim.Codigo());
     } catch (const ErroTavix& e) {
         try {
-            plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "\n" +
+            plataforma().fMensagem(fTextoOcorreuErro(e) + "\n" +
                                        vOrigem,
                                    Botoes::OK, Icone::Critico);
         } catch (const FimPrograma& fim) {

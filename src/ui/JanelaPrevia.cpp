@@ -63,7 +63,7 @@ void JanelaPrevia::pPintar(QPrinter* vPrinter) {
         ImpressoraPrevia imp(*vPrinter);
         if (desenhar_ && desenhar_(imp)) paginas_ = imp.Page();
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() +
+        plataforma().fMensagem(fTextoOcorreuErro(e) +
                                    "\nJanelaPrevia.Pintar",
                                Botoes::OK, Icone::Critico);
     }
