@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "apoio/ErroTeste.h"
 #include "comum/Erro.h"
 #include "comum/Moeda.h"
 
@@ -11,14 +12,7 @@ using namespace tavix;
 
 namespace {
 
-long fErro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErroTavix& e) {
-        return e.Numero();
-    }
-    return 0;
-}
+using teste::fNumeroErro;
 
 TEST(MoedaProduto, ExatoEArredondadoUmaVez) {
     const auto M = [](const char* t) { return Moeda::fDeTexto(t); };
@@ -65,7 +59,7 @@ TEST(Moeda, DeDoubleForaDoAlcanceEhEstouro) {
     for (double d : {1e15, -1e15, 922337203685477.6, std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(d);
-        EXPECT_EQ(fErro([&] { Moeda::fDeDouble(d); }), erros::Estouro);
+        EXPECT_EQ(fNumeroErro([&] { Moeda::fDeDouble(d); }), erros::Estouro);
     }
 }
 
@@ -100,7 +94,7 @@ TEST(Moeda, DeTextoInvalidoOuGrandeDemais) {
         {"1E20", erros::Estouro}};
     for (auto [t, numero] : casos) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(fErro([&] { Moeda::fDeTexto(t); }), numero);
+        EXPECT_EQ(fNumeroErro([&] { Moeda::fDeTexto(t); }), numero);
     }
 }
 
@@ -139,18 +133,18 @@ TEST(Moeda, AritmeticaExata) {
     EXPECT_EQ((Moeda::fDeTexto("0,0001") * 0.5).Bruto(), 0);
     EXPECT_EQ((Moeda::fDeTexto("0,0003") * 0.5).Bruto(), 2);
     EXPECT_EQ((Moeda::fDeTexto("10") / 3.0).fTexto(), "3,3333");
-    EXPECT_EQ(fErro([] { Moeda::fDeInteiro(1) / 0.0; }), erros::DivisaoPorZero);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fDeInteiro(1) / 0.0; }), erros::DivisaoPorZero);
     EXPECT_LT(Moeda::fDeTexto("-0,0001"), Moeda());
     EXPECT_GT(Moeda::fDeTexto("1000000"), Moeda::fDeTexto("999999,9999"));
 }
 
 TEST(Moeda, EstouroNosLimitesNaoDaVolta) {
-    EXPECT_EQ(fErro([] { Moeda::fMaximo() + Moeda::fDeBruto(1); }), erros::Estouro);
-    EXPECT_EQ(fErro([] { Moeda::fMinimo() - Moeda::fDeBruto(1); }), erros::Estouro);
-    EXPECT_EQ(fErro([] { -Moeda::fMinimo(); }), erros::Estouro);
-    EXPECT_EQ(fErro([] { Moeda::fMaximo() * Moeda::fDeInteiro(2); }), erros::Estouro);
-    EXPECT_EQ(fErro([] { Moeda::fMaximo() * 2.0; }), erros::Estouro);
-    EXPECT_EQ(fErro([] { Moeda::fDeInteiro(922337203685478); }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fMaximo() + Moeda::fDeBruto(1); }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fMinimo() - Moeda::fDeBruto(1); }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { -Moeda::fMinimo(); }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fMaximo() * Moeda::fDeInteiro(2); }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fMaximo() * 2.0; }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fDeInteiro(922337203685478); }), erros::Estouro);
     EXPECT_EQ(Moeda::fDeInteiro(922337203685477).fTexto(), "922337203685477");
     EXPECT_EQ((Moeda::fMaximo() - Moeda::fMaximo()).Bruto(), 0);
     EXPECT_EQ((Moeda::fMinimo() + Moeda::fMaximo()).Bruto(), -1);
@@ -171,5 +165,5 @@ TEST(Moeda, DeTextoBRLeDeVoltaOQueFoiFormatado) {
         SCOPED_TRACE(t);
         EXPECT_EQ(Moeda::fDeTextoBR(t).fTexto(), e);
     }
-    EXPECT_EQ(fErro([] { Moeda::fDeTextoBR("1,2,3"); }), erros::TipoIncompativel);
+    EXPECT_EQ(fNumeroErro([] { Moeda::fDeTextoBR("1,2,3"); }), erros::TipoIncompativel);
 }

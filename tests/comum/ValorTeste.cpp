@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "comum/Data.h"
+#include "apoio/ErroTeste.h"
 #include "comum/Erro.h"
 #include "comum/Valor.h"
 
@@ -11,15 +12,7 @@ using namespace tavix;
 
 namespace {
 
-template <class F>
-long fErro(F f) {
-    try {
-        f();
-    } catch (const ErroTavix& e) {
-        return e.Numero();
-    }
-    return 0;
-}
+using teste::fNumeroErro;
 
 } // namespace
 
@@ -88,7 +81,7 @@ TEST(Valor, ErrosDeConversao) {
     for (const auto& [v, conv, numero] : casos) {
         SCOPED_TRACE(conv);
         std::string c = conv;
-        long r = fErro([&] {
+        long r = fNumeroErro([&] {
             if (c == "texto") v.fTexto();
             else if (c == "double") v.fDouble();
             else if (c == "moeda") v.fMoeda();
@@ -100,11 +93,11 @@ TEST(Valor, ErrosDeConversao) {
     }
     // Null dá 94 em todas as conversões
     Valor n = Valor::fNull();
-    EXPECT_EQ(fErro([&] { n.fDouble(); }), erros::UsoInvalidoNull);
-    EXPECT_EQ(fErro([&] { n.fLong(); }), erros::UsoInvalidoNull);
-    EXPECT_EQ(fErro([&] { n.fMoeda(); }), erros::UsoInvalidoNull);
-    EXPECT_EQ(fErro([&] { n.fBooleano(); }), erros::UsoInvalidoNull);
-    EXPECT_EQ(fErro([&] { n.fDataSerial(); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(fNumeroErro([&] { n.fDouble(); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(fNumeroErro([&] { n.fLong(); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(fNumeroErro([&] { n.fMoeda(); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(fNumeroErro([&] { n.fBooleano(); }), erros::UsoInvalidoNull);
+    EXPECT_EQ(fNumeroErro([&] { n.fDataSerial(); }), erros::UsoInvalidoNull);
     EXPECT_EQ(n.fTextoOuVazio(), "");
 }
 
@@ -164,8 +157,8 @@ TEST(Valor, PropagacaoDeNullEOperacoes) {
     EXPECT_EQ(fDividir(1, 4), Valor(0.25));
     EXPECT_EQ(fNz(n, 0), Valor(0));
     EXPECT_EQ(fNz(7, 0), Valor(7));
-    EXPECT_EQ(fErro([] { fDividir(1, 0); }), erros::DivisaoPorZero);
-    EXPECT_EQ(fErro([] { fSomar(Valor(INT64_MAX), 1); }), erros::Estouro);
+    EXPECT_EQ(fNumeroErro([] { fDividir(1, 0); }), erros::DivisaoPorZero);
+    EXPECT_EQ(fNumeroErro([] { fSomar(Valor(INT64_MAX), 1); }), erros::Estouro);
 }
 
 TEST(Valor, IgualdadeEstrita) {

@@ -1,5 +1,6 @@
 // Apoio dos testes do motor Jet: arquivo criado em código numa pasta temporária e uma plataforma de relógio fixo.
 #pragma once
+#include "apoio/ErroTeste.h"
 #include <sqlite3.h>
 
 #include <string>
@@ -28,18 +29,6 @@ inline std::string fCriarArquivo(const PastaTemporaria& vPasta, const std::strin
     if (!vSenha.empty()) pGravarSenhaJet(db, vSenha);
     sqlite3_close(db);
     return caminho;
-}
-
-// Número do erro que a chamada levanta (0 se não levanta).
-template <class F>
-long fNumeroErro(F&& f, std::string* vDescricao = nullptr) {
-    try {
-        f();
-    } catch (const ErroTavix& e) {
-        if (vDescricao) *vDescricao = e.Descricao();
-        return e.Numero();
-    }
-    return 0;
 }
 
 class PlataformaRelogio : public Plataforma {

@@ -1,18 +1,19 @@
-// Aplicação Qt única para os testes das janelas (plataforma offscreen, definida pelo ctest).
+// A aplicação Qt única dos programas de teste com janelas (plataforma offscreen quando nenhuma foi escolhida).
+#pragma once
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 
-namespace {
+namespace tavix::teste {
 
 class AmbienteQt : public ::testing::Environment {
 public:
+    explicit AmbienteQt(const char* vNome) : nome_(vNome) {}
     void SetUp() override {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
-        static char nome[] = "teste_app";
-        static char* argv[] = {nome, nullptr};
+        static char* argv[] = {const_cast<char*>(nome_), nullptr};
         app_ = new QApplication(argc, argv);
     }
     void TearDown() override {
@@ -21,9 +22,8 @@ public:
     }
 
 private:
+    const char* nome_;
     QApplication* app_ = nullptr;
 };
 
-[[maybe_unused]] auto* const gAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
-
-} // namespace
+} // namespace tavix::teste
