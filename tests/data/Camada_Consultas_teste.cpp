@@ -187,14 +187,19 @@ protected:
     Camada_BaseDados b;
 };
 
-TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAvisaQueNaoHaServidor) {
+TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAbreAConsultaGuardada) {
+    e->AoAbrirRecordset = [](const std::string&, int) {
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{"VERSAO", dao::dbText, 10}},
+                                           std::vector<std::vector<Valor>>{{Valor("9.00")}});
+    };
     b.EmTransacao = true;
-    try {
-        b.CONSULTA_Carregar("tabela_config", false, true, 270);
-        FAIL() << "sem servidor nesta versão";
-    } catch (const ErroTavix& erro) {
-        EXPECT_EQ(erro.Descricao(), "SQL Server ainda não disponível nesta versão");
-    }
+    auto rs = b.CONSULTA_Carregar("tabela_config", false, true, 270);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->fValor("VERSAO").fTexto(), "9.00");
+    EXPECT_EQ(rs->Name(), "tabela_config");
+    // A leitura é a consulta de passagem guardada, aberta como snapshot.
+    ASSERT_FALSE(e->RecordsetsAbertos.empty());
+    EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("ConsultaPadraolivro-inventario"), 4));
     ASSERT_TRUE(e->Consultas.count("ConsultaPadraolivro-inventario"));
     const ConsultaDef& q = e->Consultas["ConsultaPadraolivro-inventario"];
     EXPECT_EQ(q.SQL, " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
@@ -202,6 +207,9 @@ TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAvisaQueNaoHaServidor) {
     EXPECT_EQ(q.ODBCTimeout, 3);  // em transação
     EXPECT_EQ(q.Connect, "ODBC;SERVER=s;DATABASE=d");
     EXPECT_TRUE(q.ReturnsRecords);
+    // Para editar: pelo Jet nas tabelas vinculadas, dynaset.
+    rs = b.CONSULTA_Carregar("TABELA_CONFIG", true, true, 270);
+    EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("SELECT * FROM TABELA_CONFIG"), 2));
 }
 
 TEST_F(ConsultasSQLServer, ComandoMontaOLoteComContagem) {

@@ -82,10 +82,13 @@ MotorJet::~MotorJet() {
 template <class F>
 auto MotorJet::fProteger(F&& f) -> decltype(f()) {
     erros_.clear();
+    odbc_.UltimosErros.clear();
     try {
         return f();
     } catch (const ErroTavix& e) {
-        erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
+        // Falha que veio do servidor: a coleção é a do servidor (erro dele primeiro, o do ODBC por último).
+        if (!odbc_.UltimosErros.empty()) erros_ = odbc_.UltimosErros;
+        else erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
         throw;
     }
 }
@@ -157,6 +160,7 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         pRegistrarColacaoJet(db);
         FuncoesJet::pRegistrar(db);
         MotorJetGatilhos::pRegistrarFuncoes(db);
+        VinculosOdbc::pRegistrar(db, &odbc_);
         sqlite3_exec(db,
                      "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
                      nullptr, nullptr, nullptr);
@@ -237,6 +241,8 @@ void MotorJet::pFechar() {
         conexao_->Banco = nullptr;
     }
     conexao_.reset();
+    // Depois do SQLite (que solta as tabelas virtuais), as conexões com o servidor.
+    odbc_.pFechar();
     trava_.pSoltar();
     nivelTransacao_ = 0;
     anexadas_.clear();
@@ -246,24 +252,35 @@ void MotorJet::pFechar() {
 
 // ---------- comandos ----------
 
-void MotorJet::pErroVinculo(const TabelaDef& vVinculo) {
-    // O texto cita o servidor, nunca a senha do texto de conexão.
-    std::string servidor = fParametroConexao(vVinculo.Connect, "SERVER");
-    if (servidor.empty()) servidor = fParametroConexao(vVinculo.Connect, "DSN");
-    if (servidor.empty()) servidor = vVinculo.Nome;
-    ErrosJet::pLancar(3151, servidor, {}, OrigemDb);
+// "no such table" de um vínculo: cria a tabela virtual dele e pede nova preparação.
+bool MotorJet::fCriarVinculoFaltante() {
+    sqlite3* db = conexao_->Banco;
+    const std::string msg = sqlite3_errmsg(db);
+    const int codigo = sqlite3_extended_errcode(db);
+    const std::string prefixo = "no such table: ";
+    if (msg.rfind(prefixo, 0) != 0) return false;
+    std::string nome = msg.substr(prefixo.size());
+    if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
+    auto v = MotorJetCatalogo(db).fVinculo(nome);
+    // A consulta ao catálogo apagou a mensagem do SQLite: a falha sai com a mensagem original.
+    if (!v) throw ErrosJet::fDoSqlite(codigo, msg, OrigemDb);
+    VinculosOdbc::pGarantir(db, odbc_, *v);
+    return true;
+}
+
+// Vínculo criado, mudado ou excluído: a tabela virtual e a definição lida do servidor são refeitas no próximo uso.
+void MotorJet::pEsquecerVinculo(const std::string& vNome) {
+    cache_.pLimpar();
+    if (conexao_ && conexao_->Banco) VinculosOdbc::pDescartar(conexao_->Banco, vNome);
+    for (auto it = odbc_.Definicoes.begin(); it != odbc_.Definicoes.end();)
+        it = fMaiusculo(it->first) == fMaiusculo(vNome) ? odbc_.Definicoes.erase(it) : std::next(it);
 }
 
 void MotorJet::pErroPreparo(int vCodigo) {
     sqlite3* db = conexao_->Banco;
     std::string msg = sqlite3_errmsg(db);
     ErroTavix erro = ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
-    const std::string prefixo = "no such table: ";
-    if (msg.rfind(prefixo, 0) == 0) {
-        std::string nome = msg.substr(prefixo.size());
-        if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
-        if (auto v = MotorJetCatalogo(db).fVinculo(nome)) pErroVinculo(*v);
-    }
+    (void)msg;
     throw erro;
 }
 
@@ -353,8 +370,13 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
         pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
         const std::string& texto = nova.Traducao.Texto;
-        int rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
+        int rc = SQLITE_OK;
+        // Cada tabela vinculada citada que ainda não tem a sua tabela virtual é criada e o comando preparado de novo.
+        for (int tentativa = 0;; ++tentativa) {
+            rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
                                     &nova.Comando, &resto);
+            if (rc == SQLITE_OK || tentativa >= 32 || !fCriarVinculoFaltante()) break;
+        }
         if (rc != SQLITE_OK) pErroPreparo(rc);
         // Um segundo comando no mesmo texto o Jet não aceita.
         for (; resto && *resto; ++resto)
@@ -571,8 +593,16 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
 std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade) {
     sqlite3* db = fBanco();
     MotorJetCatalogo cat(db);
-    if (auto v = cat.fVinculo(vNome)) pErroVinculo(*v);
-    std::string real = cat.fTabelaLocal(vNome);
+    std::string real;
+    bool vinculada = false;
+    if (auto v = cat.fVinculo(vNome)) {
+        // Tabela vinculada: a tabela virtual sobre o servidor, aberta como dynaset (o Jet não abre tipo tabela).
+        VinculosOdbc::pGarantir(db, odbc_, *v);
+        real = v->Nome;
+        vinculada = true;
+    } else {
+        real = cat.fTabelaLocal(vNome);
+    }
     if (!real.empty()) {
         bool editavel = vTipo != dao::dbOpenSnapshot;
         std::string chave = std::string("\x02") + (editavel ? "E" : "S") + real;
@@ -592,11 +622,25 @@ std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vT
             if (rc != SQLITE_OK) pErroPreparo(rc);
             e = &cache_.fGuardar(chave, std::move(nova));
         }
-        int tipo = vTipo == dao::dbOpenDynaset ? dao::dbOpenDynaset : editavel ? dao::dbOpenTable : dao::dbOpenSnapshot;
+        int tipo = (vTipo == dao::dbOpenDynaset || (vinculada && editavel)) ? dao::dbOpenDynaset
+                   : editavel                                            ? dao::dbOpenTable
+                                                                         : dao::dbOpenSnapshot;
         return fLer(e->Comando, {}, tipo, editavel);
     }
     if (auto q = cat.fConsulta(vNome)) {
-        if (!fAparado(q->Connect).empty()) pErroVinculo(TabelaDef{q->Nome, q->Connect, {}, {}, {}});
+        if (!fAparado(q->Connect).empty()) {
+            // Consulta de passagem: o texto vai ao servidor como está, com o tempo-limite da consulta.
+            MotorOdbc& m = odbc_.fConexao(q->Connect);
+            m.pTempoLimite(q->ODBCTimeout);
+            try {
+                auto rs = m.fAbrirRecordset(q->SQL, dao::dbOpenSnapshot);
+                rs->Name(vNome);
+                return rs;
+            } catch (const ErroTavix&) {
+                odbc_.UltimosErros = m.fErros();
+                throw;
+            }
+        }
         if (vProfundidade > 8) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
         std::string sql = q->SQL;
         if (!fNomeSimples(sql).empty()) return fAbrirNome(fNomeSimples(sql), vTipo, vProfundidade + 1);
@@ -646,19 +690,48 @@ std::vector<std::string> MotorJet::fTabelas() {
     return fProteger([&] { return MotorJetCatalogo(fBanco()).fTabelas(); });
 }
 std::optional<TabelaDef> MotorJet::fTabela(const std::string& vNome) {
-    return fProteger([&] { return MotorJetCatalogo(fBanco()).fTabela(vNome); });
+    return fProteger([&] {
+        auto t = MotorJetCatalogo(fBanco()).fTabela(vNome);
+        if (t && !fAparado(t->Connect).empty()) {
+            // Campos e índices de um vínculo vêm do servidor; com o servidor fora do ar o vínculo fica sem eles.
+            try {
+                const TabelaDef d = VinculosOdbc::fDefinicao(odbc_, *t);
+                t->Campos = d.Campos;
+                t->Indices = d.Indices;
+            } catch (const ErroTavix&) {
+                odbc_.UltimosErros.clear();
+            }
+        }
+        return t;
+    });
 }
 void MotorJet::pCriarTabelaVinculada(const TabelaDef& vDef) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef); });
+    fProteger([&] { pEsquecerVinculo(vDef.Nome); MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef); });
 }
 void MotorJet::pAlterarConnect(const std::string& vTabela, const std::string& vConnect) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
+    fProteger([&] { pEsquecerVinculo(vTabela); MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
 }
 void MotorJet::pRenomearTabela(const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
+    fProteger([&] {
+        pEsquecerVinculo(vDe);
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara);
+    });
 }
 void MotorJet::pExcluirTabela(const std::string& vNome) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
+    fProteger([&] {
+        pEsquecerVinculo(vNome);
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pExcluirTabela(vNome);
+    });
+}
+void MotorJet::pAtualizarVinculo(const std::string& vTabela) {
+    fProteger([&] {
+        auto v = MotorJetCatalogo(fBanco()).fVinculo(vTabela);
+        if (!v) ErrosJet::pLancar(3265, {}, {}, OrigemDb);
+        pEsquecerVinculo(v->Nome);
+        VinculosOdbc::fDefinicao(odbc_, *v);
+    });
 }
 void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
     fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
