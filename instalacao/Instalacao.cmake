@@ -39,7 +39,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # de janelas do Qt, o driver ODBC e as fontes com as medidas da Times New Roman e da Arial.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, unixodbc, fonts-liberation")
-# O driver ODBC do SQL Server (FreeTDS) para as bases do tipo SQL Server.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, libsqliteodbc, odbcinst, mdbtools")
 include(CPack)
