@@ -65,6 +65,7 @@ bool ServidorOdbcTeste::fDisponivel() { return !fPastaOdbc().empty(); }
 ServidorOdbcTeste::ServidorOdbcTeste() {
     fPastaOdbc();
     if (sqlite3_open(Arquivo().c_str(), &db_) != SQLITE_OK) throw std::runtime_error("servidor de teste não abriu");
+    pRegistrarColacaoJet(db_);
     // Catálogo do SQL Server que a atualização dos vínculos lê.
     Sql("CREATE VIEW sysobjects AS SELECT name AS Name, 'U' AS xtype FROM sqlite_master WHERE type = 'table' "
         "AND name NOT LIKE 'sqlite_%'");
@@ -95,6 +96,7 @@ void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
         while (sqlite3_step(st) == SQLITE_ROW) tabelas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
+    vServidor.Sql("ATTACH DATABASE '" + vBase.Arquivo() + "' AS jet");
     vServidor.Sql("BEGIN");
     vBase.Sql("BEGIN");
     vBase.Sql(std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculos +
@@ -124,17 +126,46 @@ void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
             else
                 selecao += (selecao.empty() ? "" : ", ") + n;
         }
+        // Índices do arquivo Jet: o primário vira a chave primária do servidor, os outros índices do servidor.
+        std::vector<std::string> indices;
+        {
+            sqlite3_stmt* li = nullptr;
+            sqlite3_prepare_v2(db, ("PRAGMA index_list(\"" + t + "\")").c_str(), -1, &li, nullptr);
+            while (sqlite3_step(li) == SQLITE_ROW) {
+                const std::string nome = reinterpret_cast<const char*>(sqlite3_column_text(li, 1));
+                const bool unico = sqlite3_column_int(li, 2) != 0;
+                std::string cols;
+                sqlite3_stmt* ii = nullptr;
+                sqlite3_prepare_v2(db, ("PRAGMA index_info(\"" + nome + "\")").c_str(), -1, &ii, nullptr);
+                while (sqlite3_step(ii) == SQLITE_ROW)
+                    cols += (cols.empty() ? "\"" : ", \"") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(ii, 2))) + "\"";
+                sqlite3_finalize(ii);
+                bool primario = false;
+                sqlite3_stmt* pi = nullptr;
+                sqlite3_prepare_v2(db, (std::string("SELECT Primario FROM ") + TabelaIndices +
+                                        " WHERE Tabela = ?1 COLLATE NOCASE AND ?1 || '_' || Nome = ?2 COLLATE NOCASE").c_str(),
+                                   -1, &pi, nullptr);
+                sqlite3_bind_text(pi, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(pi, 2, nome.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(pi) == SQLITE_ROW) primario = sqlite3_column_int(pi, 0) != 0;
+                sqlite3_finalize(pi);
+                if (cols.empty()) continue;
+                if (primario && chave.empty()) chave = cols;
+                else indices.push_back(std::string("CREATE ") + (unico ? "UNIQUE " : "") + "INDEX \"" + nome + "\" ON \"" + t + "\" (" + cols + ")");
+            }
+            sqlite3_finalize(li);
+        }
         if (!chave.empty()) ddl += ", PRIMARY KEY (" + chave + ")";
         vServidor.Sql("CREATE TABLE \"" + t + "\" (" + ddl + ")");
-        vServidor.Sql("ATTACH DATABASE '" + vBase.Arquivo() + "' AS jet");
+        for (const auto& i : indices) vServidor.Sql(i);
         vServidor.Sql("INSERT INTO \"" + t + "\" (" + lista + ") SELECT " + selecao + " FROM jet.\"" + t + "\"");
-        vServidor.Sql("DETACH DATABASE jet");
         vBase.Sql("DROP TABLE \"" + t + "\"");
         vBase.Sql(std::string("INSERT INTO ") + TabelaVinculos + " (Nome, Connect, TabelaOrigem) VALUES ('" + t + "', '" +
                   vServidor.Connect() + "', '" + t + "')");
     }
-    vBase.Sql("COMMIT");
     vServidor.Sql("COMMIT");
+    vServidor.Sql("DETACH DATABASE jet");
+    vBase.Sql("COMMIT");
 }
 
 } // namespace tavix::teste

@@ -1,0 +1,196 @@
+// A camada no tipo SQL Server contra um servidor SQLite alcançado pelo unixODBC: tabelas vinculadas pelo Jet,
+// leituras e comandos de passagem, edição pelos vínculos e os erros do servidor como o operador os vê.
+#include <gtest/gtest.h>
+
+#include "apoio/ServidorOdbcTeste.h"
+#include "data/Camada_BaseDados.h"
+#include "data/motor/MotorJet.h"
+#include "plataforma/PlataformaFake.h"
+#include "plataforma/PlataformaInstalada.h"
+
+namespace tavix {
+namespace {
+
+const std::string Senha = ";pwd=cascavel";
+
+class CamadaSQLServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+        fake.NomeExecutavel = "livro-inventario";
+        base = std::make_unique<teste::BaseTeste>("cascavel", 3, "9.01.002");
+        base->Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'Papelaria', 'G1', 1)");
+        base->Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (2, 'Limpeza', 'G2', 1)");
+        base->Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (3, 'Bebidas', NULL, 2)");
+        servidor = std::make_unique<teste::ServidorOdbcTeste>();
+        teste::pMoverTabelasParaServidor(*base, *servidor);
+        base->Fechar();
+        MotorOdbc::pServidorDeTesteSQLite(true);
+        std::string local = base->Arquivo();
+        b.BASE_Definir(local, Senha, true, false, false, false, false, false);
+    }
+    void TearDown() override { MotorOdbc::pServidorDeTesteSQLite(false); }
+
+    // Uma contagem lida direto no arquivo do servidor.
+    std::string fNoServidor(const std::string& vSql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(servidor->Arquivo().c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, vSql.c_str(), -1, &st, nullptr);
+        std::string r = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                            : "<nulo>";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return r;
+    }
+
+    PlataformaFake fake;
+    PlataformaInstalada instalada{fake};
+    std::unique_ptr<teste::BaseTeste> base;
+    std::unique_ptr<teste::ServidorOdbcTeste> servidor;
+    Camada_BaseDados b;
+};
+
+TEST_F(CamadaSQLServer, ConfiguracaoVinculadaDaOTipoVersaoEUnidade) {
+    EXPECT_EQ(b.TipoBancoDados, 1);
+    EXPECT_EQ(b.VersaoBase, "9");
+    EXPECT_EQ(b.VersaoCompletaBase, "9.01.002");
+    EXPECT_EQ(b.MinhaUN, 3);
+    EXPECT_TRUE(b.Existe_Campo("TABELA_CONFIG", "VERSAO"));
+    EXPECT_TRUE(b.Existe_Indice("TABELA_CATEG", "PrimaryKey") || b.Existe_Campo("TABELA_CATEG", "CODIGO"));
+    EXPECT_EQ(b.Tipo_Campo_Tabela("TABELA_CATEG", "NOME"), dao::dbText);
+    EXPECT_EQ(b.Tamanho_Campo("TABELA_CATEG", "NOME"), 50);
+    EXPECT_TRUE(fake.Mensagens.empty());
+}
+
+TEST_F(CamadaSQLServer, LeituraEComandoDePassagem) {
+    auto rs = b.CONSULTA_Carregar("SELECT NOME FROM TABELA_CATEG WHERE TIPO = 1 ORDER BY CODIGO", false, true, 270);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), "Papelaria");
+    // O texto guardado na consulta de passagem é o lote do T-SQL, como foi montado.
+    auto q = b.fMotor()->fConsulta("ConsultaPadraolivro-inventario");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->SQL, " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
+                      "SELECT NOME FROM TABELA_CATEG WHERE TIPO = 1 ORDER BY CODIGO");
+    EXPECT_EQ(q->Connect, servidor->Connect());
+
+    b.COMANDO_Executar("UPDATE TABELA_CATEG SET GRUPO = 'GX' WHERE TIPO = 1", true, false, true, 270);
+    EXPECT_EQ(b.RegistrosAfetados, 2);
+    EXPECT_EQ(fNoServidor("SELECT count(*) FROM TABELA_CATEG WHERE GRUPO = 'GX'"), "2");
+    EXPECT_EQ(b.fMotor()->fConsulta("ConsultaExecutarlivro-inventario")->SQL,
+              " SET LANGUAGE 'English' \r\n SET NOCOUNT ON \r\nUPDATE TABELA_CATEG SET GRUPO = 'GX' WHERE TIPO = 1\r\n"
+              " SELECT @@RowCount AS RegistroAfetados ");
+}
+
+TEST_F(CamadaSQLServer, JetSobreVinculosJuntaComTabelaLocalEGrava) {
+    // Tabela local no arquivo Jet, junta com a vinculada.
+    b.COMANDO_Executar("CREATE TABLE LOCAL_X (CODIGO LONG, PESO DOUBLE)", true, true, true, 270);
+    b.COMANDO_Executar("INSERT INTO LOCAL_X (CODIGO, PESO) VALUES (2, 1.5)", true, true, true, 270);
+    auto rs = b.CONSULTA_Carregar("SELECT TABELA_CATEG.NOME, LOCAL_X.PESO FROM TABELA_CATEG INNER JOIN LOCAL_X ON "
+                                  "TABELA_CATEG.CODIGO = LOCAL_X.CODIGO",
+                                  true, true, 270);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), "Limpeza");
+
+    // UPDATE, INSERT e DELETE do Jet numa tabela vinculada vão ao servidor pela chave.
+    b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'Faxina' WHERE CODIGO IN (2, 9)", true, true, true, 270);
+    EXPECT_EQ(b.RegistrosAfetados, 1);
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 2"), "Faxina");
+    b.COMANDO_Executar("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (7, 'O''Brien', 1)", true, true, true, 270);
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 7"), "O'Brien");
+    b.COMANDO_Executar("DELETE FROM TABELA_CATEG WHERE CODIGO > 2 AND TIPO = 2", true, true, true, 270);
+    EXPECT_EQ(b.RegistrosAfetados, 1);
+    EXPECT_EQ(fNoServidor("SELECT count(*) FROM TABELA_CATEG"), "3");
+}
+
+TEST_F(CamadaSQLServer, ConjuntoEditavelGravaPelaChaveDoServidor) {
+    auto rs = b.CONSULTA_Carregar("SELECT * FROM TABELA_CATEG WHERE CODIGO = 1", true, true, 270);
+    ASSERT_TRUE(rs);
+    ASSERT_FALSE(rs->EOF_());
+    rs->Edit();
+    rs->Fields("NOME").Value(Valor("Escritório"));
+    rs->Update();
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Escritório");
+    rs->AddNew();
+    rs->Fields("CODIGO").Value(Valor(10L));
+    rs->Fields("NOME").Value(Valor("Nova"));
+    rs->Fields("TIPO").Value(Valor(1L));
+    rs->Update();
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 10"), "Nova");
+
+    // Busca por chave no SQL Server: um SELECT editável com a condição montada.
+    std::unique_ptr<Recordset> achado;
+    EXPECT_FALSE(b.CONSULTA_Seek(achado, "TABELA_CATEG", "PrimaryKey", "CODIGO", "10", "0", true));
+    ASSERT_TRUE(achado);
+    EXPECT_EQ(achado->fValor("NOME").fTexto(), "Nova");
+    achado->Delete();
+    EXPECT_EQ(fNoServidor("SELECT count(*) FROM TABELA_CATEG WHERE CODIGO = 10"), "0");
+    EXPECT_TRUE(b.CONSULTA_Seek(achado, "TABELA_CATEG", "PrimaryKey", "CODIGO|GRUPO", "1|null", "0|1", true));
+}
+
+TEST_F(CamadaSQLServer, ErroDoServidorNoLoteChegaAoOperadorComONumeroDoServidor) {
+    auto rs = b.CONSULTA_Carregar("SELECT * FROM TABELA_NAO_HA", false, false, 270);
+    EXPECT_FALSE(rs);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    const std::string& m = fake.Mensagens[0].Texto;
+    // 3146 vira o erro do servidor (o primeiro da coleção): o SQLite dá 1 a "no such table".
+    EXPECT_EQ(m.rfind("Ocorreu o erro 1 na base de dados (SQL Server). ", 0), 0u) << m;
+    EXPECT_NE(m.find("no such table: TABELA_NAO_HA"), std::string::npos);
+    EXPECT_NE(m.find("\r\n\r\nA movimentação não foi efetuada. Você deve refazer a operação.\r\n"
+                     "(Camada_BaseDados.CONSULTA_Carregar)"),
+              std::string::npos);
+    EXPECT_EQ(b.ErroNumero, 1);
+
+    // Comando: a lista de erros do DAO vai no detalhe, com o 3146 do ODBC por último.
+    b.COMANDO_Executar("DELETE FROM TABELA_NAO_HA", false, false, true, 270);
+    ASSERT_EQ(fake.Mensagens.size(), 2u);
+    EXPECT_NE(fake.Mensagens[1].Texto.find("(3146-ODBC--call failed.)"), std::string::npos) << fake.Mensagens[1].Texto;
+    EXPECT_EQ(b.RegistrosAfetados, 0);
+
+    // Com o tratamento no chamador o erro chega como o ODBC o deu.
+    try {
+        b.CONSULTA_Carregar("SELECT * FROM TABELA_NAO_HA", false, true, 270);
+        FAIL();
+    } catch (const ErroTavix& e) {
+        EXPECT_EQ(e.Numero(), 3146);
+        EXPECT_EQ(e.Descricao(), "ODBC--call failed.");
+    }
+}
+
+TEST_F(CamadaSQLServer, ConexaoPerdidaEncerraOPrograma) {
+    ASSERT_TRUE(b.CONSULTA_Carregar("TABELA_CONFIG", false, true, 270));
+    dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc().pDerrubar();
+    EXPECT_THROW(b.CONSULTA_Carregar("TABELA_CONFIG", false, false, 270), FimPrograma);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    const auto& m = fake.Mensagens[0];
+    EXPECT_EQ(m.Titulo, "A T E N Ç Ã O");
+    EXPECT_EQ(m.Texto.rfind("Ocorreu o erro 10054 na base de dados (SQL Server). ", 0), 0u) << m.Texto;
+    EXPECT_NE(m.Texto.find("\r\nNão foi possível se conectar ao SQL Server.\r\n(Camada_BaseDados.CONSULTA_Carregar)"
+                           "\r\n\r\nO programa será encerrado!"),
+              std::string::npos)
+        << m.Texto;
+}
+
+TEST_F(CamadaSQLServer, ServidorForaDoArDaFalhaDeConexao) {
+    // O vínculo aponta para um driver que esta máquina não tem: a conexão não se faz.
+    const std::string ausente = "'ODBC;DRIVER={Driver Ausente};SERVER=srv09;UID=sa;PWD=segredo'";
+    base->Sql("UPDATE MSysTavixVinculos SET Connect = " + ausente);
+    base->Sql("UPDATE MSysTavixConsultas SET Connect = " + ausente);
+    base->Fechar();
+    std::string local = base->Arquivo();
+    b.BASE_Definir(local, Senha, true, false, false, false, false, false);
+    EXPECT_EQ(b.TipoBancoDados, 1);
+    EXPECT_THROW(b.CONSULTA_Carregar("TABELA_CONFIG", false, false, 270), FimPrograma);
+    ASSERT_FALSE(fake.Mensagens.empty());
+    const std::string& m = fake.Mensagens.back().Texto;
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3151 na base de dados (SQL Server). ODBC--connection to 'srv09' failed.", 0), 0u)
+        << m;
+    EXPECT_NE(m.find("Não foi possível se conectar ao SQL Server."), std::string::npos);
+    EXPECT_EQ(m.find("segredo"), std::string::npos);
+}
+
+} // namespace
+} // namespace tavix
