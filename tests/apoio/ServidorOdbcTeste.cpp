@@ -75,7 +75,17 @@ ServidorOdbcTeste::~ServidorOdbcTeste() {
     if (db_) sqlite3_close(db_);
 }
 
-std::string ServidorOdbcTeste::Connect() const { return "ODBC;DRIVER={SQLite3};DATABASE=" + Arquivo(); }
+// A colação JET no servidor (extensão carregada pelo driver): texto ordenado e comparado sem caixa e sem
+// acento, como num SQL Server com colação CI_AI, e como o Jet faz no arquivo local.
+static std::string fExtensaoColacao() {
+    const std::string e = std::string(TAVIX_BIN_DIR) + "/tools/tavix_colacao.so";
+    return std::ifstream(e).good() ? e : std::string();
+}
+
+std::string ServidorOdbcTeste::Connect() const {
+    const std::string ext = fExtensaoColacao();
+    return "ODBC;DRIVER={SQLite3};DATABASE=" + Arquivo() + (ext.empty() ? "" : ";LoadExt=" + ext);
+}
 
 void ServidorOdbcTeste::Sql(const std::string& vSql) {
     char* erro = nullptr;
@@ -87,7 +97,31 @@ void ServidorOdbcTeste::Sql(const std::string& vSql) {
 }
 
 void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
-    sqlite3* db = vBase.Conexao();
+    pMoverTabelasParaServidor(vBase.Conexao(), vBase.Arquivo(), vServidor);
+}
+
+void pMoverTabelasParaServidor(const std::string& vArquivoJet, ServidorOdbcTeste& vServidor) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(vArquivoJet.c_str(), &db) != SQLITE_OK) throw std::runtime_error("não abriu " + vArquivoJet);
+    pRegistrarColacaoJet(db);
+    try {
+        pMoverTabelasParaServidor(db, vArquivoJet, vServidor);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, ServidorOdbcTeste& vServidor) {
+    auto jet = [&](const std::string& sql) {
+        char* erro = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+            std::string t = erro ? erro : "?";
+            sqlite3_free(erro);
+            throw std::runtime_error("SQL de teste falhou: " + t + " em " + sql);
+        }
+    };
     std::vector<std::string> tabelas;
     {
         sqlite3_stmt* st = nullptr;
@@ -96,10 +130,10 @@ void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
         while (sqlite3_step(st) == SQLITE_ROW) tabelas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
-    vServidor.Sql("ATTACH DATABASE '" + vBase.Arquivo() + "' AS jet");
+    vServidor.Sql("ATTACH DATABASE '" + vArquivoJet + "' AS jet");
     vServidor.Sql("BEGIN");
-    vBase.Sql("BEGIN");
-    vBase.Sql(std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculos +
+    jet("BEGIN");
+    jet(std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculos +
               "(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT)");
     for (const auto& t : tabelas) {
         struct Coluna { std::string Nome, Declarado; int Chave; };
@@ -114,12 +148,14 @@ void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
         std::string ddl, chave, lista, selecao;
         for (const auto& c : colunas) {
             const std::string tipo = fTipoServidor(c.Declarado);
-            ddl += (ddl.empty() ? "" : ", ") + ("\"" + c.Nome + "\" ") + tipo;
+            const bool texto = tipo.rfind("NVARCHAR", 0) == 0;
+            ddl += (ddl.empty() ? "" : ", ") + ("\"" + c.Nome + "\" ") + tipo +
+                   (texto && !fExtensaoColacao().empty() ? " COLLATE JET" : "");
             if (c.Chave) chave += (chave.empty() ? "" : ", ") + ("\"" + c.Nome + "\"");
             lista += (lista.empty() ? "" : ", ") + ("\"" + c.Nome + "\"");
             const std::string n = "\"" + c.Nome + "\"";
             if (tipo == "DATETIME")
-                selecao += (selecao.empty() ? "" : ", ") + ("strftime('%Y-%m-%d %H:%M:%S', " + n + " + 2415018.5)");
+                selecao += (selecao.empty() ? "" : ", ") + ("strftime('%Y/%m/%d %H:%M:%S', " + n + " + 2415018.5)");
             else if (tipo == "BIT")
                 selecao += (selecao.empty() ? "" : ", ") + ("CASE WHEN " + n + " IS NULL THEN NULL WHEN " + n +
                                                             " <> 0 THEN 1 ELSE 0 END");
@@ -159,13 +195,13 @@ void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
         vServidor.Sql("CREATE TABLE \"" + t + "\" (" + ddl + ")");
         for (const auto& i : indices) vServidor.Sql(i);
         vServidor.Sql("INSERT INTO \"" + t + "\" (" + lista + ") SELECT " + selecao + " FROM jet.\"" + t + "\"");
-        vBase.Sql("DROP TABLE \"" + t + "\"");
-        vBase.Sql(std::string("INSERT INTO ") + TabelaVinculos + " (Nome, Connect, TabelaOrigem) VALUES ('" + t + "', '" +
+        jet("DROP TABLE \"" + t + "\"");
+        jet(std::string("INSERT INTO ") + TabelaVinculos + " (Nome, Connect, TabelaOrigem) VALUES ('" + t + "', '" +
                   vServidor.Connect() + "', '" + t + "')");
     }
     vServidor.Sql("COMMIT");
     vServidor.Sql("DETACH DATABASE jet");
-    vBase.Sql("COMMIT");
+    jet("COMMIT");
 }
 
 } // namespace tavix::teste

@@ -28,8 +28,11 @@ private:
 };
 
 // Copia as tabelas de uma base local (Tavix.mdb) para o servidor, com tipos do SQL Server (NVARCHAR(n), INT,
-// MONEY, DATETIME, BIT...), datas em "yyyy-mm-dd hh:mm:ss" e sim/não como 1/0, e troca no arquivo Jet
-// cada tabela local por um vínculo para a do servidor.
+// MONEY, DATETIME, BIT...), os índices (o primário como chave primária), datas no texto que o dialeto do SQL
+// Server escreve ("yyyy/mm/dd hh:mm:ss") e sim/não como 1/0, e troca no arquivo Jet cada tabela local por
+// um vínculo para a do servidor.
 void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor);
+void pMoverTabelasParaServidor(const std::string& vArquivoJet, ServidorOdbcTeste& vServidor);
+void pMoverTabelasParaServidor(sqlite3* vJet, const std::string& vArquivoJet, ServidorOdbcTeste& vServidor);
 
 } // namespace tavix::teste

@@ -18,7 +18,11 @@ namespace tavix {
 
 namespace {
 
-bool gServidorDeTesteSQLite = false;
+// O interruptor de teste também pode vir do ambiente, para o programa rodado por um teste.
+bool gServidorDeTesteSQLite = [] {
+    const char* v = std::getenv("TAVIX_ODBC_TESTE_SQLITE");
+    return v && std::string(v) == "1";
+}();
 
 std::string fMaiusculo(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -109,8 +113,17 @@ std::vector<std::string> MotorOdbc::fLoteParaServidorDeTeste(const std::string& 
         while (!linha.empty() && linha.back() == ';') linha = fAparado(linha.substr(0, linha.size() - 1));
         const std::string m = fMaiusculo(linha);
         if (!linha.empty() && m.rfind("SET LANGUAGE", 0) != 0 && m != "SET NOCOUNT ON" &&
-            m.rfind("SET TRANSACTION ISOLATION", 0) != 0)
-            r.push_back(m == "SELECT @@ROWCOUNT AS REGISTROAFETADOS" ? "SELECT changes() AS RegistroAfetados" : linha);
+            m.rfind("SET TRANSACTION ISOLATION", 0) != 0) {
+            if (m == "SELECT @@ROWCOUNT AS REGISTROAFETADOS") linha = "SELECT changes() AS RegistroAfetados";
+            // "SELECT TOP n ..." do T-SQL: o SQLite só conhece o LIMIT no fim.
+            if (m.rfind("SELECT TOP ", 0) == 0) {
+                const size_t ini = 11;
+                const size_t fim = linha.find(' ', ini);
+                if (fim != std::string::npos)
+                    linha = "SELECT " + linha.substr(fim + 1) + " LIMIT " + linha.substr(ini, fim - ini);
+            }
+            r.push_back(linha);
+        }
         i = fim + 2;
     }
     return r;
@@ -205,6 +218,11 @@ void* MotorOdbc::fNovoComando() {
 
 // ---------------------------------------------------------------- tipos e valores
 
+bool MotorOdbc::fTextoSemTipo(int vTipoSql) {
+    return vTipoSql == SQL_VARCHAR || vTipoSql == SQL_CHAR || vTipoSql == SQL_LONGVARCHAR || vTipoSql == SQL_WVARCHAR ||
+           vTipoSql == SQL_WCHAR || vTipoSql == SQL_WLONGVARCHAR || vTipoSql == SQL_UNKNOWN_TYPE;
+}
+
 CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, long vTamanho,
                                      const std::string& vNomeTipo) {
     CampoDef c;
@@ -295,6 +313,7 @@ Valor MotorOdbc::fValorDoServidor(const std::string& vTexto, int vTipoDao) {
         break;
     case dao::dbDate:
         if (auto d = fLerDataHora(fAparado(vTexto.substr(0, 19)))) return Valor::fData(*d);
+        if (auto d = fLerDataHora(fAparado(vTexto.substr(0, 10)))) return Valor::fData(*d);
         if (auto d = numero()) return Valor::fData(*d);
         break;
     default:
@@ -321,6 +340,8 @@ MotorOdbc::Resultado MotorOdbc::fLerResultado(void* vComando, bool) {
         SQLColAttribute(st, i, SQL_DESC_TYPE_NAME, nomeTipo, sizeof nomeTipo, &t2, nullptr);
         CampoDef c = fCampoDoServidor(reinterpret_cast<char*>(nome), tipoSql, static_cast<long>(tamanho),
                                       reinterpret_cast<char*>(nomeTipo));
+        // Coluna sem tipo declarado (expressão num servidor sem tipos, como o SQLite): tipo pelos valores.
+        if (nomeTipo[0] == 0 && MotorOdbc::fTextoSemTipo(tipoSql)) c.Tipo = 0;
         tipos.push_back(c.Tipo);
         r.Campos.push_back(std::move(c));
     }
@@ -337,6 +358,24 @@ MotorOdbc::Resultado MotorOdbc::fLerResultado(void* vComando, bool) {
             linha.push_back(t ? fValorDoServidor(*t, tipos[i - 1]) : Valor::fNull());
         }
         r.Linhas.push_back(std::move(linha));
+    }
+    for (size_t k = 0; k < r.Campos.size(); ++k) {
+        if (r.Campos[k].Tipo) continue;
+        // Número quando todos os valores não nulos são números; senão texto.
+        bool numero = true, algum = false;
+        for (const auto& l : r.Linhas)
+            if (!l[k].IsNull()) {
+                algum = true;
+                const std::string t = l[k].fTexto();
+                char* fim = nullptr;
+                std::strtod(t.c_str(), &fim);
+                if (t.empty() || (fim && *fim)) numero = false;
+            }
+        r.Campos[k].Tipo = numero && algum ? dao::dbDouble : dao::dbText;
+        r.Campos[k].Tamanho = numero && algum ? 8 : 255;
+        if (numero && algum)
+            for (auto& l : r.Linhas)
+                if (!l[k].IsNull()) l[k] = fValorDoServidor(l[k].fTexto(), dao::dbDouble);
     }
     return r;
 }
@@ -441,8 +480,10 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
             case dao::dbDate: {
                 const PartesData p = fPartesData(v.fDataSerial());
                 char buf[32];
-                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.Ano, p.Mes, p.Dia, p.Hora, p.Minuto,
-                              p.Segundo);
+                // O servidor de teste guarda as datas no texto que o dialeto do SQL Server escreve.
+                std::snprintf(buf, sizeof buf,
+                              gServidorDeTesteSQLite ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d-%02d-%02d %02d:%02d:%02d",
+                              p.Ano, p.Mes, p.Dia, p.Hora, p.Minuto, p.Segundo);
                 l.Texto = buf;
                 l.Indicador = static_cast<SQLLEN>(l.Texto.size());
                 rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19, 0, l.Texto.data(),

@@ -81,6 +81,8 @@ public:
     static std::string fDeclaradoJet(const CampoDef& vCampo);
     // Texto lido do servidor → Valor do tipo DAO; e Valor do Jet → texto ODBC (datas "yyyy-mm-dd hh:mm:ss").
     static Valor fValorDoServidor(const std::string& vTexto, int vTipoDao);
+    // Tipo SQL de texto (o que um driver sem tipos dá às expressões).
+    static bool fTextoSemTipo(int vTipoSql);
 
 private:
     struct Estado;
