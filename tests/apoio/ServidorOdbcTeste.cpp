@@ -96,6 +96,17 @@ void ServidorOdbcTeste::Sql(const std::string& vSql) {
     }
 }
 
+std::string ServidorOdbcTeste::fValor(const std::string& vSql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, vSql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("SQL do servidor falhou: ") + sqlite3_errmsg(db_));
+    std::string r = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
+                        ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                        : "<nulo>";
+    sqlite3_finalize(st);
+    return r;
+}
+
 void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor) {
     pMoverTabelasParaServidor(vBase.Conexao(), vBase.Arquivo(), vServidor);
 }

@@ -21,6 +21,8 @@ public:
     std::string Arquivo() const { return pasta_.Texto() + "/servidor.db"; }
     // SQL do SQLite direto no arquivo do servidor (fora do ODBC).
     void Sql(const std::string& vSql);
+    // Primeira coluna da primeira linha, lida direto no arquivo ("<nulo>" para nada ou NULL).
+    std::string fValor(const std::string& vSql);
 
 private:
     PastaTemporaria pasta_;

@@ -33,19 +33,6 @@ int fRodarLivro(const std::string& vPasta, const std::string& vPerfil, const std
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-std::string fNoServidor(const teste::ServidorOdbcTeste& vServidor, const std::string& vSql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(vServidor.Arquivo().c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, vSql.c_str(), -1, &st, nullptr);
-    std::string r = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
-                        ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
-                        : "<nulo>";
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
-
 TEST(LoteSQLServer, LivroPelosVinculosIgualAoLivroLocal) {
     if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     teste::PastaTemporaria local, vinculada, perfil;
@@ -82,7 +69,7 @@ TEST(LoteSQLServer, LivroPelosVinculosIgualAoLivroLocal) {
     EXPECT_EQ(fConteudo(vinculada.Texto() + "/livro.txt"), esperado);
 
     // A configuração foi lida e gravada pelo vínculo; a cópia local do arquivo Jet ficou no perfil.
-    EXPECT_NE(fNoServidor(servidor, "SELECT SENHA FROM TABELA_CONFIG"), "<nulo>");
+    EXPECT_NE(servidor.fValor("SELECT SENHA FROM TABELA_CONFIG"), "<nulo>");
     EXPECT_TRUE(fs::exists(perfil.Caminho() / "Temp" / "livro-inventario" / "Tavix.mdb"));
 }
 

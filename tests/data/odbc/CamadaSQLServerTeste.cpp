@@ -31,19 +31,7 @@ protected:
     }
     void TearDown() override { MotorOdbc::pServidorDeTesteSQLite(false); }
 
-    // Uma contagem lida direto no arquivo do servidor.
-    std::string fNoServidor(const std::string& vSql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(servidor->Arquivo().c_str(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, vSql.c_str(), -1, &st, nullptr);
-        std::string r = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
-                            ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
-                            : "<nulo>";
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return r;
-    }
+    std::string fNoServidor(const std::string& vSql) { return servidor->fValor(vSql); }
 
     PlataformaFake fake;
     PlataformaInstalada instalada{fake};
