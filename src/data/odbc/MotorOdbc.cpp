@@ -387,6 +387,7 @@ MotorOdbc::Resultado MotorOdbc::fLote(const std::string& vSQL, bool vQuerLinhas)
         gServidorDeTesteSQLite ? fLoteParaServidorDeTeste(vSQL) : std::vector<std::string>{vSQL};
     Resultado ultimo;
     bool temLinhas = false;
+    ultimoTexto_ = vSQL;
     for (const auto& parte : partes) {
         std::string texto = parte;
         SQLHSTMT st = fNovoComando();
@@ -441,6 +442,7 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
         ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
     } liberar{st};
     std::string texto = vSQL;
+    ultimoTexto_ = vSQL;
     if (!fOk(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(texto.data()), static_cast<SQLINTEGER>(texto.size()))))
         pFalha(SQL_HANDLE_STMT, st, vOperacao, vObjeto);
     // Os buffers precisam viver até a execução.

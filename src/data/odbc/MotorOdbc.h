@@ -65,6 +65,9 @@ public:
     Resultado fComando(const std::string& vSQL, const std::vector<Parametro>& vParametros,
                        ErrosOdbc::Operacao vOperacao = ErrosOdbc::Operacao::Comando, const std::string& vObjeto = {});
 
+    // Texto do último comando enviado ao servidor (o lote ou o comando com parâmetros, sem os valores).
+    const std::string& fUltimoTexto() const { return ultimoTexto_; }
+
     // Caractere de citação de nomes do servidor (SQL_IDENTIFIER_QUOTE_CHAR).
     std::string fCitar(const std::string& vNome) const;
 
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<Estado> e_;
     std::string connect_;
     int tempoLimite_ = 60;
+    std::string ultimoTexto_;
     int nivelTransacao_ = 0;
     std::vector<ErroMotor> erros_;
 };

@@ -21,6 +21,11 @@ public:
     void pFechar();
     // Para testes: derruba todas as conexões abertas, como uma queda do servidor.
     void pDerrubar();
+    // A conexão já aberta para o texto dado, ou nula.
+    MotorOdbc* fAberta(const std::string& vConnect) {
+        auto it = conexoes_.find(vConnect);
+        return it == conexoes_.end() ? nullptr : it->second.get();
+    }
 
     // Coleção de erros do servidor da última falha de ODBC (vazia quando a falha não veio do servidor).
     std::vector<ErroMotor> UltimosErros;

@@ -182,3 +182,65 @@ TEST_F(CamadaSQLServer, ServidorForaDoArDaFalhaDeConexao) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+TEST_F(CamadaSQLServer, VinculoNovoLevaCondicoesAoServidorComoParametros) {
+    servidor->Sql("CREATE TABLE TABELA_Z (COD NVARCHAR(10) PRIMARY KEY, NOME NVARCHAR(30), QTD INT)");
+    servidor->Sql("INSERT INTO TABELA_Z VALUES ('a''b', 'Apóstrofo', 1), ('c', 'Cê', 2), ('d', 'Dê', 3)");
+    b.Est_Tabela_Vincular("TABELA_Z");
+    ASSERT_TRUE(b.Existe_Campo("TABELA_Z", "NOME"));
+    EXPECT_EQ(b.fMotor()->fTabela("TABELA_Z")->Connect, servidor->Connect());
+
+    auto& conexoes = dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc();
+    // Igualdade na chave: vai como parâmetro, e o apóstrofo do valor nunca entra no texto do comando.
+    b.COMANDO_Executar("UPDATE TABELA_Z SET QTD = 10 WHERE COD = 'a''b'", true, true, true, 270);
+    EXPECT_EQ(b.RegistrosAfetados, 1);
+    EXPECT_EQ(fNoServidor("SELECT QTD FROM TABELA_Z WHERE COD = 'a''b'"), "10");
+    auto* m = conexoes.fAberta(servidor->Connect());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->fUltimoTexto(), "UPDATE \"TABELA_Z\" SET \"QTD\" = ? WHERE \"COD\" = ?");
+
+    // IN e comparação na chave vão ao servidor; a coluna sem índice fica para o Jet.
+    auto rs = b.CONSULTA_Carregar("SELECT NOME FROM TABELA_Z WHERE COD IN ('c', 'd', 'x') AND NOME <> 'Dê'", true,
+                                  true, 270);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), "Cê");
+    EXPECT_EQ(m->fUltimoTexto(), "SELECT \"COD\", \"NOME\", \"QTD\" FROM \"TABELA_Z\" WHERE \"COD\" IN (?, ?, ?)");
+    rs = b.CONSULTA_Carregar("SELECT COD FROM TABELA_Z WHERE COD > 'b' ORDER BY COD", true, true, 270);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(m->fUltimoTexto(), "SELECT \"COD\", \"NOME\", \"QTD\" FROM \"TABELA_Z\" WHERE \"COD\" > ?");
+}
+
+TEST_F(CamadaSQLServer, AtualizarVinculosNaCopiaLocalVoltaAoArquivoCompartilhado) {
+    teste::PastaTemporaria perfil;
+    fake.Ambiente["USERPROFILE"] = perfil.Texto();
+    std::string local = base->Arquivo();
+    b.BASE_Definir(local, Senha, true, true, false, false, false, false);
+    ASSERT_NE(b.BancoDados_Local.find(perfil.Texto()), std::string::npos) << b.BancoDados_Local;
+
+    servidor->Sql("CREATE TABLE TABELA_NOVA (CODIGO INT PRIMARY KEY, NOME NVARCHAR(20))");
+    servidor->Sql("DROP TABLE TABELA_GRADE");
+    b.Est_Tabela_AtualizarVinculos();
+    EXPECT_TRUE(fake.Mensagens.empty()) << (fake.Mensagens.empty() ? "" : fake.Mensagens[0].Texto);
+    EXPECT_TRUE(b.Existe_Campo("TABELA_NOVA", "NOME"));
+    EXPECT_FALSE(b.Existe_Tabela("TABELA_GRADE"));
+    EXPECT_NE(b.BancoDados_Local.find(perfil.Texto()), std::string::npos);
+
+    // O arquivo compartilhado recebeu a cópia com os vínculos novos.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base->Arquivo().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM MSysTavixVinculos WHERE Nome IN ('TABELA_NOVA', 'TABELA_GRADE')", -1,
+                       &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+} // namespace
+} // namespace tavix
