@@ -256,3 +256,27 @@ TEST_F(ConsultasSQLServer, SeekMontaACondicaoComIsNullEApostrofosDobrados) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// Comando de passagem que falha com 5701 no topo da coleção do servidor: a descrição vira o texto do limite.
+TEST_F(ConsultasSQLServer, ComandoComErro5701MostraOLimiteDoBanco) {
+    e->Erros = {ErroMotor{5701, "[FreeTDS][SQL Server]Changed database context to 'Tavix'.", "ODBC.01000"},
+                ErroMotor{3146, "ODBC--call failed.", "DAO.Database"}};
+    e->AoAbrirRecordset = [](const std::string&, int) -> std::unique_ptr<Recordset> {
+        throw ErroTavix(3146, "ODBC--call failed.", "DAO.Database");
+    };
+    b.COMANDO_Executar("INSERT INTO TABELA_X VALUES (1)", false, false, true, 270);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    EXPECT_EQ(fake.Mensagens[0].Texto,
+              "Ocorreu o erro 5701 na base de dados (SQL Server). (Tamanho do banco de dados atingiu o limite de dados)"
+              "\r\n\r\n\r\n(5701-[FreeTDS][SQL Server]Changed database context to 'Tavix'.)(3146-ODBC--call failed.)"
+              "\r\n\r\nA movimentação não foi efetuada. Você deve refazer a operação.\r\n"
+              "(Camada_BaseDados.COMANDO_Executar)");
+    EXPECT_EQ(b.ErroNumero, 5701);
+    EXPECT_EQ(b.RegistrosAfetados, 0);
+}
+
+} // namespace
+} // namespace tavix

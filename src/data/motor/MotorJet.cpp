@@ -789,6 +789,19 @@ void MotorJet::pIniciarTransacao() {
         sqlite3* db = fBanco();
         // O DAO aceita até cinco níveis de transação aninhada.
         if (nivelTransacao_ >= 5) ErrosJet::pLancar(3003, {}, {}, OrigemWs);
+        // As tabelas virtuais dos vínculos nascem antes da transação: criadas dentro dela, sumiriam com um
+        // Rollback e não entrariam na transação do servidor. Servidor fora do ar aparece no primeiro uso.
+        if (nivelTransacao_ == 0) {
+            MotorJetCatalogo cat(db);
+            for (const auto& nome : cat.fTabelas())
+                if (auto v = cat.fVinculo(nome)) {
+                    try {
+                        VinculosOdbc::pGarantir(db, odbc_, *v);
+                    } catch (const ErroTavix&) {
+                        odbc_.UltimosErros.clear();
+                    }
+                }
+        }
         MotorJetComando::pExecutar(db, nivelTransacao_ == 0 ? std::string("BEGIN")
                                                             : "SAVEPOINT tavix_t" + std::to_string(nivelTransacao_),
                                    OrigemWs);

@@ -405,6 +405,35 @@ int xAtualizar(sqlite3_vtab* p, int argc, sqlite3_value** argv, sqlite3_int64* p
     }
 }
 
+// Transação do SQLite que grava num vínculo: a mesma transação no servidor (autocommit desligado até o fim).
+int xIniciar(sqlite3_vtab* p) {
+    auto* t = static_cast<TabelaOdbc*>(p);
+    MotorOdbc* m = nullptr;
+    try {
+        m = &t->Conexoes->fConexao(t->Vinculo.Connect);
+        m->pIniciarTransacao();
+        return SQLITE_OK;
+    } catch (const ErroTavix& e) {
+        return fFalhaOdbc(t, m, e);
+    }
+}
+
+int xFinalizar(sqlite3_vtab* p, bool vConfirmar) {
+    auto* t = static_cast<TabelaOdbc*>(p);
+    MotorOdbc* m = t->Conexoes->fAberta(t->Vinculo.Connect);
+    if (!m) return SQLITE_OK;
+    try {
+        if (vConfirmar) m->pConfirmarTransacao();
+        else m->pDesfazerTransacao();
+        return SQLITE_OK;
+    } catch (const ErroTavix& e) {
+        return fFalhaOdbc(t, m, e);
+    }
+}
+
+int xConfirmar(sqlite3_vtab* p) { return xFinalizar(p, true); }
+int xDesfazer(sqlite3_vtab* p) { return xFinalizar(p, false); }
+
 sqlite3_module gModulo = {
     /* iVersion */ 3,
     /* xCreate */ xConectar,
@@ -420,10 +449,10 @@ sqlite3_module gModulo = {
     /* xColumn */ xColuna,
     /* xRowid */ xRowid,
     /* xUpdate */ xAtualizar,
-    /* xBegin */ nullptr,
+    /* xBegin */ xIniciar,
     /* xSync */ nullptr,
-    /* xCommit */ nullptr,
-    /* xRollback */ nullptr,
+    /* xCommit */ xConfirmar,
+    /* xRollback */ xDesfazer,
     /* xFindFunction */ nullptr,
     /* xRename */ nullptr,
     /* xSavepoint */ nullptr,

@@ -244,3 +244,34 @@ TEST_F(CamadaSQLServer, AtualizarVinculosNaCopiaLocalVoltaAoArquivoCompartilhado
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+TEST_F(CamadaSQLServer, TransacaoDoJetValeNoServidor) {
+    b.BeginTrans();
+    b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'Desfeito' WHERE CODIGO = 1", true, true, true, 270);
+    b.Rollback();
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria");
+    b.BeginTrans();
+    b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'Feito' WHERE CODIGO = 1", true, true, true, 270);
+    b.CommitTrans();
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Feito");
+}
+
+TEST_F(CamadaSQLServer, InclusaoRecusadaPeloServidorEh3155ComOErroDoServidor) {
+    b.COMANDO_Executar("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (1, 'Repetido', 1)", false, true, true, 270);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    const std::string& m = fake.Mensagens[0].Texto;
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). ODBC--insert on a linked table 'TABELA_CATEG' "
+                      "failed.",
+                      0),
+              0u)
+        << m;
+    // A coleção de erros traz o do servidor antes do 3155.
+    EXPECT_NE(m.find("UNIQUE constraint failed"), std::string::npos) << m;
+    EXPECT_NE(m.find(")(3155-ODBC--insert on a linked table 'TABELA_CATEG' failed.)"), std::string::npos) << m;
+}
+
+} // namespace
+} // namespace tavix
