@@ -280,3 +280,28 @@ TEST_F(ConsultasSQLServer, ComandoComErro5701MostraOLimiteDoBanco) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// Tamanho de campo no SQL Server: o INFORMATION_SCHEMA pela consulta de passagem; sem linha, -1.
+TEST_F(ConsultasSQLServer, TamanhoDoCampoPeloInformationSchema) {
+    e->AoAbrirRecordset = [](const std::string&, int) {
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{"CHARACTER_MAXIMUM_LENGTH", dao::dbLong, 4}},
+                                           std::vector<std::vector<Valor>>{{Valor(60L)}});
+    };
+    EXPECT_EQ(b.CONSULTA_TamanhoCampo("TABELA_PRO", "DESCRICAO"), 60);
+    EXPECT_EQ(e->Consultas["ConsultaPadraolivro-inventario"].SQL,
+              " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
+              "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'TABELA_PRO' AND "
+              "COLUMN_NAME = 'DESCRICAO'");
+    e->AoAbrirRecordset = [](const std::string&, int) {
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{"CHARACTER_MAXIMUM_LENGTH", dao::dbLong, 4}},
+                                           std::vector<std::vector<Valor>>{});
+    };
+    EXPECT_EQ(b.CONSULTA_TamanhoCampo("TABELA_PRO", "NAO_HA"), -1);
+    EXPECT_TRUE(fake.Mensagens.empty());
+}
+
+} // namespace
+} // namespace tavix
