@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "comum/Data.h"
 #include "data/motor/ArmazenamentoJet.h"
@@ -266,6 +267,74 @@ bool MotorJet::fCriarVinculoFaltante() {
     if (!v) throw ErrosJet::fDoSqlite(codigo, msg, OrigemDb);
     VinculosOdbc::pGarantir(db, odbc_, *v);
     return true;
+}
+
+// Definição do servidor guardada no arquivo, uma linha de texto por campo ("C") e por índice ("I"), campos
+// separados por tabulação.
+void MotorJet::pGuardarDefinicaoVinculo(const TabelaDef& vDef) {
+    std::string texto;
+    for (const auto& c : vDef.Campos)
+        texto += "C\t" + c.Nome + "\t" + std::to_string(c.Tipo) + "\t" + std::to_string(c.Tamanho) + "\t" +
+                 (c.Requerido ? "1" : "0") + "\t" + (c.AutoIncremento ? "1" : "0") + "\n";
+    for (const auto& i : vDef.Indices) {
+        texto += "I\t" + i.Nome + "\t" + (i.Primario ? "1" : "0") + "\t" + (i.Unico ? "1" : "0");
+        for (const auto& c : i.Campos) texto += "\t" + c;
+        texto += "\n";
+    }
+    sqlite3* db = fBanco();
+    try {
+        if (!MotorJetCatalogo(db).fTabelaLocal(TabelaVinculosDef).empty()) {
+            MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
+            c.fLigar(1, vDef.Nome);
+            if (c.fLinha() && c.fTexto(0) == texto) return;
+        }
+        MotorJetComando::pExecutar(db, std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculosDef +
+                                           "(Nome TEXT PRIMARY KEY COLLATE NOCASE, Definicao TEXT)");
+        MotorJetComando c(db, std::string("INSERT OR REPLACE INTO ") + TabelaVinculosDef + " (Nome, Definicao) VALUES (?1, ?2)");
+        c.fLigar(1, vDef.Nome).fLigar(2, texto);
+        c.pExecutar();
+    } catch (const ErroTavix&) {
+        // Arquivo só de leitura ou ocupado: fica a definição anterior.
+    }
+}
+
+void MotorJet::pLerDefinicaoVinculo(TabelaDef& vDef) {
+    sqlite3* db = fBanco();
+    if (MotorJetCatalogo(db).fTabelaLocal(TabelaVinculosDef).empty()) return;
+    MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
+    c.fLigar(1, vDef.Nome);
+    if (!c.fLinha()) return;
+    const std::string texto = c.fTexto(0);
+    size_t ini = 0;
+    while (ini < texto.size()) {
+        size_t fim = texto.find('\n', ini);
+        if (fim == std::string::npos) fim = texto.size();
+        std::vector<std::string> p;
+        for (size_t a = ini;;) {
+            size_t b = texto.find('\t', a);
+            if (b == std::string::npos || b > fim) b = fim;
+            p.push_back(texto.substr(a, b - a));
+            if (b >= fim) break;
+            a = b + 1;
+        }
+        if (p.size() >= 6 && p[0] == "C") {
+            CampoDef d;
+            d.Nome = p[1];
+            d.Tipo = std::atoi(p[2].c_str());
+            d.Tamanho = std::atol(p[3].c_str());
+            d.Requerido = p[4] == "1";
+            d.AutoIncremento = p[5] == "1";
+            vDef.Campos.push_back(d);
+        } else if (p.size() >= 4 && p[0] == "I") {
+            IndiceDef i;
+            i.Nome = p[1];
+            i.Primario = p[2] == "1";
+            i.Unico = p[3] == "1";
+            i.Campos.assign(p.begin() + 4, p.end());
+            vDef.Indices.push_back(i);
+        }
+        ini = fim + 1;
+    }
 }
 
 // Vínculo criado, mudado ou excluído: a tabela virtual e a definição lida do servidor são refeitas no próximo uso.
@@ -693,13 +762,16 @@ std::optional<TabelaDef> MotorJet::fTabela(const std::string& vNome) {
     return fProteger([&] {
         auto t = MotorJetCatalogo(fBanco()).fTabela(vNome);
         if (t && !fAparado(t->Connect).empty()) {
-            // Campos e índices de um vínculo vêm do servidor; com o servidor fora do ar o vínculo fica sem eles.
+            // Campos e índices de um vínculo vêm do servidor e ficam guardados no arquivo; com o servidor fora do
+            // ar valem os guardados, como no Jet (a falha aparece quando a tabela é lida).
             try {
                 const TabelaDef d = VinculosOdbc::fDefinicao(odbc_, *t);
                 t->Campos = d.Campos;
                 t->Indices = d.Indices;
+                pGuardarDefinicaoVinculo(*t);
             } catch (const ErroTavix&) {
                 odbc_.UltimosErros.clear();
+                pLerDefinicaoVinculo(*t);
             }
         }
         return t;

@@ -78,6 +78,8 @@ private:
     ErroTavix fErroComando(int vCodigo, const std::string& vTabela);
     bool fCriarVinculoFaltante();
     void pEsquecerVinculo(const std::string& vNome);
+    void pGuardarDefinicaoVinculo(const TabelaDef& vDef);
+    void pLerDefinicaoVinculo(TabelaDef& vDef);
     std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave,
                                     const std::vector<std::string>& vColunasData = {});
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);

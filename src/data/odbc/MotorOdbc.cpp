@@ -35,6 +35,11 @@ std::string fAparado(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
+std::string fTrocar(std::string s, const std::string& de, const std::string& para) {
+    for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
+    return s;
+}
+
 bool fOk(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
 
 std::vector<DiagnosticoOdbc> fDiagnosticos(SQLSMALLINT vTipo, SQLHANDLE vHandle) {
@@ -113,7 +118,11 @@ std::vector<std::string> MotorOdbc::fLoteParaServidorDeTeste(const std::string& 
         while (!linha.empty() && linha.back() == ';') linha = fAparado(linha.substr(0, linha.size() - 1));
         const std::string m = fMaiusculo(linha);
         if (!linha.empty() && m.rfind("SET LANGUAGE", 0) != 0 && m != "SET NOCOUNT ON" &&
-            m.rfind("SET TRANSACTION ISOLATION", 0) != 0) {
+            m.rfind("SET TRANSACTION ISOLATION", 0) != 0 && m.rfind("SET IDENTITY_INSERT", 0) != 0) {
+            // Tipos que o SQLite não lê: o texto longo e o contador.
+            linha = fTrocar(linha, "NVARCHAR(MAX)", "NVARCHAR(1000000000)");
+            linha = fTrocar(linha, "VARBINARY(MAX)", "BLOB");
+            linha = fTrocar(linha, " IDENTITY(1,1) NOT NULL", "");
             if (m == "SELECT @@ROWCOUNT AS REGISTROAFETADOS") linha = "SELECT changes() AS RegistroAfetados";
             // "SELECT TOP n ..." do T-SQL: o SQLite só conhece o LIMIT no fim.
             if (m.rfind("SELECT TOP ", 0) == 0) {

@@ -162,21 +162,25 @@ TEST_F(CamadaSQLServer, ConexaoPerdidaEncerraOPrograma) {
         << m.Texto;
 }
 
-TEST_F(CamadaSQLServer, ServidorForaDoArDaFalhaDeConexao) {
-    // O vínculo aponta para um driver que esta máquina não tem: a conexão não se faz.
+TEST_F(CamadaSQLServer, ServidorForaDoArNaPartidaEncerraOPrograma) {
+    // Os campos do vínculo ficaram guardados no arquivo na primeira leitura (SetUp).
+    // O vínculo passa a apontar para um driver que esta máquina não tem: a conexão não se faz.
     const std::string ausente = "'ODBC;DRIVER={Driver Ausente};SERVER=srv09;UID=sa;PWD=segredo'";
     base->Sql("UPDATE MSysTavixVinculos SET Connect = " + ausente);
     base->Sql("UPDATE MSysTavixConsultas SET Connect = " + ausente);
     base->Fechar();
+    Camada_BaseDados partida;
     std::string local = base->Arquivo();
-    b.BASE_Definir(local, Senha, true, false, false, false, false, false);
-    EXPECT_EQ(b.TipoBancoDados, 1);
-    EXPECT_THROW(b.CONSULTA_Carregar("TABELA_CONFIG", false, false, 270), FimPrograma);
+    EXPECT_THROW(partida.BASE_Definir(local, Senha, false, false, false, false, false, false), FimPrograma);
+    EXPECT_EQ(partida.TipoBancoDados, 1);
+    EXPECT_TRUE(partida.Existe_Campo("TABELA_CONFIG", "VERSAO"));  // guardado, como no Jet
     ASSERT_FALSE(fake.Mensagens.empty());
     const std::string& m = fake.Mensagens.back().Texto;
     EXPECT_EQ(m.rfind("Ocorreu o erro 3151 na base de dados (SQL Server). ODBC--connection to 'srv09' failed.", 0), 0u)
         << m;
     EXPECT_NE(m.find("Não foi possível se conectar ao SQL Server."), std::string::npos);
+    EXPECT_NE(m.find("(Camada_BaseDados.BASE_Definir)"), std::string::npos);
+    EXPECT_EQ(fake.Mensagens.back().Titulo, "A T E N Ç Ã O");
     EXPECT_EQ(m.find("segredo"), std::string::npos);
 }
 
