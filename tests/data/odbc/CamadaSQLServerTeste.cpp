@@ -279,3 +279,22 @@ TEST_F(CamadaSQLServer, InclusaoRecusadaPeloServidorEh3155ComOErroDoServidor) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+TEST_F(CamadaSQLServer, EstruturaNoServidorCriaEVinculaATabela) {
+    b.Est_Tabela_Criar("TABELA_ESTR", "CODIGO LONG, NOME TEXT(20), ATIVO YESNO");
+    b.Est_Campo_Criar("TABELA_ESTR", "OBS TEXT(40)");
+    b.ESTRUTURA_Executar(true);
+    EXPECT_TRUE(fake.Mensagens.empty()) << (fake.Mensagens.empty() ? "" : fake.Mensagens[0].Texto);
+    // Criada no servidor pela passagem (T-SQL), vinculada no arquivo e relida na atualização final.
+    EXPECT_EQ(fNoServidor("SELECT type FROM pragma_table_info('TABELA_ESTR') WHERE name = 'NOME'"), "NVARCHAR(20)");
+    EXPECT_EQ(fNoServidor("SELECT type FROM pragma_table_info('TABELA_ESTR') WHERE name = 'ATIVO'"), "BIT");
+    EXPECT_TRUE(b.Existe_Campo("TABELA_ESTR", "OBS"));
+    EXPECT_EQ(b.Tipo_Campo_Tabela("TABELA_ESTR", "ATIVO"), dao::dbBoolean);
+    EXPECT_EQ(b.fMotor()->fTabela("TABELA_ESTR")->Connect, servidor->Connect());
+}
+
+} // namespace
+} // namespace tavix
