@@ -83,7 +83,8 @@ ErroTavix ErrosOdbc::fErro(Operacao vOperacao, const std::string& vObjeto,
     }
     long numero = 3146;
     std::string descricao = "ODBC--call failed.";
-    switch (vOperacao) {
+    // Queda da conexão no meio de uma gravação é falha da chamada, não da gravação: a camada a reconhece pelo 3146.
+    switch (perdida ? ErrosOdbc::Operacao::Comando : vOperacao) {
     case Operacao::Conexao:
         numero = 3151;
         descricao = "ODBC--connection to '" + fSemSenha(vObjeto) + "' failed.";

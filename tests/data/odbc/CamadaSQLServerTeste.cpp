@@ -298,3 +298,21 @@ TEST_F(CamadaSQLServer, EstruturaNoServidorCriaEVinculaATabela) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoTambemEncerra) {
+    auto rs = b.CONSULTA_Carregar("SELECT * FROM TABELA_CATEG WHERE CODIGO = 1", true, true, 270);
+    ASSERT_TRUE(rs && !rs->EOF_());
+    dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc().pDerrubar();
+    EXPECT_THROW(b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'x' WHERE CODIGO = 1", false, true, true, 270),
+                 FimPrograma);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    EXPECT_EQ(fake.Mensagens[0].Texto.rfind("Ocorreu o erro 10054 na base de dados (SQL Server). ", 0), 0u)
+        << fake.Mensagens[0].Texto;
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria");
+}
+
+} // namespace
+} // namespace tavix

@@ -127,6 +127,7 @@ TEST(ErrosOdbc, TabelaDeTraducao) {
         {ErrosOdbc::Operacao::Inserir, {{"23000", 2627, "Violation of PRIMARY KEY"}}, 3155, 2627},
         {ErrosOdbc::Operacao::Excluir, {{"HY000", 547, "conflicted"}}, 3156, 547},
         {ErrosOdbc::Operacao::Atualizar, {{"HY000", 515, "Cannot insert the value NULL"}}, 3157, 515},
+        {ErrosOdbc::Operacao::Atualizar, {{"08S01", 0, "Communication link failure"}}, 3146, 10054},
     };
     for (const auto& c : casos) {
         std::vector<ErroMotor> lista;
