@@ -50,6 +50,7 @@ public:
 
     // Tempo-limite (segundos) dos próximos comandos; 0 = sem limite.
     void pTempoLimite(int vSegundos) { tempoLimite_ = vSegundos; }
+    int fTempoLimite() const { return tempoLimite_; }
 
     // Um comando com parâmetros ligados (nunca com valores colados no texto). Os valores vão no formato
     // de armazenamento do Jet (datas como número de dia, sim/não -1/0), convertidos pelo tipo DAO de cada um.

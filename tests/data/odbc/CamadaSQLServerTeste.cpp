@@ -316,3 +316,23 @@ TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoTambemEncerra) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+TEST_F(CamadaSQLServer, TempoLimiteDaConsultaGuardadaVaiParaOComando) {
+    ASSERT_TRUE(b.CONSULTA_Carregar("TABELA_CONFIG", false, true, 270));
+    auto* m = dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc().fAberta(servidor->Connect());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->fTempoLimite(), 270);
+    b.EmTransacao = true;
+    ASSERT_TRUE(b.CONSULTA_Carregar("TABELA_CONFIG", false, true, 270));
+    EXPECT_EQ(m->fTempoLimite(), 3);
+    b.EmTransacao = false;
+    b.COMANDO_Executar("UPDATE TABELA_CONFIG SET UF = 'SC'", true, false, true, 45);
+    EXPECT_EQ(m->fTempoLimite(), 45);
+    EXPECT_EQ(b.RegistrosAfetados, 1);
+}
+
+} // namespace
+} // namespace tavix
