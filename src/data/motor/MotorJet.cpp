@@ -378,8 +378,20 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache
     std::vector<std::pair<std::string, std::vector<CampoDef>>> tabelas;  // (apelido ou nome, campos)
     for (const auto& [apelido, nome] : vTraducao.Fontes) {
         std::string real = cat.fTabelaLocal(nome);
-        if (real.empty()) continue;
-        auto campos = cat.fCampos(real);
+        std::vector<CampoDef> campos;
+        if (!real.empty()) {
+            campos = cat.fCampos(real);
+        } else if (auto v = cat.fVinculo(nome)) {
+            // Vínculo: os tipos do servidor, para a mesma regra do Jet nas comparações.
+            try {
+                campos = VinculosOdbc::fDefinicao(odbc_, *v).Campos;
+            } catch (const ErroTavix&) {
+                odbc_.UltimosErros.clear();
+                continue;
+            }
+        } else {
+            continue;
+        }
         tabelas.emplace_back(fMaiusculo(apelido), campos);
         if (apelido.empty() || fMaiusculo(apelido) != fMaiusculo(nome)) tabelas.emplace_back(fMaiusculo(nome), campos);
     }

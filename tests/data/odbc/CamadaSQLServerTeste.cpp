@@ -336,3 +336,23 @@ TEST_F(CamadaSQLServer, TempoLimiteDaConsultaGuardadaVaiParaOComando) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// As comparações do Jet sobre um vínculo seguem os tipos do servidor, como numa tabela local.
+TEST_F(CamadaSQLServer, ComparacoesDoJetNoVinculoUsamOsTiposDoServidor) {
+    auto rs = b.CONSULTA_Carregar("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = '2'", true, true, 270);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), "Limpeza");
+    try {
+        b.CONSULTA_Carregar("SELECT CODIGO FROM TABELA_CATEG WHERE NOME = 5", true, true, 270);
+        FAIL() << "texto comparado com número";
+    } catch (const ErroTavix& e) {
+        EXPECT_EQ(e.Numero(), 3464);
+    }
+}
+
+} // namespace
+} // namespace tavix
