@@ -2,7 +2,7 @@
 # Instala (uma vez) os pacotes Debian de que a compilação e os testes precisam.
 set -euo pipefail
 pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev sqlite3
-         unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev libgmock-dev libfmt-dev
+         unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc libgtest-dev libgmock-dev libfmt-dev
          qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils libfprint-2-dev libglib2.0-dev
          time)
 # Importação de arquivos do Access (biblioteca e mdb-export, referência dos testes) e validação do .desktop.

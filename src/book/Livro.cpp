@@ -96,7 +96,7 @@ std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase) {
     const std::string data = vBase.Con_DataHora(Valor(DataInicioReparo), false, true, true);
     const std::string falso = vBase.Con_Boolean(false);
     std::string sSQL;
-    if (vBase.TipoBancoDados == 1) {
+    if (vBase.fSQLServer()) {
         sSQL = "UPDATE TABELA_MOV ";
         sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
         sSQL += " FROM TABELA_MOV ";

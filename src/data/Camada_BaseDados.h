@@ -33,6 +33,8 @@ public:
     long ErroNumero = 0;
     std::string ErroDescricao;
     long TipoBancoDados = 0;
+    // O tipo decidido na definição: T-SQL e consultas de passagem (SQL Server) ou Jet direto (Access).
+    bool fSQLServer() const { return TipoBancoDados == 1; }
     std::string SQL_Servidor, SQL_User, SQL_Base, SQL_Password;
     std::string cConsultaExecutar, cConsultaPadrao;
     std::vector<Camada_BaseDados_Estrutura> EstruturaTabela, EstruturaCampo, EstruturaIndice;
@@ -235,10 +237,12 @@ private:
                   bool vCopiarSQLParaTemp, bool vTenhoDadosBancoOriginal, bool vTrocarSenha,
                   bool vSQLServerNaoExcluirTemporario, bool vForcarUtilizacaoSQLServerLocal);
     void pFecharBanco();
+    // FileCopy do run time (sobrescreve).
+    static void pCopiarArquivo(const std::string& vDe, const std::string& vPara);
     static std::unique_ptr<Motor> fNovoMotor();
     bool fSouInstanciaDoPrograma() const;
     std::optional<TabelaDef> fDefinicaoTabela(const std::string& vTabela);
-    [[noreturn]] void pSQLServerIndisponivel() const;
+    void pPrepararPassagem(const std::string& vNome, const std::string& vLote, int vTimeOut);
 
     std::string vBancoOriginal_Local;
     std::string vBancoOriginal_ConexaoCopia;

@@ -63,8 +63,13 @@ Valor fValorSeek(const std::string& vTexto, int vTipoCampo) {
 
 } // namespace
 
-void Camada_BaseDados::pSQLServerIndisponivel() const {
-    throw ErroTavix(3251, "SQL Server ainda não disponível nesta versão", "Camada_BaseDados");
+// A consulta de passagem guardada, com o lote e o tempo-limite de agora.
+void Camada_BaseDados::pPrepararPassagem(const std::string& vNome, const std::string& vLote, int vTimeOut) {
+    auto q = motor_->fConsulta(vNome);
+    if (!q) throw ErroTavix(3265, "Item not found in this collection.", "DAO.QueryDefs");
+    q->SQL = vLote;
+    q->ODBCTimeout = vTimeOut;
+    motor_->pAlterarConsulta(*q);
 }
 
 // ---------------------------------------------------------------- textos do SQL Server
@@ -114,21 +119,19 @@ std::unique_ptr<Recordset> Camada_BaseDados::CONSULTA_Carregar(const std::string
     Erro_Limpar();
     try {
         const int tempo = EmTransacao ? 3 : vTimeOut;
-        if (TipoBancoDados != 1) {
-            auto rs = motor_->fAbrirRecordset(vSQL, vEdit ? 0 : dao::dbOpenSnapshot);
-            if (rs) rs->Name(vSQL);
-            return rs;
+        std::unique_ptr<Recordset> rs;
+        if (!fSQLServer()) {
+            rs = motor_->fAbrirRecordset(vSQL, vEdit ? 0 : dao::dbOpenSnapshot);
+        } else if (vEdit) {
+            // Edição: pelo Jet, nas tabelas vinculadas, gravando pela chave do servidor.
+            rs = motor_->fAbrirRecordset(fComandoConsultaSQLServer(vSQL), dao::dbOpenDynaset, dao::dbSeeChanges);
+        } else {
+            CONSULTA_CriarConsultaPassagem(false);
+            pPrepararPassagem(cConsultaPadrao, fLoteConsulta(fComandoConsultaSQLServer(vSQL)), tempo);
+            rs = motor_->fAbrirRecordset(cConsultaPadrao, dao::dbOpenSnapshot);
         }
-
-        const std::string comando = fComandoConsultaSQLServer(vSQL);
-        if (vEdit) pSQLServerIndisponivel();  // dynaset nas tabelas vinculadas
-        CONSULTA_CriarConsultaPassagem(false);
-        if (auto q = motor_->fConsulta(cConsultaPadrao)) {
-            q->ODBCTimeout = tempo;
-            q->SQL = fLoteConsulta(comando);
-            motor_->pAlterarConsulta(*q);
-        }
-        pSQLServerIndisponivel();
+        if (rs) rs->Name(vSQL);
+        return rs;
     } catch (const ErroTavix& e) {
         if (vRotinaQueChamaTemTratamentoErro) throw;
         Erro_Carregar(e);
@@ -146,7 +149,7 @@ void Camada_BaseDados::COMANDO_Executar(const std::string& vSQL, bool vRotinaQue
     RegistrosAfetados = 0;
     std::string comando = vSQL;
     try {
-        if (TipoBancoDados != 1 || vRodarComoAccess) {
+        if (!fSQLServer() || vRodarComoAccess) {
             const long n = motor_->fExecutar(vSQL);
             // Um INSERT que não inseriu nada é tratado como chave duplicada (o Jet não avisa).
             if (InStr(UCase(vSQL), "MS ACCESS;DATABASE") == 0 && n == 0 && UCase(Left(vSQL, 6)) == "INSERT") {
@@ -161,16 +164,14 @@ void Camada_BaseDados::COMANDO_Executar(const std::string& vSQL, bool vRotinaQue
         }
         CONSULTA_CriarConsultaPassagem(true);
         comando = fLoteComando(vSQL, vDefinirIdioma);
-        if (auto q = motor_->fConsulta(cConsultaExecutar)) {
-            q->SQL = comando;
-            q->ODBCTimeout = vTimeOut;
-            motor_->pAlterarConsulta(*q);
-        }
-        pSQLServerIndisponivel();
+        pPrepararPassagem(cConsultaExecutar, comando, vTimeOut);
+        auto rs = motor_->fAbrirRecordset(cConsultaExecutar, dao::dbOpenSnapshot);
+        if (rs && !rs->EOF_()) RegistrosAfetados = static_cast<long>(rs->fValor("RegistroAfetados").fLong());
+        if (rs) rs->Close();
     } catch (const ErroTavix& e) {
         if (vRotinaQueChamaTemTratamentoErro) throw;
         Erro_Carregar(e);
-        if (TipoBancoDados == 1) {
+        if (fSQLServer()) {
             const auto& lista = motor_->fErros();
             if (!lista.empty() && (lista.front().Numero == 5701 || lista.front().Numero == 5703))
                 ErroDescricao = "(Tamanho do banco de dados atingiu o limite de dados)";
@@ -253,7 +254,7 @@ bool Camada_BaseDados::CONSULTA_Seek(std::unique_ptr<Recordset>& vRecordset, con
         const auto valores = fPartes(vValores);
         const auto campos = fPartes(vCampos);
         const auto formato = fPartes(vFormato);
-        if (TipoBancoDados != 1) {
+        if (!fSQLServer()) {
             if (!vRecordset) throw ErroTavix(91, "Object variable or With block variable not set");
             vRecordset->Index(vIndex);
             if (valores.size() <= 5) {
@@ -282,7 +283,7 @@ bool Camada_BaseDados::CONSULTA_Seek(std::unique_ptr<Recordset>& vRecordset, con
 }
 
 void Camada_BaseDados::CONSULTA_Refresh(Recordset& vRecordset, bool vNoAccess, bool vNoSQLServer) {
-    const bool pedido = (TipoBancoDados != 1 && vNoAccess) || (TipoBancoDados == 1 && vNoSQLServer);
+    const bool pedido = fSQLServer() ? vNoSQLServer : vNoAccess;
     if (pedido && !vRecordset.EOF_() && vRecordset.RecordCount() == 1) {
         vRecordset.MoveLast();
         vRecordset.MoveFirst();
@@ -291,7 +292,7 @@ void Camada_BaseDados::CONSULTA_Refresh(Recordset& vRecordset, bool vNoAccess, b
 
 int Camada_BaseDados::CONSULTA_TamanhoCampo(const std::string& vTabela, const std::string& vCampo) {
     try {
-        if (TipoBancoDados != 1) {
+        if (!fSQLServer()) {
             auto t = fDefinicaoTabela(vTabela);
             if (!t) return -1;
             const std::string procurado = UCase(vCampo);

@@ -34,6 +34,10 @@ void pCopiarArquivoBase(const std::string& vDe, const std::string& vPara) {
 
 } // namespace
 
+void Camada_BaseDados::pCopiarArquivo(const std::string& vDe, const std::string& vPara) {
+    pCopiarArquivoBase(vDe, vPara);
+}
+
 void Camada_BaseDados::pDefinirFabricaMotor(FabricaMotor vFabrica) { gFabricaMotor = vFabrica; }
 
 std::unique_ptr<Motor> Camada_BaseDados::fNovoMotor() { return gFabricaMotor ? gFabricaMotor() : fCriarMotorJet(); }
@@ -125,7 +129,7 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
             vBancoOriginal_Local = vLocal;
             vBancoOriginal_Conexao = conexao;
         }
-        if (TipoBancoDados == 1) {
+        if (fSQLServer()) {
             SQL_Servidor = Outros_BuscarParametroConexao(vBancoOriginal_Conexao, "SERVER=");
             SQL_User = Outros_BuscarParametroConexao(vBancoOriginal_Conexao, "UID=");
             SQL_Base = Outros_BuscarParametroConexao(vBancoOriginal_Conexao, "DATABASE=");
@@ -136,7 +140,7 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
     }
 
     linhaDefinir_ = 7;
-    if (TipoBancoDados == 1 && vCopiarSQLParaTemp) {
+    if (fSQLServer() && vCopiarSQLParaTemp) {
         const std::string perfil = fPerfilUsuario();
         if (InStr(UCase(vLocal), UCase(perfil)) == 0) {
             // O arquivo é o compartilhado: trabalha numa cópia sob o perfil do usuário.

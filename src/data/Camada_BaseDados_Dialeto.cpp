@@ -148,7 +148,7 @@ std::string fFormatarData(double vSerial, const std::string& vPadrao) {
 
 } // namespace
 
-#define GRAFIA(t) tTrechos[static_cast<size_t>(Trecho::t)][TipoBancoDados == 1 ? 1 : 0]
+#define GRAFIA(t) tTrechos[static_cast<size_t>(Trecho::t)][fSQLServer() ? 1 : 0]
 
 std::string Camada_BaseDados::Con_Idioma() const { return GRAFIA(Idioma); }
 std::string Camada_BaseDados::Con_Now() const { return GRAFIA(Now); }
@@ -168,7 +168,7 @@ std::string Camada_BaseDados::Con_ASC(const std::string& e) const { return fApli
 std::string Camada_BaseDados::Con_Val(const std::string& e) const { return fAplicar(GRAFIA(Val), {e}); }
 
 std::string Camada_BaseDados::Con_CaracterEspecial(const std::string& vExpressao) const {
-    if (TipoBancoDados != 1) return vExpressao;
+    if (!fSQLServer()) return vExpressao;
     return Replace(Replace(vExpressao, "*", "%"), "?", "_");
 }
 
@@ -210,14 +210,14 @@ std::string Camada_BaseDados::Con_FormatCasasDecimais(const std::string& e, int 
 std::string Camada_BaseDados::Con_DateAdd(long vTipoDiferenca, const std::string& vData1,
                                           const std::string& vData2) const {
     if (vTipoDiferenca < 0 || vTipoDiferenca >= static_cast<long>(tUnidadesData.size())) return {};
-    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Somar[TipoBancoDados == 1 ? 1 : 0]) +
+    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Somar[fSQLServer() ? 1 : 0]) +
            vData1 + "," + vData2 + ") ";
 }
 
 std::string Camada_BaseDados::Con_DateDiff(long vTipoDiferenca, const std::string& vData1,
                                            const std::string& vData2) const {
     if (vTipoDiferenca < 0 || vTipoDiferenca >= static_cast<long>(tUnidadesData.size())) return {};
-    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Diferenca[TipoBancoDados == 1 ? 1 : 0]) +
+    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Diferenca[fSQLServer() ? 1 : 0]) +
            vData1 + "," + vData2 + ") ";
 }
 
@@ -235,7 +235,7 @@ std::string Camada_BaseDados::Con_FormatTextoEmValor(const std::string& e, bool 
 
 std::string Camada_BaseDados::Con_DataHora(const Valor& vExpressao, bool vComHora, bool vComFormatacao,
                                            bool vComApostrofe, bool vSoHora) const {
-    const int k = TipoBancoDados == 1 ? 1 : 0;
+    const int k = fSQLServer() ? 1 : 0;
     std::string padrao = vSoHora ? (vComHora ? tPadraoHora : "") : tPadroesData[vComHora ? 1 : 0][k];
     std::string original = vExpressao.fTextoOuVazio();
 
@@ -262,7 +262,7 @@ std::string Camada_BaseDados::Con_Data(const std::string& vExpressao, const std:
 
 std::string Camada_BaseDados::Con_Format(const std::string& vExpressao, long vTipoFormatacao) const {
     if (vTipoFormatacao < 0 || vTipoFormatacao >= static_cast<long>(tFormatos.size())) return {};
-    return fAplicar(tFormatos[static_cast<size_t>(vTipoFormatacao)][TipoBancoDados == 1 ? 1 : 0], {vExpressao});
+    return fAplicar(tFormatos[static_cast<size_t>(vTipoFormatacao)][fSQLServer() ? 1 : 0], {vExpressao});
 }
 
 #undef GRAFIA

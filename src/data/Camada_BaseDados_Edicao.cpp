@@ -104,7 +104,7 @@ std::string Camada_BaseDados::fComandoInsert(const std::string& vTabela, bool bI
         valores += EditarCampoValor[i].second;
     }
     std::string sql = "INSERT INTO " + vTabela + " (" + colunas + ") VALUES (" + valores + ")";
-    if (TipoBancoDados == 1 && (bInsert_Key_Unidade_Negocio || UCase(vTabela) == "TABELA_OPER"))
+    if (fSQLServer() && (bInsert_Key_Unidade_Negocio || UCase(vTabela) == "TABELA_OPER"))
         sql = "SET IDENTITY_INSERT " + vTabela + " ON" + CRLF + sql + CRLF + "SET IDENTITY_INSERT " + vTabela + " OFF";
     return sql;
 }
@@ -113,7 +113,7 @@ void Camada_BaseDados::EDITAR_Executar_INSERT(const std::string& vTabela, bool v
                                               bool vCopiandoRegistro, bool bInsert_Key_Unidade_Negocio) {
     const std::string sql = fComandoInsert(vTabela, bInsert_Key_Unidade_Negocio);
     const TabelaContador* contador = vCopiandoRegistro ? nullptr : fContador(vTabela);
-    if (contador && TipoBancoDados != 1 && motor_) {
+    if (contador && !fSQLServer() && motor_) {
         pInserirComContador(sql, *contador, vRotinaQueChamaTemTratamentoErro);
         return;
     }
@@ -221,7 +221,7 @@ bool Camada_BaseDados::EDITAR_CopiarRegistros(Recordset& RSTabelaOrigem, const s
             tabela = UCase(vTabelaRecebidaDireto);
         } else {
             std::string nome = RSTabelaOrigem.Name();
-            if (TipoBancoDados == 1) nome = Func_Get_SQL_Consulta(nome);
+            if (fSQLServer()) nome = Func_Get_SQL_Consulta(nome);
             const std::string maiusculo = UCase(nome);
             if (Left(maiusculo, 7) == "TABELA_") {
                 tabela = maiusculo;

@@ -37,7 +37,7 @@ void Camada_BaseDados::Erro_Carregar(const ErroTavix& vErro) {
     ErroNumero = vErro.Numero();
     ErroDescricao = vErro.Descricao();
     // No SQL Server a falha genérica do ODBC traz o erro do servidor na coleção do motor.
-    if (vErro.Numero() == 3146 && TipoBancoDados == 1 && motor_) {
+    if (vErro.Numero() == 3146 && fSQLServer() && motor_) {
         const auto& lista = motor_->fErros();
         if (!lista.empty()) {
             ErroNumero = lista.front().Numero;
@@ -50,7 +50,7 @@ void Camada_BaseDados::Erro_Carregar(const ErroTavix& vErro) {
 int Camada_BaseDados::Erro_Tratar(bool vMostrarErro, const std::string& vRotinaErro, const std::string& vDetalhe,
                                   bool vAtualizacao, bool vLinkDuplicado, bool vMsgMovimentacao,
                                   const std::string& /*sSql*/) {
-    const bool sqlServer = TipoBancoDados == 1;
+    const bool sqlServer = fSQLServer();
     const long n = ErroNumero;
 
     std::string m = "Ocorreu o erro " + std::to_string(n) + (vAtualizacao ? " na ATUALIZAÇÃO da" : " na") +
@@ -82,7 +82,7 @@ int Camada_BaseDados::Erro_Tratar(bool vMostrarErro, const std::string& vRotinaE
 }
 
 std::string Camada_BaseDados::Func_Get_Error_DAO() {
-    if (TipoBancoDados != 1 || !motor_) return {};
+    if (!fSQLServer() || !motor_) return {};
     try {
         std::string r;
         for (const auto& e : motor_->fErros()) r += "(" + std::to_string(e.Numero) + "-" + e.Descricao + ")";

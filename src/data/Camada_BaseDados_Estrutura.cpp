@@ -192,7 +192,7 @@ std::string Camada_BaseDados::fDescricaoEstrutura(FilaEstrutura vFila, const Cam
 
 std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFila,
                                                               const Camada_BaseDados_Estrutura& r) const {
-    const bool sql = TipoBancoDados == 1;
+    const bool sql = fSQLServer();
     const std::string& T = r.Tabela;
     switch (vFila) {
     case FilaEstrutura::Tabela:
@@ -279,7 +279,7 @@ struct Parar {};
 void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
     if (!fDefinida()) return;
     ResultadosEstrutura.clear();
-    const bool sql = TipoBancoDados == 1;
+    const bool sql = fSQLServer();
     std::string D;
 
     // Roda um passo; um erro é tolerado (volta), faz recomeçar ou para a execução.
@@ -458,7 +458,7 @@ void Camada_BaseDados::Sub_Verifica_Se_Indice_do_DB_E_o_mesmo_que_estou_tentando
 // ---------------------------------------------------------------- vínculos do SQL Server
 
 void Camada_BaseDados::Est_Tabela_Vincular(const std::string& vTabela) {
-    if (TipoBancoDados != 1 || !motor_) return;
+    if (!fSQLServer() || !motor_) return;
     TabelaDef t;
     t.Nome = vTabela;
     t.SourceTableName = vTabela;
@@ -467,8 +467,57 @@ void Camada_BaseDados::Est_Tabela_Vincular(const std::string& vTabela) {
 }
 
 void Camada_BaseDados::Est_Tabela_AtualizarVinculos() {
-    // Só o SQL Server tem vínculos; a atualização deles vem com o motor ODBC.
-    if (!fDefinida() || TipoBancoDados != 1) return;
+    if (!fDefinida() || !fSQLServer()) return;
+    std::string atual;  // definição em trabalho (detalhe do erro)
+    try {
+        // 1. Cada vínculo "TABELA_..." relido no servidor; o que não vale mais sai do arquivo e a volta recomeça.
+        //    Tabela local de mesmo nome não é vínculo: fica como está (nunca se apaga dado local aqui).
+        for (bool recomecar = true; recomecar;) {
+            recomecar = false;
+            for (const auto& nome : motor_->fTabelas()) {
+                if (UCase(Left(nome, 7)) != "TABELA_") continue;
+                auto def = motor_->fTabela(nome);
+                if (!def || Trim(def->Connect).empty()) continue;
+                atual = nome;
+                try {
+                    motor_->pAtualizarVinculo(nome);
+                } catch (const ErroTavix& e) {
+                    if (e.Numero() != 3011 && e.Numero() != 3219) throw;
+                    motor_->pExcluirTabela(nome);
+                    recomecar = true;
+                    break;
+                }
+            }
+        }
+        atual.clear();
+        // 2. Tabelas do servidor sem vínculo no arquivo ganham um; a leitura recomeça da primeira linha.
+        bool vinculou = false;
+        auto rs = CONSULTA_Carregar("SELECT * FROM sysobjects WHERE xtype='U' ORDER BY NAME", false, true, 270);
+        while (rs && !rs->EOF_()) {
+            const std::string nome = rs->fValor("Name").fTexto();
+            atual = nome;
+            if (!motor_->fTabela(nome)) {
+                Est_Tabela_Vincular(nome);
+                vinculou = true;
+                rs->MoveFirst();
+                continue;
+            }
+            rs->MoveNext();
+        }
+        if (rs) rs->Close();
+        atual.clear();
+        // 3. Vínculos novos na cópia local: a cópia vai por cima do arquivo compartilhado e a base é redefinida.
+        //    Sem cópia local (arquivo aberto direto) os vínculos já estão no arquivo compartilhado.
+        if (vinculou && !vBancoTemporario_Local.empty() && UCase(vBancoTemporario_Local) != UCase(vBancoOriginal_Local)) {
+            pFecharBanco();
+            pCopiarArquivo(vBancoTemporario_Local, vBancoOriginal_Local);
+            std::string local = vBancoTemporario_Local;
+            BASE_Definir(local, BancoDados_Senha, true, true, true, false, false, false);
+        }
+    } catch (const ErroTavix& e) {
+        Erro_Carregar(e);
+        Erro_Tratar(true, "Camada_BaseDados.Est_Tabela_AtualizarVinculos", atual, false, false, false, "");
+    }
 }
 
 } // namespace tavix

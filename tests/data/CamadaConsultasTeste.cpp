@@ -187,14 +187,19 @@ protected:
     Camada_BaseDados b;
 };
 
-TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAvisaQueNaoHaServidor) {
+TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAbreAConsultaGuardada) {
+    e->AoAbrirRecordset = [](const std::string&, int) {
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{"VERSAO", dao::dbText, 10}},
+                                           std::vector<std::vector<Valor>>{{Valor("9.00")}});
+    };
     b.EmTransacao = true;
-    try {
-        b.CONSULTA_Carregar("tabela_config", false, true, 270);
-        FAIL() << "sem servidor nesta versão";
-    } catch (const ErroTavix& erro) {
-        EXPECT_EQ(erro.Descricao(), "SQL Server ainda não disponível nesta versão");
-    }
+    auto rs = b.CONSULTA_Carregar("tabela_config", false, true, 270);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->fValor("VERSAO").fTexto(), "9.00");
+    EXPECT_EQ(rs->Name(), "tabela_config");
+    // A leitura é a consulta de passagem guardada, aberta como snapshot.
+    ASSERT_FALSE(e->RecordsetsAbertos.empty());
+    EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("ConsultaPadraolivro-inventario"), 4));
     ASSERT_TRUE(e->Consultas.count("ConsultaPadraolivro-inventario"));
     const ConsultaDef& q = e->Consultas["ConsultaPadraolivro-inventario"];
     EXPECT_EQ(q.SQL, " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
@@ -202,6 +207,9 @@ TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAvisaQueNaoHaServidor) {
     EXPECT_EQ(q.ODBCTimeout, 3);  // em transação
     EXPECT_EQ(q.Connect, "ODBC;SERVER=s;DATABASE=d");
     EXPECT_TRUE(q.ReturnsRecords);
+    // Para editar: pelo Jet nas tabelas vinculadas, dynaset.
+    rs = b.CONSULTA_Carregar("TABELA_CONFIG", true, true, 270);
+    EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("SELECT * FROM TABELA_CONFIG"), 2));
 }
 
 TEST_F(ConsultasSQLServer, ComandoMontaOLoteComContagem) {
@@ -244,6 +252,55 @@ TEST_F(ConsultasSQLServer, SeekMontaACondicaoComIsNullEApostrofosDobrados) {
     EXPECT_THROW(b.fComandoSeekSQLServer("T", {"QT"}, {"1 OR 1=1"}, {"0"}), ErroTavix);
     EXPECT_EQ(Camada_BaseDados::fComandoConsultaSQLServer("Tabela_Pro"), "SELECT * FROM Tabela_Pro");
     EXPECT_EQ(Camada_BaseDados::fComandoConsultaSQLServer("SELECT 1"), "SELECT 1");
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// Comando de passagem que falha com 5701 no topo da coleção do servidor: a descrição vira o texto do limite.
+TEST_F(ConsultasSQLServer, ComandoComErro5701MostraOLimiteDoBanco) {
+    e->Erros = {ErroMotor{5701, "[FreeTDS][SQL Server]Changed database context to 'Tavix'.", "ODBC.01000"},
+                ErroMotor{3146, "ODBC--call failed.", "DAO.Database"}};
+    e->AoAbrirRecordset = [](const std::string&, int) -> std::unique_ptr<Recordset> {
+        throw ErroTavix(3146, "ODBC--call failed.", "DAO.Database");
+    };
+    b.COMANDO_Executar("INSERT INTO TABELA_X VALUES (1)", false, false, true, 270);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    EXPECT_EQ(fake.Mensagens[0].Texto,
+              "Ocorreu o erro 5701 na base de dados (SQL Server). (Tamanho do banco de dados atingiu o limite de dados)"
+              "\r\n\r\n\r\n(5701-[FreeTDS][SQL Server]Changed database context to 'Tavix'.)(3146-ODBC--call failed.)"
+              "\r\n\r\nA movimentação não foi efetuada. Você deve refazer a operação.\r\n"
+              "(Camada_BaseDados.COMANDO_Executar)");
+    EXPECT_EQ(b.ErroNumero, 5701);
+    EXPECT_EQ(b.RegistrosAfetados, 0);
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// Tamanho de campo no SQL Server: o INFORMATION_SCHEMA pela consulta de passagem; sem linha, -1.
+TEST_F(ConsultasSQLServer, TamanhoDoCampoPeloInformationSchema) {
+    e->AoAbrirRecordset = [](const std::string&, int) {
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{"CHARACTER_MAXIMUM_LENGTH", dao::dbLong, 4}},
+                                           std::vector<std::vector<Valor>>{{Valor(60L)}});
+    };
+    EXPECT_EQ(b.CONSULTA_TamanhoCampo("TABELA_PRO", "DESCRICAO"), 60);
+    EXPECT_EQ(e->Consultas["ConsultaPadraolivro-inventario"].SQL,
+              " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
+              "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'TABELA_PRO' AND "
+              "COLUMN_NAME = 'DESCRICAO'");
+    e->AoAbrirRecordset = [](const std::string&, int) {
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{"CHARACTER_MAXIMUM_LENGTH", dao::dbLong, 4}},
+                                           std::vector<std::vector<Valor>>{});
+    };
+    EXPECT_EQ(b.CONSULTA_TamanhoCampo("TABELA_PRO", "NAO_HA"), -1);
+    EXPECT_TRUE(fake.Mensagens.empty());
 }
 
 } // namespace

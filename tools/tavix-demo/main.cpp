@@ -6,12 +6,19 @@
 
 #include "GeradorDemo.h"
 #include "comum/Data.h"
+#include "comum/Erro.h"
+#include "config/Segredos.h"
+#include "data/odbc/CopiarParaServidor.h"
+#include "data/odbc/ErrosOdbc.h"
+#include "data/odbc/VincularServidor.h"
 
 namespace {
 
 void pUso() {
     std::cerr << "uso: tavix-demo PASTA [--produtos N] [--unidades U (0 = sem unidades de negócio)] [--anos A]\n"
-                 "                  [--movimentos M (por produto)] [--semente S] [--senha S] [--ate DD/MM/AAAA]\n";
+                 "                  [--movimentos M (por produto)] [--semente S] [--senha S] [--ate DD/MM/AAAA]\n"
+                 "                  [--odbc \"ODBC;DRIVER=...;SERVER=...;DATABASE=...;UID=...;PWD=...\"]\n"
+                 "  --odbc: grava os dados no servidor pelo ODBC e deixa PASTA/Tavix.mdb com as tabelas vinculadas.\n";
 }
 
 } // namespace
@@ -23,6 +30,7 @@ int main(int argc, char** argv) {
     }
     tavix::demo::OpcoesDemo o;
     o.Pasta = argv[1];
+    std::string odbc;
     try {
         for (int i = 2; i < argc; ++i) {
             std::string a = argv[i];
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
             else if (a == "--movimentos") o.MovimentosPorProduto = std::stol(v);
             else if (a == "--semente") o.Semente = std::stoull(v);
             else if (a == "--senha") o.SenhaGerente = v;
+            else if (a == "--odbc") odbc = v;
             else if (a == "--ate") {
                 auto d = tavix::fLerData(v);
                 if (!d) throw std::invalid_argument(v);
@@ -51,6 +60,17 @@ int main(int argc, char** argv) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::cout << "Base criada em " << o.Pasta << "/Tavix.mdb: " << r.Produtos << " produtos, " << r.Movimentos
                   << " movimentos, " << r.Documentos << " documentos (" << s << " s)\n";
+        if (!odbc.empty()) {
+            const std::string arquivo = o.Pasta + "/Tavix.mdb";
+            const auto c = tavix::fCopiarParaServidor(arquivo, tavix::fSenhaBancoDados(), odbc);
+            const auto v = tavix::fVincularAoServidor(arquivo, tavix::fSenhaBancoDados(), odbc);
+            std::cout << c.Tabelas << " tabelas (" << c.Linhas << " linhas) gravadas em "
+                      << tavix::ErrosOdbc::fNomeServidor(odbc) << "; " << v.Vinculadas.size()
+                      << " vínculos em Tavix.mdb\n";
+        }
+    } catch (const tavix::ErroTavix& e) {
+        std::cerr << "Erro ao criar a base: " << e.Numero() << " - " << e.Descricao() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "Erro ao criar a base: " << e.what() << "\n";
         return 1;

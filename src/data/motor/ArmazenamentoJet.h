@@ -16,6 +16,9 @@
 //     MSysTavixVinculos(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT)
 //     MSysTavixConsultas(Nome TEXT PRIMARY KEY, SQL TEXT, Connect TEXT, ReturnsRecords INTEGER, ODBCTimeout INTEGER)
 //     MSysTavixIndices(Nome TEXT, Tabela TEXT, Primario INTEGER, IgnorarNulos INTEGER)  -- atributos do Jet que o SQLite não guarda
+//     MSysTavixVinculosDef(Nome TEXT PRIMARY KEY, Definicao TEXT)  -- campos e índices do servidor da última leitura
+//       de cada vínculo (como o Jet guarda os do vínculo), para o catálogo com o servidor fora do ar
+// - Tabelas vinculadas: no uso, uma tabela virtual temp."Nome" (módulo tavix_odbc, src/data/odbc) sobre o servidor.
 // - Índices: nome no SQLite = Tabela + "_" + nome do Jet (o do Jet é por tabela; MSysTavixIndices.Nome guarda o do Jet).
 // - Tabelas e colunas do esquema da suíte: src/data/EsquemaTavix.h.
 #pragma once
@@ -31,6 +34,7 @@ inline constexpr const char* TabelaSenha = "MSysTavixSenha";
 inline constexpr const char* TabelaVinculos = "MSysTavixVinculos";
 inline constexpr const char* TabelaConsultas = "MSysTavixConsultas";
 inline constexpr const char* TabelaIndices = "MSysTavixIndices";
+inline constexpr const char* TabelaVinculosDef = "MSysTavixVinculosDef";
 inline constexpr const char* ColacaoJet = "JET";
 inline constexpr int VersaoFormatoJet = 1;
 

@@ -19,6 +19,8 @@ const std::map<long, const char*>& fModelos() {
         {3001, "Invalid argument."},
         {3003, "Could not start transaction; too many transactions already nested."},
         {3010, "Table '|' already exists."},
+        {3011, "The Microsoft Jet database engine could not find the object '|'. Make sure the object exists and "
+               "that you spell its name and the path name correctly."},
         {3012, "Object '|' already exists."},
         {3019, "Operation invalid without a current index."},
         {3020, "Update or CancelUpdate without AddNew or Edit."},
@@ -53,7 +55,11 @@ const std::map<long, const char*>& fModelos() {
         {3127, "The INSERT INTO statement contains the following unknown field name: '|'. Make sure you have "
                "typed the name correctly, and try the operation again."},
         {3142, "Characters found after end of SQL statement."},
+        {3146, "ODBC--call failed."},
         {3151, "ODBC--connection to '|' failed."},
+        {3155, "ODBC--insert on a linked table '|' failed."},
+        {3156, "ODBC--delete on a linked table '|' failed."},
+        {3157, "ODBC--update on a linked table '|' failed."},
         {3164, "Field cannot be updated."},
         {3065, "Cannot execute a select query."},
         {3167, "Record is deleted."},

@@ -64,6 +64,10 @@ public:
     virtual void pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara);
     virtual void pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor);
 
+    // RefreshLink do DAO: relê a definição do vínculo no servidor (3011 quando a tabela sumiu do servidor,
+    // 3151 quando o servidor não responde). O motor sem vínculos responde 3251.
+    virtual void pAtualizarVinculo(const std::string& vTabela);
+
     virtual std::vector<std::string> fConsultas() = 0;
     virtual std::optional<ConsultaDef> fConsulta(const std::string& vNome) = 0;
     virtual void pCriarConsulta(const ConsultaDef& vDef) = 0;   // erro 3012 se já existe
@@ -86,6 +90,9 @@ inline void Motor::pRenomearCampo(const std::string&, const std::string&, const 
 }
 inline void Motor::pRenomearIndice(const std::string&, const std::string&, const std::string&) {
     throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.Index");
+}
+inline void Motor::pAtualizarVinculo(const std::string&) {
+    throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.TableDef");
 }
 inline void Motor::pDefinirValorPadrao(const std::string&, const std::string&, const std::string&) {
     throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.Field");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "comum/Data.h"
 #include "data/motor/ArmazenamentoJet.h"
@@ -82,10 +83,13 @@ MotorJet::~MotorJet() {
 template <class F>
 auto MotorJet::fProteger(F&& f) -> decltype(f()) {
     erros_.clear();
+    odbc_.UltimosErros.clear();
     try {
         return f();
     } catch (const ErroTavix& e) {
-        erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
+        // Falha que veio do servidor: a coleção é a do servidor (erro dele primeiro, o do ODBC por último).
+        if (!odbc_.UltimosErros.empty()) erros_ = odbc_.UltimosErros;
+        else erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
         throw;
     }
 }
@@ -157,6 +161,7 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         pRegistrarColacaoJet(db);
         FuncoesJet::pRegistrar(db);
         MotorJetGatilhos::pRegistrarFuncoes(db);
+        VinculosOdbc::pRegistrar(db, &odbc_);
         sqlite3_exec(db,
                      "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
                      nullptr, nullptr, nullptr);
@@ -237,6 +242,8 @@ void MotorJet::pFechar() {
         conexao_->Banco = nullptr;
     }
     conexao_.reset();
+    // Depois do SQLite (que solta as tabelas virtuais), as conexões com o servidor.
+    odbc_.pFechar();
     trava_.pSoltar();
     nivelTransacao_ = 0;
     anexadas_.clear();
@@ -246,24 +253,103 @@ void MotorJet::pFechar() {
 
 // ---------- comandos ----------
 
-void MotorJet::pErroVinculo(const TabelaDef& vVinculo) {
-    // O texto cita o servidor, nunca a senha do texto de conexão.
-    std::string servidor = fParametroConexao(vVinculo.Connect, "SERVER");
-    if (servidor.empty()) servidor = fParametroConexao(vVinculo.Connect, "DSN");
-    if (servidor.empty()) servidor = vVinculo.Nome;
-    ErrosJet::pLancar(3151, servidor, {}, OrigemDb);
+// "no such table" de um vínculo: cria a tabela virtual dele e pede nova preparação.
+bool MotorJet::fCriarVinculoFaltante() {
+    sqlite3* db = conexao_->Banco;
+    const std::string msg = sqlite3_errmsg(db);
+    const int codigo = sqlite3_extended_errcode(db);
+    const std::string prefixo = "no such table: ";
+    if (msg.rfind(prefixo, 0) != 0) return false;
+    std::string nome = msg.substr(prefixo.size());
+    if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
+    auto v = MotorJetCatalogo(db).fVinculo(nome);
+    // A consulta ao catálogo apagou a mensagem do SQLite: a falha sai com a mensagem original.
+    if (!v) throw ErrosJet::fDoSqlite(codigo, msg, OrigemDb);
+    VinculosOdbc::pGarantir(db, odbc_, *v);
+    return true;
+}
+
+// Definição do servidor guardada no arquivo, uma linha de texto por campo ("C") e por índice ("I"), campos
+// separados por tabulação.
+void MotorJet::pGuardarDefinicaoVinculo(const TabelaDef& vDef) {
+    std::string texto;
+    for (const auto& c : vDef.Campos)
+        texto += "C\t" + c.Nome + "\t" + std::to_string(c.Tipo) + "\t" + std::to_string(c.Tamanho) + "\t" +
+                 (c.Requerido ? "1" : "0") + "\t" + (c.AutoIncremento ? "1" : "0") + "\n";
+    for (const auto& i : vDef.Indices) {
+        texto += "I\t" + i.Nome + "\t" + (i.Primario ? "1" : "0") + "\t" + (i.Unico ? "1" : "0");
+        for (const auto& c : i.Campos) texto += "\t" + c;
+        texto += "\n";
+    }
+    sqlite3* db = fBanco();
+    try {
+        if (!MotorJetCatalogo(db).fTabelaLocal(TabelaVinculosDef).empty()) {
+            MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
+            c.fLigar(1, vDef.Nome);
+            if (c.fLinha() && c.fTexto(0) == texto) return;
+        }
+        MotorJetComando::pExecutar(db, std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculosDef +
+                                           "(Nome TEXT PRIMARY KEY COLLATE NOCASE, Definicao TEXT)");
+        MotorJetComando c(db, std::string("INSERT OR REPLACE INTO ") + TabelaVinculosDef + " (Nome, Definicao) VALUES (?1, ?2)");
+        c.fLigar(1, vDef.Nome).fLigar(2, texto);
+        c.pExecutar();
+    } catch (const ErroTavix&) {
+        // Arquivo só de leitura ou ocupado: fica a definição anterior.
+    }
+}
+
+void MotorJet::pLerDefinicaoVinculo(TabelaDef& vDef) {
+    sqlite3* db = fBanco();
+    if (MotorJetCatalogo(db).fTabelaLocal(TabelaVinculosDef).empty()) return;
+    MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
+    c.fLigar(1, vDef.Nome);
+    if (!c.fLinha()) return;
+    const std::string texto = c.fTexto(0);
+    size_t ini = 0;
+    while (ini < texto.size()) {
+        size_t fim = texto.find('\n', ini);
+        if (fim == std::string::npos) fim = texto.size();
+        std::vector<std::string> p;
+        for (size_t a = ini;;) {
+            size_t b = texto.find('\t', a);
+            if (b == std::string::npos || b > fim) b = fim;
+            p.push_back(texto.substr(a, b - a));
+            if (b >= fim) break;
+            a = b + 1;
+        }
+        if (p.size() >= 6 && p[0] == "C") {
+            CampoDef d;
+            d.Nome = p[1];
+            d.Tipo = std::atoi(p[2].c_str());
+            d.Tamanho = std::atol(p[3].c_str());
+            d.Requerido = p[4] == "1";
+            d.AutoIncremento = p[5] == "1";
+            vDef.Campos.push_back(d);
+        } else if (p.size() >= 4 && p[0] == "I") {
+            IndiceDef i;
+            i.Nome = p[1];
+            i.Primario = p[2] == "1";
+            i.Unico = p[3] == "1";
+            i.Campos.assign(p.begin() + 4, p.end());
+            vDef.Indices.push_back(i);
+        }
+        ini = fim + 1;
+    }
+}
+
+// Vínculo criado, mudado ou excluído: a tabela virtual e a definição lida do servidor são refeitas no próximo uso.
+void MotorJet::pEsquecerVinculo(const std::string& vNome) {
+    cache_.pLimpar();
+    if (conexao_ && conexao_->Banco) VinculosOdbc::pDescartar(conexao_->Banco, vNome);
+    for (auto it = odbc_.Definicoes.begin(); it != odbc_.Definicoes.end();)
+        it = fMaiusculo(it->first) == fMaiusculo(vNome) ? odbc_.Definicoes.erase(it) : std::next(it);
 }
 
 void MotorJet::pErroPreparo(int vCodigo) {
     sqlite3* db = conexao_->Banco;
     std::string msg = sqlite3_errmsg(db);
     ErroTavix erro = ErrosJet::fDoSqlite(db, vCodigo, OrigemDb);
-    const std::string prefixo = "no such table: ";
-    if (msg.rfind(prefixo, 0) == 0) {
-        std::string nome = msg.substr(prefixo.size());
-        if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
-        if (auto v = MotorJetCatalogo(db).fVinculo(nome)) pErroVinculo(*v);
-    }
+    (void)msg;
     throw erro;
 }
 
@@ -292,8 +378,20 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache
     std::vector<std::pair<std::string, std::vector<CampoDef>>> tabelas;  // (apelido ou nome, campos)
     for (const auto& [apelido, nome] : vTraducao.Fontes) {
         std::string real = cat.fTabelaLocal(nome);
-        if (real.empty()) continue;
-        auto campos = cat.fCampos(real);
+        std::vector<CampoDef> campos;
+        if (!real.empty()) {
+            campos = cat.fCampos(real);
+        } else if (auto v = cat.fVinculo(nome)) {
+            // Vínculo: os tipos do servidor, para a mesma regra do Jet nas comparações.
+            try {
+                campos = VinculosOdbc::fDefinicao(odbc_, *v).Campos;
+            } catch (const ErroTavix&) {
+                odbc_.UltimosErros.clear();
+                continue;
+            }
+        } else {
+            continue;
+        }
         tabelas.emplace_back(fMaiusculo(apelido), campos);
         if (apelido.empty() || fMaiusculo(apelido) != fMaiusculo(nome)) tabelas.emplace_back(fMaiusculo(nome), campos);
     }
@@ -353,8 +451,13 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
         pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
         const std::string& texto = nova.Traducao.Texto;
-        int rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
+        int rc = SQLITE_OK;
+        // Cada tabela vinculada citada que ainda não tem a sua tabela virtual é criada e o comando preparado de novo.
+        for (int tentativa = 0;; ++tentativa) {
+            rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
                                     &nova.Comando, &resto);
+            if (rc == SQLITE_OK || tentativa >= 32 || !fCriarVinculoFaltante()) break;
+        }
         if (rc != SQLITE_OK) pErroPreparo(rc);
         // Um segundo comando no mesmo texto o Jet não aceita.
         for (; resto && *resto; ++resto)
@@ -571,8 +674,16 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
 std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade) {
     sqlite3* db = fBanco();
     MotorJetCatalogo cat(db);
-    if (auto v = cat.fVinculo(vNome)) pErroVinculo(*v);
-    std::string real = cat.fTabelaLocal(vNome);
+    std::string real;
+    bool vinculada = false;
+    if (auto v = cat.fVinculo(vNome)) {
+        // Tabela vinculada: a tabela virtual sobre o servidor, aberta como dynaset (o Jet não abre tipo tabela).
+        VinculosOdbc::pGarantir(db, odbc_, *v);
+        real = v->Nome;
+        vinculada = true;
+    } else {
+        real = cat.fTabelaLocal(vNome);
+    }
     if (!real.empty()) {
         bool editavel = vTipo != dao::dbOpenSnapshot;
         std::string chave = std::string("\x02") + (editavel ? "E" : "S") + real;
@@ -592,11 +703,25 @@ std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vT
             if (rc != SQLITE_OK) pErroPreparo(rc);
             e = &cache_.fGuardar(chave, std::move(nova));
         }
-        int tipo = vTipo == dao::dbOpenDynaset ? dao::dbOpenDynaset : editavel ? dao::dbOpenTable : dao::dbOpenSnapshot;
+        int tipo = (vTipo == dao::dbOpenDynaset || (vinculada && editavel)) ? dao::dbOpenDynaset
+                   : editavel                                            ? dao::dbOpenTable
+                                                                         : dao::dbOpenSnapshot;
         return fLer(e->Comando, {}, tipo, editavel);
     }
     if (auto q = cat.fConsulta(vNome)) {
-        if (!fAparado(q->Connect).empty()) pErroVinculo(TabelaDef{q->Nome, q->Connect, {}, {}, {}});
+        if (!fAparado(q->Connect).empty()) {
+            // Consulta de passagem: o texto vai ao servidor como está, com o tempo-limite da consulta.
+            MotorOdbc& m = odbc_.fConexao(q->Connect);
+            m.pTempoLimite(q->ODBCTimeout);
+            try {
+                auto rs = m.fAbrirRecordset(q->SQL, dao::dbOpenSnapshot);
+                rs->Name(vNome);
+                return rs;
+            } catch (const ErroTavix&) {
+                odbc_.UltimosErros = m.fErros();
+                throw;
+            }
+        }
         if (vProfundidade > 8) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
         std::string sql = q->SQL;
         if (!fNomeSimples(sql).empty()) return fAbrirNome(fNomeSimples(sql), vTipo, vProfundidade + 1);
@@ -646,19 +771,51 @@ std::vector<std::string> MotorJet::fTabelas() {
     return fProteger([&] { return MotorJetCatalogo(fBanco()).fTabelas(); });
 }
 std::optional<TabelaDef> MotorJet::fTabela(const std::string& vNome) {
-    return fProteger([&] { return MotorJetCatalogo(fBanco()).fTabela(vNome); });
+    return fProteger([&] {
+        auto t = MotorJetCatalogo(fBanco()).fTabela(vNome);
+        if (t && !fAparado(t->Connect).empty()) {
+            // Campos e índices de um vínculo vêm do servidor e ficam guardados no arquivo; com o servidor fora do
+            // ar valem os guardados, como no Jet (a falha aparece quando a tabela é lida).
+            try {
+                const TabelaDef d = VinculosOdbc::fDefinicao(odbc_, *t);
+                t->Campos = d.Campos;
+                t->Indices = d.Indices;
+                pGuardarDefinicaoVinculo(*t);
+            } catch (const ErroTavix&) {
+                odbc_.UltimosErros.clear();
+                pLerDefinicaoVinculo(*t);
+            }
+        }
+        return t;
+    });
 }
 void MotorJet::pCriarTabelaVinculada(const TabelaDef& vDef) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef); });
+    fProteger([&] { pEsquecerVinculo(vDef.Nome); MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef); });
 }
 void MotorJet::pAlterarConnect(const std::string& vTabela, const std::string& vConnect) {
-    fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
+    fProteger([&] { pEsquecerVinculo(vTabela); MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
 }
 void MotorJet::pRenomearTabela(const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara); });
+    fProteger([&] {
+        pEsquecerVinculo(vDe);
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pRenomearTabela(vDe, vPara);
+    });
 }
 void MotorJet::pExcluirTabela(const std::string& vNome) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExcluirTabela(vNome); });
+    fProteger([&] {
+        pEsquecerVinculo(vNome);
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pExcluirTabela(vNome);
+    });
+}
+void MotorJet::pAtualizarVinculo(const std::string& vTabela) {
+    fProteger([&] {
+        auto v = MotorJetCatalogo(fBanco()).fVinculo(vTabela);
+        if (!v) ErrosJet::pLancar(3265, {}, {}, OrigemDb);
+        pEsquecerVinculo(v->Nome);
+        VinculosOdbc::fDefinicao(odbc_, *v);
+    });
 }
 void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
     fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
@@ -716,6 +873,19 @@ void MotorJet::pIniciarTransacao() {
         sqlite3* db = fBanco();
         // O DAO aceita até cinco níveis de transação aninhada.
         if (nivelTransacao_ >= 5) ErrosJet::pLancar(3003, {}, {}, OrigemWs);
+        // As tabelas virtuais dos vínculos nascem antes da transação: criadas dentro dela, sumiriam com um
+        // Rollback e não entrariam na transação do servidor. Servidor fora do ar aparece no primeiro uso.
+        if (nivelTransacao_ == 0) {
+            MotorJetCatalogo cat(db);
+            for (const auto& nome : cat.fTabelas())
+                if (auto v = cat.fVinculo(nome)) {
+                    try {
+                        VinculosOdbc::pGarantir(db, odbc_, *v);
+                    } catch (const ErroTavix&) {
+                        odbc_.UltimosErros.clear();
+                    }
+                }
+        }
         MotorJetComando::pExecutar(db, nivelTransacao_ == 0 ? std::string("BEGIN")
                                                             : "SAVEPOINT tavix_t" + std::to_string(nivelTransacao_),
                                    OrigemWs);

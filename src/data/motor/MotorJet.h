@@ -10,6 +10,7 @@
 #include "data/motor/MotorJetGravador.h"
 #include "data/motor/MotorJetTrava.h"
 #include "data/motor/TradutorJet.h"
+#include "data/odbc/VinculosOdbc.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +40,7 @@ public:
     void pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) override;
     void pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) override;
     void pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor) override;
+    void pAtualizarVinculo(const std::string& vTabela) override;
 
     std::vector<std::string> fConsultas() override;
     std::optional<ConsultaDef> fConsulta(const std::string& vNome) override;
@@ -63,6 +65,9 @@ public:
     // Valor de uma chave ("pwd", "SERVER", ...) num texto de conexão "chave=valor;...".
     static std::string fParametroConexao(const std::string& vConnect, const std::string& vChave);
 
+    // As conexões ODBC dos vínculos e das consultas de passagem deste arquivo.
+    ConexoesOdbc& fConexoesOdbc() { return odbc_; }
+
 private:
     template <class F>
     auto fProteger(F&& f) -> decltype(f());
@@ -71,7 +76,10 @@ private:
     MotorJetCache::Entrada* fEntradaEditavel(const std::string& vChave, MotorJetCache::Entrada& vBase);
     [[noreturn]] void pErroPreparo(int vCodigo);
     ErroTavix fErroComando(int vCodigo, const std::string& vTabela);
-    [[noreturn]] void pErroVinculo(const TabelaDef& vVinculo);
+    bool fCriarVinculoFaltante();
+    void pEsquecerVinculo(const std::string& vNome);
+    void pGuardarDefinicaoVinculo(const TabelaDef& vDef);
+    void pLerDefinicaoVinculo(TabelaDef& vDef);
     std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave,
                                     const std::vector<std::string>& vColunasData = {});
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
@@ -90,6 +98,7 @@ private:
     int nivelTransacao_ = 0;
     std::vector<std::string> anexadas_;  // bases externas (MS ACCESS;DATABASE=...) já anexadas
     std::vector<ErroMotor> erros_;
+    ConexoesOdbc odbc_;
 };
 
 } // namespace tavix

@@ -1,0 +1,106 @@
+// O motor do servidor: uma conexão ODBC (unixODBC; FreeTDS para o SQL Server) com lotes de passagem,
+// comandos com parâmetros, catálogo do servidor e a coleção de erros do servidor.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/motor/Motor.h"
+#include "data/odbc/ErrosOdbc.h"
+
+namespace tavix {
+
+class MotorOdbc : public Motor {
+public:
+    MotorOdbc();
+    ~MotorOdbc() override;
+
+    // vCaminho: o texto de conexão ("ODBC;DRIVER=...;SERVER=..." ou "ODBC;DSN=..."); falha = 3151.
+    void pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSomenteLeitura,
+                const std::string& vConnect) override;
+    void pFechar() override;
+    bool fAberto() const override;
+    // O texto de conexão sem a senha.
+    std::string fCaminho() const override;
+
+    // Lote de passagem: vai ao servidor como está; devolve as linhas afetadas do último comando.
+    long fExecutar(const std::string& vSQL) override;
+    // Lote de passagem: contagens e mensagens são puladas até o último conjunto de linhas, lido como snapshot.
+    std::unique_ptr<Recordset> fAbrirRecordset(const std::string& vSQL, int vTipo, int vOpcoes = 0) override;
+
+    // Catálogo do servidor (SQLTables, SQLColumns, SQLStatistics, SQLPrimaryKeys).
+    std::vector<std::string> fTabelas() override;
+    std::optional<TabelaDef> fTabela(const std::string& vNome) override;
+    void pCriarTabelaVinculada(const TabelaDef& vDef) override;
+    void pAlterarConnect(const std::string& vTabela, const std::string& vConnect) override;
+    void pRenomearTabela(const std::string& vDe, const std::string& vPara) override;
+    void pExcluirTabela(const std::string& vNome) override;
+    std::vector<std::string> fConsultas() override;
+    std::optional<ConsultaDef> fConsulta(const std::string& vNome) override;
+    void pCriarConsulta(const ConsultaDef& vDef) override;
+    void pAlterarConsulta(const ConsultaDef& vDef) override;
+    void pExcluirConsulta(const std::string& vNome) override;
+    void pNovaSenha(const std::string& vAntiga, const std::string& vNova) override;
+
+    void pIniciarTransacao() override;
+    void pConfirmarTransacao() override;
+    void pDesfazerTransacao() override;
+
+    const std::vector<ErroMotor>& fErros() const override { return erros_; }
+
+    // Tempo-limite (segundos) dos próximos comandos; 0 = sem limite.
+    void pTempoLimite(int vSegundos) { tempoLimite_ = vSegundos; }
+    int fTempoLimite() const { return tempoLimite_; }
+
+    // Um comando com parâmetros ligados (nunca com valores colados no texto). Os valores vão no formato
+    // de armazenamento do Jet (datas como número de dia, sim/não -1/0), convertidos pelo tipo DAO de cada um.
+    struct Parametro {
+        Valor Dado;
+        int TipoDao = dao::dbText;
+    };
+    struct Resultado {
+        std::vector<CampoDef> Campos;
+        std::vector<std::vector<Valor>> Linhas;
+        long Afetados = -1;
+    };
+    Resultado fComando(const std::string& vSQL, const std::vector<Parametro>& vParametros,
+                       ErrosOdbc::Operacao vOperacao = ErrosOdbc::Operacao::Comando, const std::string& vObjeto = {});
+
+    // Texto do último comando enviado ao servidor (o lote ou o comando com parâmetros, sem os valores).
+    const std::string& fUltimoTexto() const { return ultimoTexto_; }
+
+    // Caractere de citação de nomes do servidor (SQL_IDENTIFIER_QUOTE_CHAR).
+    std::string fCitar(const std::string& vNome) const;
+
+    // Só para testes: derruba a conexão por baixo do motor, como uma queda da rede.
+    void pDerrubarConexao();
+    // Só para testes, com um servidor SQLite no lugar do SQL Server: tira dos lotes as linhas de ajuste da
+    // conexão do T-SQL (SET LANGUAGE, SET NOCOUNT, isolamento) e troca a contagem @@RowCount pela do SQLite.
+    static void pServidorDeTesteSQLite(bool vLigado);
+    static std::vector<std::string> fLoteParaServidorDeTeste(const std::string& vLote);
+
+    // Tipo DAO de uma coluna do servidor pelo tipo SQL do ODBC, o tamanho e o nome do tipo.
+    static CampoDef fCampoDoServidor(const std::string& vNome, int vTipoSql, long vTamanho, const std::string& vNomeTipo);
+    // Tipo declarado do Jet de um campo ("TEXT(50)", "LONG", ...), como o arquivo grava.
+    static std::string fDeclaradoJet(const CampoDef& vCampo);
+    // Texto lido do servidor → Valor do tipo DAO; e Valor do Jet → texto ODBC (datas "yyyy-mm-dd hh:mm:ss").
+    static Valor fValorDoServidor(const std::string& vTexto, int vTipoDao);
+    // Tipo SQL de texto (o que um driver sem tipos dá às expressões).
+    static bool fTextoSemTipo(int vTipoSql);
+
+private:
+    struct Estado;
+    [[noreturn]] void pFalha(int vTipoHandle, void* vHandle, ErrosOdbc::Operacao vOperacao, const std::string& vObjeto);
+    void* fNovoComando();
+    Resultado fLote(const std::string& vSQL, bool vQuerLinhas);
+    Resultado fLerResultado(void* vComando, bool vTodos);
+
+    std::unique_ptr<Estado> e_;
+    std::string connect_;
+    int tempoLimite_ = 60;
+    std::string ultimoTexto_;
+    int nivelTransacao_ = 0;
+    std::vector<ErroMotor> erros_;
+};
+
+} // namespace tavix

@@ -1,0 +1,77 @@
+// O programa em lote numa base do tipo SQL Server: o arquivo Jet com as tabelas vinculadas a um servidor
+// (SQLite pelo unixODBC) dá o mesmo livro que os mesmos dados guardados no arquivo.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apoio/ServidorOdbcTeste.h"
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fConteudo(const std::string& vCaminho) {
+    std::ifstream f(vCaminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+int fRodarLivro(const std::string& vPasta, const std::string& vPerfil, const std::string& vArgs, std::string& vErro) {
+    const std::string erro = vPasta + "/.erro";
+    const std::string cmd = "cd '" + vPasta + "' && USERPROFILE='" + vPerfil +
+                            "' TAVIX_ODBC_TESTE_SQLITE=1 timeout 600 '" + std::string(TAVIX_BIN_DIR) +
+                            "/src/livro-inventario' " + vArgs + " > /dev/null 2> '" + erro + "'";
+    const int st = std::system(cmd.c_str());
+    vErro = fConteudo(erro);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+TEST(LoteSQLServer, LivroPelosVinculosIgualAoLivroLocal) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    teste::PastaTemporaria local, vinculada, perfil;
+    const std::string demo = "'" + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo' '" + local.Texto() +
+                             "' --produtos 120 --unidades 2 --anos 2 > /dev/null";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    // O reparo dos saldos de inventário é um UPDATE ... FROM do T-SQL que o SQLite não roda: marcado como feito
+    // nas duas bases, para que os dois livros saiam dos mesmos movimentos.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((local.Texto() + "/Tavix.mdb").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM TABELA_HABILITA WHERE CODIGO = 9137 AND FUNCIONARIO = 0; "
+                                   "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9137, 0, -1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (const auto& e : fs::directory_iterator(local.Caminho()))
+        fs::copy(e.path(), vinculada.Caminho() / e.path().filename(), fs::copy_options::recursive);
+
+    teste::ServidorOdbcTeste servidor;
+    teste::pMoverTabelasParaServidor(vinculada.Texto() + "/Tavix.mdb", servidor);
+    // Sem a senha mestra na configuração: a partida a grava, pela passagem, no servidor.
+    servidor.Sql("UPDATE TABELA_CONFIG SET SENHA = NULL");
+
+    const std::string args = "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 1 --texto livro.txt";
+    std::string erro;
+    ASSERT_EQ(fRodarLivro(local.Texto(), perfil.Texto(), args, erro), 0) << erro;
+    ASSERT_EQ(fRodarLivro(vinculada.Texto(), perfil.Texto(), args, erro), 0) << erro;
+
+    const std::string esperado = fConteudo(local.Texto() + "/livro.txt");
+    ASSERT_FALSE(esperado.empty());
+    EXPECT_NE(esperado.find("Valoracao total de estoque:"), std::string::npos);
+    EXPECT_EQ(fConteudo(vinculada.Texto() + "/livro.txt"), esperado);
+
+    // A configuração foi lida e gravada pelo vínculo; a cópia local do arquivo Jet ficou no perfil.
+    EXPECT_NE(servidor.fValor("SELECT SENHA FROM TABELA_CONFIG"), "<nulo>");
+    EXPECT_TRUE(fs::exists(perfil.Caminho() / "Temp" / "livro-inventario" / "Tavix.mdb"));
+}
+
+} // namespace
+} // namespace tavix

@@ -1,0 +1,146 @@
+// O motor ODBC contra um servidor SQLite pelo driver {SQLite3}: lotes, parâmetros, catálogo e erros.
+#include <gtest/gtest.h>
+
+#include "apoio/ServidorOdbcTeste.h"
+#include "data/odbc/MotorOdbc.h"
+
+namespace tavix {
+namespace {
+
+class MotorOdbcTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+        servidor = std::make_unique<teste::ServidorOdbcTeste>();
+        servidor->Sql("CREATE TABLE TABELA_X (CODIGO NVARCHAR(20) PRIMARY KEY, NOME NVARCHAR(50), QTD INT, "
+                      "PRECO MONEY, DIA DATETIME, ATIVO BIT, OBS NVARCHAR(4000))");
+        servidor->Sql("INSERT INTO TABELA_X VALUES ('A1', 'Caneta', 3, 1.5, '2024-01-31 10:20:30', 1, NULL)");
+        servidor->Sql("INSERT INTO TABELA_X VALUES ('B2', 'Lápis', 7, 0.25, '2023-12-01 00:00:00', 0, 'x')");
+        motor.pAbrir(servidor->Connect(), false, false, "");
+        MotorOdbc::pServidorDeTesteSQLite(true);
+    }
+    void TearDown() override { MotorOdbc::pServidorDeTesteSQLite(false); }
+    std::unique_ptr<teste::ServidorOdbcTeste> servidor;
+    MotorOdbc motor;
+};
+
+TEST_F(MotorOdbcTeste, LoteDevolveOUltimoConjuntoTipadoPeloServidor) {
+    auto rs = motor.fAbrirRecordset("UPDATE TABELA_X SET QTD = QTD + 1 WHERE CODIGO = 'A1';\r\n"
+                                    "SELECT CODIGO, NOME, QTD, PRECO, DIA, ATIVO, OBS FROM TABELA_X ORDER BY CODIGO",
+                                    dao::dbOpenSnapshot);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->fValor("CODIGO").fTexto(), "A1");
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), "Caneta");
+    EXPECT_EQ(rs->fValor("QTD").fLong(), 4);
+    EXPECT_EQ(rs->Fields("PRECO").Type(), dao::dbCurrency);
+    EXPECT_EQ(rs->fValor("PRECO").fMoeda(), Moeda::fDeTexto("1.5"));
+    EXPECT_EQ(rs->Fields("DIA").Type(), dao::dbDate);
+    EXPECT_EQ(rs->fValor("DIA").fTexto(), "31/01/2024 10:20:30");
+    EXPECT_EQ(rs->Fields("ATIVO").Type(), dao::dbBoolean);
+    EXPECT_TRUE(rs->fValor("ATIVO").fBooleano());
+    EXPECT_TRUE(rs->fValor("OBS").IsNull());
+    rs->MoveNext();
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), "Lápis");
+    EXPECT_FALSE(rs->fValor("ATIVO").fBooleano());
+}
+
+TEST_F(MotorOdbcTeste, ComandoComParametrosNaoColaTextoNoSQL) {
+    const std::string malicioso = "x'); DROP TABLE TABELA_X; --";
+    auto r = motor.fComando("INSERT INTO TABELA_X (CODIGO, NOME, QTD, DIA, ATIVO) VALUES (?, ?, ?, ?, ?)",
+                            {{Valor("C3"), dao::dbText}, {Valor(malicioso), dao::dbText}, {Valor(9L), dao::dbLong},
+                             {Valor::fData(45322.5), dao::dbDate}, {Valor(true), dao::dbBoolean}});
+    EXPECT_EQ(r.Afetados, 1);
+    auto rs = motor.fAbrirRecordset("SELECT NOME, DIA, ATIVO FROM TABELA_X WHERE CODIGO = 'C3'", dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->fValor("NOME").fTexto(), malicioso);
+    EXPECT_EQ(rs->fValor("DIA").fTexto(), "31/01/2024 12:00:00");
+    EXPECT_TRUE(rs->fValor("ATIVO").fBooleano());
+}
+
+TEST_F(MotorOdbcTeste, CatalogoDoServidorDaCamposEChave) {
+    auto t = motor.fTabela("TABELA_X");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->Campos.size(), 7u);
+    EXPECT_EQ(t->Campos[0].Nome, "CODIGO");
+    EXPECT_EQ(t->Campos[0].Tipo, dao::dbText);
+    EXPECT_EQ(t->Campos[0].Tamanho, 20);
+    EXPECT_EQ(t->Campos[2].Tipo, dao::dbLong);
+    EXPECT_EQ(t->Campos[6].Tipo, dao::dbMemo);
+    bool primaria = false;
+    for (const auto& i : t->Indices)
+        if (i.Primario) {
+            primaria = true;
+            EXPECT_EQ(i.Campos, std::vector<std::string>{"CODIGO"});
+        }
+    EXPECT_TRUE(primaria);
+    EXPECT_FALSE(motor.fTabela("TABELA_NAO_HA"));
+}
+
+TEST_F(MotorOdbcTeste, ErroDoServidorViraChamadaOdbcFalhouComAListaDoServidor) {
+    try {
+        motor.fExecutar("SELECT * FROM TABELA_NAO_HA");
+        FAIL() << "devia falhar";
+    } catch (const ErroTavix& e) {
+        EXPECT_EQ(e.Numero(), 3146);
+        EXPECT_EQ(e.Descricao(), "ODBC--call failed.");
+    }
+    const auto& lista = motor.fErros();
+    ASSERT_GE(lista.size(), 2u);
+    EXPECT_NE(lista.front().Descricao.find("no such table"), std::string::npos);
+    EXPECT_EQ(lista.back().Numero, 3146);
+}
+
+TEST_F(MotorOdbcTeste, ConexaoDerrubadaEhAQuedaDoServidor) {
+    motor.pDerrubarConexao();
+    EXPECT_THROW(motor.fExecutar("SELECT 1"), ErroTavix);
+    ASSERT_FALSE(motor.fErros().empty());
+    EXPECT_EQ(motor.fErros().front().Numero, 10054);
+}
+
+TEST(MotorOdbcConexao, FalhaNaConexaoEh3151SemASenha) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP();
+    MotorOdbc m;
+    try {
+        m.pAbrir("ODBC;DRIVER={Driver Que Nao Existe};SERVER=srv01;UID=sa;PWD=segredo", false, false, "");
+        FAIL();
+    } catch (const ErroTavix& e) {
+        EXPECT_EQ(e.Numero(), 3151);
+        EXPECT_EQ(e.Descricao(), "ODBC--connection to 'srv01' failed.");
+        EXPECT_EQ(e.Descricao().find("segredo"), std::string::npos);
+    }
+    for (const auto& i : m.fErros()) EXPECT_EQ(i.Descricao.find("segredo"), std::string::npos);
+    EXPECT_EQ(m.fCaminho(), "ODBC;DRIVER={Driver Que Nao Existe};SERVER=srv01;UID=sa;PWD=****");
+}
+
+TEST(ErrosOdbc, TabelaDeTraducao) {
+    struct Caso {
+        ErrosOdbc::Operacao Op;
+        std::vector<DiagnosticoOdbc> Diag;
+        long Numero;
+        long Primeiro;
+    };
+    const std::vector<Caso> casos{
+        {ErrosOdbc::Operacao::Comando, {{"23000", 2601, "[FreeTDS][SQL Server]Cannot insert duplicate key row"}}, 3146, 2601},
+        {ErrosOdbc::Operacao::Comando, {{"40001", 1205, "deadlock victim"}}, 3146, 1205},
+        {ErrosOdbc::Operacao::Comando, {{"08S01", 20004, "Read from the server failed"}}, 3146, 10054},
+        {ErrosOdbc::Operacao::Conexao, {{"08001", 20009, "Unable to connect"}}, 3151, 20009},
+        {ErrosOdbc::Operacao::Inserir, {{"23000", 2627, "Violation of PRIMARY KEY"}}, 3155, 2627},
+        {ErrosOdbc::Operacao::Excluir, {{"HY000", 547, "conflicted"}}, 3156, 547},
+        {ErrosOdbc::Operacao::Atualizar, {{"HY000", 515, "Cannot insert the value NULL"}}, 3157, 515},
+        {ErrosOdbc::Operacao::Atualizar, {{"08S01", 0, "Communication link failure"}}, 3146, 10054},
+    };
+    for (const auto& c : casos) {
+        std::vector<ErroMotor> lista;
+        ErroTavix e = ErrosOdbc::fErro(c.Op, "TABELA_X", c.Diag, lista);
+        EXPECT_EQ(e.Numero(), c.Numero);
+        ASSERT_EQ(lista.size(), 2u);
+        EXPECT_EQ(lista.front().Numero, c.Primeiro);
+        EXPECT_EQ(lista.back().Numero, c.Numero);
+    }
+    std::vector<ErroMotor> lista;
+    EXPECT_EQ(ErrosOdbc::fErro(ErrosOdbc::Operacao::Inserir, "TABELA_X", {}, lista).Descricao(),
+              "ODBC--insert on a linked table 'TABELA_X' failed.");
+}
+
+} // namespace
+} // namespace tavix
