@@ -142,6 +142,19 @@ std::string UCase(std::string_view s) {
     return fMapear(s, [](char32_t c) { return c < 0x80 ? (c >= 'a' && c <= 'z' ? c - 32 : c) : QChar::toUpper(c); });
 }
 
+std::string fMaiusculasAscii(std::string_view vTexto) {
+    std::string r(vTexto);
+    for (auto& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+std::string fAparado(std::string_view vTexto) {
+    const size_t a = vTexto.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return {};
+    return std::string(vTexto.substr(a, vTexto.find_last_not_of(" \t\r\n") - a + 1));
+}
+
 std::string LCase(std::string_view s) {
     return fMapear(s, [](char32_t c) { return c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c) : QChar::toLower(c); });
 }

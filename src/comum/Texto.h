@@ -14,6 +14,10 @@ std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string UCase(std::string_view s); // maiúsculas acentuadas incluídas
+// Caixa alta só das letras ASCII (nomes de tabelas e campos, palavras do SQL); os demais bytes ficam.
+std::string fMaiusculasAscii(std::string_view vTexto);
+// Sem espaços, tabulações e quebras de linha nas pontas.
+std::string fAparado(std::string_view vTexto);
 std::string LCase(std::string_view s);
 // InStr a partir de 1; 0 = não achou. Comparação binária.
 long InStr(std::string_view s, std::string_view procurado, long vInicio = 1);

@@ -26,7 +26,7 @@ std::string fConteudo(const std::string& vCaminho) {
 int fRodarLivro(const std::string& vPasta, const std::string& vPerfil, const std::string& vArgs, std::string& vErro) {
     const std::string erro = vPasta + "/.erro";
     const std::string cmd = "cd '" + vPasta + "' && USERPROFILE='" + vPerfil +
-                            "' TAVIX_ODBC_TESTE_SQLITE=1 timeout 600 '" + std::string(TAVIX_BIN_DIR) +
+                            "' timeout 600 '" + std::string(TAVIX_BIN_DIR) +
                             "/src/livro-inventario' " + vArgs + " > /dev/null 2> '" + erro + "'";
     const int st = std::system(cmd.c_str());
     vErro = fConteudo(erro);

@@ -7,7 +7,7 @@
 #include "GeradorDemo.h"
 #include "comum/Data.h"
 #include "comum/Erro.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "data/odbc/CopiarParaServidor.h"
 #include "data/odbc/ErrosOdbc.h"
 #include "data/odbc/VincularServidor.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "comum/Erro.h"
-#include "config/Segredos.h"
+#include "plataforma/Segredos.h"
 #include "data/odbc/ErrosOdbc.h"
 #include "data/odbc/VincularServidor.h"
 #include "plataforma/PlataformaPosix.h"

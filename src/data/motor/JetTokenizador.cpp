@@ -87,12 +87,6 @@ bool fLerHora(const std::string& s, size_t& i, int& h, int& m, int& seg) {
 
 } // namespace
 
-std::string fMaiusculasAscii(std::string_view vTexto) {
-    std::string r(vTexto);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
 
 bool TokenJet::fNomeSimples() const {
     return Tipo == TipoTokenJet::Nome && Partes.size() == 1 && !Partes[0].Colchetes && !Partes[0].Estrela;

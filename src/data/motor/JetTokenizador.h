@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "comum/Texto.h"
+
 namespace tavix {
 
 enum class TipoTokenJet { Nome, Texto, Numero, Data, Marcador, Operador, Fim };
@@ -42,8 +44,5 @@ std::vector<TokenJet> fTokenizarJet(std::string_view vSql, bool vAceitarMarcador
 
 // Data de um literal #...# do Jet (mês/dia/ano, ano-mês-dia, com ou sem hora) em número de dia.
 std::optional<double> fLerDataLiteralJet(const std::string& vTexto);
-
-// Caixa alta só das letras ASCII (palavras-chave e nomes de função).
-std::string fMaiusculasAscii(std::string_view vTexto);
 
 } // namespace tavix

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "comum/Data.h"
+#include "comum/Texto.h"
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/FuncoesJet.h"
@@ -25,18 +26,6 @@ const char* OrigemWs = "DAO.Workspace";
 const char* OrigemEngine = "DAO.DBEngine";
 // Espera por um arquivo ocupado por outro programa, na abertura e em cada comando.
 constexpr int TempoOcupadoMs = 3000;
-
-std::string fMaiusculo(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string fAparado(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 
 // Um comando que é só o nome de uma tabela ou consulta ("TABELA_CONFIG", "[Minha Tabela]"): o DAO procura o
 // texto nas coleções antes de lê-lo como SQL. Sem espaço não há comando SQL.
@@ -100,14 +89,14 @@ sqlite3* MotorJet::fBanco() {
 }
 
 std::string MotorJet::fParametroConexao(const std::string& vConnect, const std::string& vChave) {
-    std::string chave = fMaiusculo(vChave);
+    std::string chave = fMaiusculasAscii(vChave);
     size_t i = 0;
     while (i <= vConnect.size()) {
         size_t fim = vConnect.find(';', i);
         if (fim == std::string::npos) fim = vConnect.size();
         std::string parte = vConnect.substr(i, fim - i);
         size_t igual = parte.find('=');
-        if (igual != std::string::npos && fMaiusculo(fAparado(parte.substr(0, igual))) == chave)
+        if (igual != std::string::npos && fMaiusculasAscii(fAparado(parte.substr(0, igual))) == chave)
             return parte.substr(igual + 1);
         i = fim + 1;
     }
@@ -188,7 +177,7 @@ void MotorJet::pVerificarSenha(const std::string& vConnect) {
     MotorJetComando c(db, std::string("SELECT Sal, Hash FROM ") + TabelaSenha + " LIMIT 1", OrigemEngine);
     if (!c.fLinha()) return;
     std::string senha = fParametroConexao(vConnect, "pwd");
-    if (fMaiusculo(fHashSenhaJet(senha, c.fTexto(0))) != fMaiusculo(c.fTexto(1)))
+    if (fMaiusculasAscii(fHashSenhaJet(senha, c.fTexto(0))) != fMaiusculasAscii(c.fTexto(1)))
         ErrosJet::pLancar(3031, {}, {}, OrigemEngine);
 }
 
@@ -342,7 +331,7 @@ void MotorJet::pEsquecerVinculo(const std::string& vNome) {
     cache_.pLimpar();
     if (conexao_ && conexao_->Banco) VinculosOdbc::pDescartar(conexao_->Banco, vNome);
     for (auto it = odbc_.Definicoes.begin(); it != odbc_.Definicoes.end();)
-        it = fMaiusculo(it->first) == fMaiusculo(vNome) ? odbc_.Definicoes.erase(it) : std::next(it);
+        it = fMaiusculasAscii(it->first) == fMaiusculasAscii(vNome) ? odbc_.Definicoes.erase(it) : std::next(it);
 }
 
 void MotorJet::pErroPreparo(int vCodigo) {
@@ -360,11 +349,11 @@ ErroTavix MotorJet::fErroComando(int vCodigo, const std::string& vTabela) {
     if (erro.Numero() != 3314 || vTabela.empty()) return erro;
     std::string msg = sqlite3_errmsg(db);
     size_t p = msg.rfind('.');
-    std::string coluna = fMaiusculo(p == std::string::npos ? msg : msg.substr(p + 1));
+    std::string coluna = fMaiusculasAscii(p == std::string::npos ? msg : msg.substr(p + 1));
     for (const auto& ind : MotorJetCatalogo(db).fIndices(vTabela))
         if (ind.Primario)
             for (const auto& c : ind.Campos)
-                if (fMaiusculo(c) == coluna) return ErrosJet::fErro(3058, {}, {}, OrigemDb);
+                if (fMaiusculasAscii(c) == coluna) return ErrosJet::fErro(3058, {}, {}, OrigemDb);
     return erro;
 }
 
@@ -392,18 +381,18 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache
         } else {
             continue;
         }
-        tabelas.emplace_back(fMaiusculo(apelido), campos);
-        if (apelido.empty() || fMaiusculo(apelido) != fMaiusculo(nome)) tabelas.emplace_back(fMaiusculo(nome), campos);
+        tabelas.emplace_back(fMaiusculasAscii(apelido), campos);
+        if (apelido.empty() || fMaiusculasAscii(apelido) != fMaiusculasAscii(nome)) tabelas.emplace_back(fMaiusculasAscii(nome), campos);
     }
     // Tipo DAO da coluna citada (0 = não achada).
     auto fTipo = [&](const std::string& coluna) {
         size_t p = coluna.rfind('.');
-        std::string qualificador = p == std::string::npos ? "" : fMaiusculo(coluna.substr(0, p));
-        std::string nome = fMaiusculo(p == std::string::npos ? coluna : coluna.substr(p + 1));
+        std::string qualificador = p == std::string::npos ? "" : fMaiusculasAscii(coluna.substr(0, p));
+        std::string nome = fMaiusculasAscii(p == std::string::npos ? coluna : coluna.substr(p + 1));
         for (const auto& [chave, campos] : tabelas) {
             if (!qualificador.empty() && qualificador != chave) continue;
             for (const auto& c : campos)
-                if (fMaiusculo(c.Nome) == nome) return c.Tipo;
+                if (fMaiusculasAscii(c.Nome) == nome) return c.Tipo;
         }
         return 0;
     };
@@ -416,7 +405,7 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache
     }
     // Expressões que são datas (e MAX/MIN/FIRST/LAST de coluna de data) saem tipadas como data.
     for (const auto& [nome, coluna] : vTraducao.ColunasData)
-        if (coluna.empty() || fTipo(coluna) == dao::dbDate) vEntrada.ColunasData.push_back(fMaiusculo(nome));
+        if (coluna.empty() || fTipo(coluna) == dao::dbDate) vEntrada.ColunasData.push_back(fMaiusculasAscii(nome));
 }
 
 // Literais com as conversões da entrada aplicadas (texto para o tipo da coluna comparada).
@@ -474,7 +463,7 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
 void MotorJet::pAnexarBases(const std::vector<std::string>& vBases) {
     sqlite3* db = fBanco();
     for (const auto& base : vBases) {
-        std::string chave = fMaiusculo(base);
+        std::string chave = fMaiusculasAscii(base);
         if (std::find(anexadas_.begin(), anexadas_.end(), chave) != anexadas_.end()) continue;
         std::string caminho = fAparado(fParametroConexao(base, "DATABASE"));
         std::replace(caminho.begin(), caminho.end(), '\\', '/');
@@ -495,8 +484,8 @@ void MotorJet::pAnexarBases(const std::vector<std::string>& vBases) {
             if (t.fLinha() && t.fInteiro(0) > 0) {
                 MotorJetComando s(db, "SELECT Sal, Hash FROM " + esquema + "." + TabelaSenha + " LIMIT 1", OrigemDb);
                 if (s.fLinha())
-                    confere = fMaiusculo(fHashSenhaJet(fParametroConexao(base, "PWD"), s.fTexto(0))) ==
-                              fMaiusculo(s.fTexto(1));
+                    confere = fMaiusculasAscii(fHashSenhaJet(fParametroConexao(base, "PWD"), s.fTexto(0))) ==
+                              fMaiusculasAscii(s.fTexto(1));
             }
         }
         if (!confere) {
@@ -552,7 +541,7 @@ MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, Mo
     const std::string chave = std::string("\x01") + vChave;
     if (auto* e = cache_.fBuscar(chave)) return e->Comando ? e : nullptr;
     std::string texto = vBase.Traducao.Texto;
-    std::string m = fMaiusculo(texto);
+    std::string m = fMaiusculasAscii(texto);
     size_t ini = m.find_first_not_of(" \t\r\n(");
     bool pode = ini != std::string::npos && m.compare(ini, 6, "SELECT") == 0 && m[ini] == 'S' &&
                 m.find("GROUP BY") == std::string::npos && m.find(" UNION ") == std::string::npos &&
@@ -581,7 +570,7 @@ MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, Mo
                 const char* t = sqlite3_column_table_name(nova.Comando, i);
                 if (!t) continue;
                 if (tabela.empty()) tabela = t;
-                else if (fMaiusculo(tabela) != fMaiusculo(t)) uma = false;
+                else if (fMaiusculasAscii(tabela) != fMaiusculasAscii(t)) uma = false;
             }
             if (tabela.empty() || !uma) {
                 sqlite3_finalize(nova.Comando);
@@ -611,17 +600,17 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
         c.Nome = nome ? nome : "";
         const char* decl = sqlite3_column_decltype(st, i);
         auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
-        if (!decl && std::find(vColunasData.begin(), vColunasData.end(), fMaiusculo(c.Nome)) != vColunasData.end())
+        if (!decl && std::find(vColunasData.begin(), vColunasData.end(), fMaiusculasAscii(c.Nome)) != vColunasData.end())
             t = {dao::dbDate, 8};
         c.Tipo = t.Dao;
         c.Tamanho = t.Tamanho;
-        c.AutoIncremento = decl && fMaiusculo(decl) == "INTEGER";
+        c.AutoIncremento = decl && fMaiusculasAscii(decl) == "INTEGER";
         tipos.push_back(t.Dao);
         if (vComChave) {
             const char* tab = sqlite3_column_table_name(st, i);
             const char* orig = sqlite3_column_origin_name(st, i);
             if (tab && tabela.empty()) tabela = tab;
-            colunas.push_back(tab && orig && fMaiusculo(tab) == fMaiusculo(tabela) ? orig : "");
+            colunas.push_back(tab && orig && fMaiusculasAscii(tab) == fMaiusculasAscii(tabela) ? orig : "");
         }
         campos.push_back(std::move(c));
     }
@@ -658,7 +647,7 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
         for (size_t k = 0; k < m; ++k) {
             if (colunas[k].empty()) continue;
             for (const auto& d : defs)
-                if (fMaiusculo(d.Nome) == fMaiusculo(colunas[k])) {
+                if (fMaiusculasAscii(d.Nome) == fMaiusculasAscii(colunas[k])) {
                     campos[k].Requerido = d.Requerido;
                     campos[k].AutoIncremento = d.AutoIncremento;
                 }
@@ -859,7 +848,7 @@ void MotorJet::pNovaSenha(const std::string& vAntiga, const std::string& vNova) 
                 hash = c.fTexto(1);
             }
         }
-        bool confere = hash.empty() ? vAntiga.empty() : fMaiusculo(fHashSenhaJet(vAntiga, sal)) == fMaiusculo(hash);
+        bool confere = hash.empty() ? vAntiga.empty() : fMaiusculasAscii(fHashSenhaJet(vAntiga, sal)) == fMaiusculasAscii(hash);
         if (!confere) ErrosJet::pLancar(3031, {}, {}, OrigemDb);
         if (vNova.size() > 20) ErrosJet::pLancar(3001, {}, {}, OrigemDb);
         pGravarSenhaJet(db, vNova);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "comum/Texto.h"
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/MotorJetComando.h"
@@ -17,19 +18,7 @@ namespace {
 
 using C = MotorJetComando;
 
-std::string fMaiusculo(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool fIguais(const std::string& a, const std::string& b) { return fMaiusculo(a) == fMaiusculo(b); }
-
-std::string fAparado(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
+bool fIguais(const std::string& a, const std::string& b) { return fMaiusculasAscii(a) == fMaiusculasAscii(b); }
 
 bool fDeclaradoTexto(const std::string& d) { return d.rfind("TEXT", 0) == 0 || d == "LONGTEXT"; }
 
@@ -39,7 +28,7 @@ std::string fPadraoSqlite(const std::string& vValor) {
     if (v.empty()) return {};
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return C::fLiteral(v.substr(1, v.size() - 2));
     if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') return v;
-    std::string m = fMaiusculo(v);
+    std::string m = fMaiusculasAscii(v);
     if (m == "TRUE" || m == "YES" || m == "ON") return "1";
     if (m == "FALSE" || m == "NO" || m == "OFF") return "0";
     if (m == "NULL") return {};
@@ -69,7 +58,7 @@ private:
 } // namespace
 
 bool MotorJetCatalogo::fOculta(const std::string& vNome) {
-    std::string m = fMaiusculo(vNome);
+    std::string m = fMaiusculasAscii(vNome);
     return m.rfind("MSYS", 0) == 0 || m.rfind("SQLITE_", 0) == 0;
 }
 
@@ -118,7 +107,7 @@ std::vector<std::string> MotorJetCatalogo::fTabelas() {
         C c(db_, std::string("SELECT Nome FROM ") + TabelaVinculos);
         while (c.fLinha()) r.push_back(c.fTexto(0));
     }
-    std::sort(r.begin(), r.end(), [](const std::string& a, const std::string& b) { return fMaiusculo(a) < fMaiusculo(b); });
+    std::sort(r.begin(), r.end(), [](const std::string& a, const std::string& b) { return fMaiusculasAscii(a) < fMaiusculasAscii(b); });
     return r;
 }
 
@@ -142,7 +131,7 @@ std::vector<MotorJetCatalogo::ColunaFisica> MotorJetCatalogo::fColunasFisicas(co
         while (c.fLinha()) {
             ColunaFisica f;
             f.Nome = c.fTexto(0);
-            f.Declarado = fMaiusculo(fAparado(c.fTexto(1)));
+            f.Declarado = fMaiusculasAscii(fAparado(c.fTexto(1)));
             f.NaoNulo = c.fInteiro(2) != 0;
             f.Padrao = c.fNulo(3) ? std::string() : c.fTexto(3);
             f.Chave = static_cast<int>(c.fInteiro(4));
@@ -481,10 +470,10 @@ MotorJetCatalogo::ColunaFisica MotorJetCatalogo::fColunaDaDefinicao(const std::s
         palavras.push_back(resto.substr(ini, k - ini));
     }
     for (size_t k = 0; k < palavras.size(); ++k) {
-        std::string p = fMaiusculo(palavras[k]);
-        if (p == "NOT" && k + 1 < palavras.size() && fMaiusculo(palavras[k + 1]) == "NULL") { c.NaoNulo = true; ++k; }
+        std::string p = fMaiusculasAscii(palavras[k]);
+        if (p == "NOT" && k + 1 < palavras.size() && fMaiusculasAscii(palavras[k + 1]) == "NULL") { c.NaoNulo = true; ++k; }
         else if (p == "NULL") {}
-        else if (p == "PRIMARY" && k + 1 < palavras.size() && fMaiusculo(palavras[k + 1]) == "KEY") { vPrimaria = true; ++k; }
+        else if (p == "PRIMARY" && k + 1 < palavras.size() && fMaiusculasAscii(palavras[k + 1]) == "KEY") { vPrimaria = true; ++k; }
         else if (p == "UNIQUE") vUnica = true;
         else if (p == "CONSTRAINT" && k + 1 < palavras.size()) ++k;
         else if (p == "DEFAULT" && k + 1 < palavras.size()) c.Padrao = fPadraoSqlite(palavras[++k]);
@@ -563,7 +552,7 @@ void MotorJetCatalogo::pCriarIndice(const std::string& vTabela, const std::strin
         std::string nome = fAparado(c), direcao;
         size_t esp = nome.find_last_of(' ');
         if (esp != std::string::npos) {
-            std::string fim = fMaiusculo(nome.substr(esp + 1));
+            std::string fim = fMaiusculasAscii(nome.substr(esp + 1));
             if (fim == "DESC" || fim == "ASC") {
                 direcao = fim == "DESC" ? " DESC" : "";
                 nome = fAparado(nome.substr(0, esp));

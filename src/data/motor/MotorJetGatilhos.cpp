@@ -205,11 +205,6 @@ void pCampo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
-std::string fMaiusculo(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 } // namespace
 
 void MotorJetGatilhos::pRegistrarFuncoes(sqlite3* vBanco) {
@@ -269,16 +264,16 @@ void MotorJetGatilhos::pGarantir(sqlite3* vBanco, const std::string& vTabela) {
     MotorJetCatalogo cat(vBanco);
     std::string tabela = cat.fTabelaLocal(vTabela);
     if (tabela.empty()) return;
-    std::string chave = fMaiusculo(tabela);
+    std::string chave = fMaiusculasAscii(tabela);
     if (tabelas_.count(chave)) return;
 
     std::set<std::string> primarias;
     for (const auto& ind : cat.fIndices(tabela))
         if (ind.Primario)
-            for (const auto& campo : ind.Campos) primarias.insert(fMaiusculo(campo));
+            for (const auto& campo : ind.Campos) primarias.insert(fMaiusculasAscii(campo));
     std::vector<std::pair<std::string, std::string>> colunas;  // (nome entre aspas, código)
     for (const auto& campo : cat.fCampos(tabela)) {
-        std::string codigo = fCodigoColuna(campo, primarias.count(fMaiusculo(campo.Nome)) > 0);
+        std::string codigo = fCodigoColuna(campo, primarias.count(fMaiusculasAscii(campo.Nome)) > 0);
         if (!codigo.empty()) colunas.emplace_back(MotorJetComando::fNome(campo.Nome), codigo);
     }
     if (!colunas.empty()) {

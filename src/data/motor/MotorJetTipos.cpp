@@ -14,22 +14,9 @@ namespace tavix {
 
 namespace {
 
-std::string fMaiusculoAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-std::string fAparado(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
 // "TEXT(50)" → ("TEXT", 50); sem parênteses → tamanho -1.
 std::pair<std::string, long> fNomeETamanho(const std::string& vTipo) {
-    std::string t = fMaiusculoAscii(fAparado(vTipo));
+    std::string t = fMaiusculasAscii(fAparado(vTipo));
     size_t p = t.find('(');
     if (p == std::string::npos) return {t, -1};
     std::string nome = fAparado(t.substr(0, p));

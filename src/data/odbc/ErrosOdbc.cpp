@@ -1,5 +1,6 @@
 // Tradução dos diagnósticos do ODBC para os erros do DAO (3146, 3151, 3155/3156/3157) e a coleção de erros.
 #include "data/odbc/ErrosOdbc.h"
+#include "comum/Texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,11 +10,6 @@ namespace tavix {
 namespace {
 
 const char* OrigemOdbc = "DAO.Database";
-
-std::string fMaiusculo(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Valor de uma chave num texto "chave=valor;...", sem distinguir caixa na chave.
 std::string fParametro(const std::string& vConnect, const std::string& vChave) {
@@ -27,7 +23,7 @@ std::string fParametro(const std::string& vConnect, const std::string& vChave) {
             std::string k = parte.substr(0, igual);
             while (!k.empty() && std::isspace(static_cast<unsigned char>(k.front()))) k.erase(0, 1);
             while (!k.empty() && std::isspace(static_cast<unsigned char>(k.back()))) k.pop_back();
-            if (fMaiusculo(k) == fMaiusculo(vChave)) return parte.substr(igual + 1);
+            if (fMaiusculasAscii(k) == fMaiusculasAscii(vChave)) return parte.substr(igual + 1);
         }
         i = fim + 1;
     }
@@ -47,7 +43,7 @@ std::string ErrosOdbc::fSemSenha(const std::string& vTexto) {
     for (const char* chave : {"PWD=", "PASSWORD="}) {
         size_t p = 0;
         for (;;) {
-            p = fMaiusculo(r).find(chave, p);
+            p = fMaiusculasAscii(r).find(chave, p);
             if (p == std::string::npos) break;
             const size_t ini = p + std::char_traits<char>::length(chave);
             size_t fim = r.find(';', ini);

@@ -13,27 +13,15 @@
 
 #include "comum/Data.h"
 #include "comum/Moeda.h"
+#include "comum/Texto.h"
 
 namespace tavix {
 
 namespace {
 
-// O interruptor de teste também pode vir do ambiente, para o programa rodado por um teste.
-bool gServidorDeTesteSQLite = [] {
-    const char* v = std::getenv("TAVIX_ODBC_TESTE_SQLITE");
-    return v && std::string(v) == "1";
-}();
-
-std::string fMaiusculo(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string fAparado(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
+// Servidor que fala o SQL do SQLite (o das provas, pelo driver ODBC do SQLite): reconhecido pelo nome que o
+// driver informa ao conectar, ou ligado pelos testes do motor.
+bool gServidorDeTesteSQLite = false;
 
 std::string fTrocar(std::string s, const std::string& de, const std::string& para) {
     for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
@@ -60,7 +48,7 @@ std::vector<DiagnosticoOdbc> fDiagnosticos(SQLSMALLINT vTipo, SQLHANDLE vHandle)
 // Texto de conexão do DAO ("ODBC;...") para o do gerenciador ODBC.
 std::string fConexaoOdbc(const std::string& vConnect) {
     std::string s = fAparado(vConnect);
-    if (fMaiusculo(s.substr(0, 5)) == "ODBC;") s = s.substr(5);
+    if (fMaiusculasAscii(s.substr(0, 5)) == "ODBC;") s = s.substr(5);
     return s;
 }
 
@@ -116,7 +104,7 @@ std::vector<std::string> MotorOdbc::fLoteParaServidorDeTeste(const std::string& 
         if (fim == std::string::npos) fim = vLote.size();
         std::string linha = fAparado(vLote.substr(i, fim - i));
         while (!linha.empty() && linha.back() == ';') linha = fAparado(linha.substr(0, linha.size() - 1));
-        const std::string m = fMaiusculo(linha);
+        const std::string m = fMaiusculasAscii(linha);
         if (!linha.empty() && m.rfind("SET LANGUAGE", 0) != 0 && m != "SET NOCOUNT ON" &&
             m.rfind("SET TRANSACTION ISOLATION", 0) != 0 && m.rfind("SET IDENTITY_INSERT", 0) != 0) {
             // Tipos que o SQLite não lê: o texto longo e o contador.
@@ -172,6 +160,10 @@ void MotorOdbc::pAbrir(const std::string& vCaminho, bool, bool, const std::strin
     if (fOk(SQLGetInfo(e_->Conexao, SQL_IDENTIFIER_QUOTE_CHAR, aspas, sizeof aspas, &tam)) && aspas[0] != ' ' &&
         aspas[0] != 0)
         e_->Citacao = reinterpret_cast<char*>(aspas);
+    SQLCHAR sgbd[64] = {0};
+    if (fOk(SQLGetInfo(e_->Conexao, SQL_DBMS_NAME, sgbd, sizeof sgbd, &tam)) &&
+        std::string(reinterpret_cast<char*>(sgbd)).find("SQLite") != std::string::npos)
+        gServidorDeTesteSQLite = true;
 }
 
 void MotorOdbc::pFechar() {
@@ -236,7 +228,7 @@ CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, lon
                                      const std::string& vNomeTipo) {
     CampoDef c;
     c.Nome = vNome;
-    const std::string t = fMaiusculo(vNomeTipo);
+    const std::string t = fMaiusculasAscii(vNomeTipo);
     auto tipo = [&](int d, long n) {
         c.Tipo = d;
         c.Tamanho = n;
@@ -302,7 +294,7 @@ Valor MotorOdbc::fValorDoServidor(const std::string& vTexto, int vTipoDao) {
     };
     switch (vTipoDao) {
     case dao::dbBoolean: {
-        const std::string m = fMaiusculo(fAparado(vTexto));
+        const std::string m = fMaiusculasAscii(fAparado(vTexto));
         if (m == "TRUE") return Valor(true);
         if (m == "FALSE") return Valor(false);
         auto d = numero();
@@ -628,7 +620,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     if (!primaria.Campos.empty()) {
         bool achou = false;
         for (auto& i : t.Indices)
-            if (!primaria.Nome.empty() && fMaiusculo(i.Nome) == fMaiusculo(primaria.Nome)) {
+            if (!primaria.Nome.empty() && fMaiusculasAscii(i.Nome) == fMaiusculasAscii(primaria.Nome)) {
                 i.Primario = i.Unico = achou = true;
                 i.Campos = primaria.Campos;
             }

@@ -5,17 +5,13 @@
 
 #include <cctype>
 
+#include "comum/Texto.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/MotorJetTipos.h"
 
 namespace tavix {
 
 namespace {
-
-std::string fMaiusculo(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string fCitadoSqlite(const std::string& v) {
     std::string r = "\"";
@@ -98,7 +94,7 @@ int xConectar(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3
     t->Indexada.assign(t->Campos.size(), false);
     auto posicao = [&](const std::string& nome) {
         for (size_t i = 0; i < t->Campos.size(); ++i)
-            if (fMaiusculo(t->Campos[i].Nome) == fMaiusculo(nome)) return static_cast<int>(i);
+            if (fMaiusculasAscii(t->Campos[i].Nome) == fMaiusculasAscii(nome)) return static_cast<int>(i);
         return -1;
     };
     const IndiceDef* chave = nullptr;
@@ -497,7 +493,7 @@ void VinculosOdbc::pRegistrar(sqlite3* vBanco, ConexoesOdbc* vConexoes) {
 }
 
 TabelaDef VinculosOdbc::fDefinicao(ConexoesOdbc& vConexoes, const TabelaDef& vVinculo) {
-    const std::string chave = fMaiusculo(vVinculo.Nome);
+    const std::string chave = fMaiusculasAscii(vVinculo.Nome);
     auto it = vConexoes.Definicoes.find(chave);
     if (it != vConexoes.Definicoes.end()) return it->second;
     MotorOdbc& m = vConexoes.fConexao(vVinculo.Connect);
@@ -518,7 +514,7 @@ TabelaDef VinculosOdbc::fDefinicao(ConexoesOdbc& vConexoes, const TabelaDef& vVi
 }
 
 void VinculosOdbc::pGarantir(sqlite3* vBanco, ConexoesOdbc& vConexoes, const TabelaDef& vVinculo) {
-    const std::string chave = fMaiusculo(vVinculo.Nome);
+    const std::string chave = fMaiusculasAscii(vVinculo.Nome);
     vConexoes.Pendentes[chave] = vVinculo;
     const std::string sql = "CREATE VIRTUAL TABLE IF NOT EXISTS temp." + fCitadoSqlite(vVinculo.Nome) +
                             " USING tavix_odbc(" + fCitadoSqlite(chave) + ")";

@@ -5,7 +5,7 @@
 #include "apoio/ServidorOdbcTeste.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/MotorJet.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

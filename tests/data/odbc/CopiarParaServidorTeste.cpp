@@ -6,7 +6,7 @@
 #include "data/odbc/CopiarParaServidor.h"
 #include "data/odbc/MotorOdbc.h"
 #include "data/odbc/VincularServidor.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {

@@ -7,7 +7,7 @@
 #include "data/Camada_BaseDados.h"
 #include "data/odbc/MotorOdbc.h"
 #include "data/odbc/VincularServidor.h"
-#include "plataforma/PlataformaFake.h"
+#include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {
