@@ -34,15 +34,14 @@
 #include "plataforma/Impressora.h"
 #include "fileops/ImpressoraPdf.h"
 #include "plataforma/Plataforma.h"
-#include "ui/Capturas.h"
 #include "ui/ComboColunas.h"
+#include "ui/Conducao.h"
 #include "ui/CommandBars.h"
 #include "ui/FimPendente.h"
 #include "ui/ImpressoraSistema.h"
 #include "ui/JanelaImpressao.h"
 #include "ui/JanelaPrevia.h"
 #include "ui/PlataformaQt.h"
-#include "ui/Roteiro.h"
 #include "ui/Twips.h"
 #include "ui/frm_Cust_Senha.h"
 #include "ui/mod_Cust_Janelas.h"
@@ -388,8 +387,7 @@ void Principal::CbFiliais_Click() {
 void Principal::Form_Activate() {
     CbFiliais_Click();
     pArrumarSaldoQuantidadeErrados();
-    if (Roteiro* r = Roteiro::fAtivo(); r && r->fTemPasso("principal") && !rodandoRoteiro_)
-        QTimer::singleShot(0, this, [this] { pExecutarRoteiro(); });
+    if (Conducao* c = fConducao()) c->fJanelaAtiva("principal", *this);
 }
 
 void Principal::Label3_Click() { chkICM->setChecked(!chkICM->isChecked()); }
@@ -698,34 +696,6 @@ void Principal::closeEvent(QCloseEvent* vEvento) {
     }
     QWidget::closeEvent(vEvento);
     if (qApp) qApp->quit();
-}
-
-void Principal::pExecutarRoteiro() {
-    Roteiro* r = Roteiro::fAtivo();
-    if (!r || rodandoRoteiro_) return;
-    rodandoRoteiro_ = true;
-    pProtegido("Principal.Roteiro", [&] {
-        while (auto passo = r->fProximo("principal")) {
-            if (passo->Acao == "data") Data_Apuracao->setText(QString::fromStdString(passo->Argumento));
-            else if (passo->Acao == "unidade") CbFiliais->Value(passo->Argumento);
-            else if (passo->Acao == "icms") chkICM->setChecked(passo->Argumento == "1");
-            else if (passo->Acao == "capturar") Capturas::pCapturar(this, passo->Argumento);
-            else if (passo->Acao == "status") {
-                // O painel de status como aparece durante a busca das posições.
-                pMostrarStatus(*this, passo->Argumento);
-                Capturas::pCapturar(this, "Principal_status");
-                Status->hide();
-            }
-            else if (passo->Acao == "sair") {
-                close();
-                break;
-            } else if (passo->Acao == "clicar") {
-                if (auto* b = findChild<QPushButton*>(QString::fromStdString(passo->Argumento))) b->click();
-            }
-            QApplication::processEvents();
-        }
-    });
-    rodandoRoteiro_ = false;
 }
 
 } // namespace tavix

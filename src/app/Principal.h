@@ -103,9 +103,7 @@ private:
     std::optional<std::string> fEscolherArquivo(const std::string& vNome, const std::string& vExtensao,
                                                 const std::string& vFiltro, const std::string& vTitulo = {});
     std::string fDataArquivo() const;
-    void pExecutarRoteiro();
 
-    bool rodandoRoteiro_ = false;
     bool ativado_ = false;
     // As opções do livro lidas do INI na abertura.
     OpcoesLivro opcoes_;

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "plataforma/Plataforma.h"
-#include "ui/Capturas.h"
+#include "ui/Conducao.h"
 #include "ui/FimPendente.h"
 #include "ui/Objetos_Inicializar.h"
 #include "ui/Twips.h"
@@ -91,10 +91,10 @@ void JanelaImpressao::pLegenda(const std::string& vTexto) { Label->setText(QStri
 
 void JanelaImpressao::pRepintar() {
     repaint();
-    // A primeira página em andamento é a fotografia da janela para conferência.
-    if (!capturada_ && Capturas::fAtivas() && ProgressBar->value() > 0) {
+    // A primeira página em andamento é o momento de mostrar a janela a um condutor.
+    if (!capturada_ && fConducao() && ProgressBar->value() > 0) {
         capturada_ = true;
-        Capturas::pCapturar(this, "Impressao");
+        fConducao()->fMomento(*this, "Impressao");
     }
 }
 
@@ -105,9 +105,9 @@ void JanelaImpressao::pMaximo(long vMaximo) {
 
 void JanelaImpressao::pValor(long vValor) {
     ProgressBar->setValue(static_cast<int>(vValor));
-    if (!capturada_ && Capturas::fAtivas() && vValor * 3 >= std::max(1L, maximo_)) {
+    if (!capturada_ && fConducao() && vValor * 3 >= std::max(1L, maximo_)) {
         capturada_ = true;
-        Capturas::pCapturar(this, "Impressao");
+        fConducao()->fMomento(*this, "Impressao");
     }
 }
 

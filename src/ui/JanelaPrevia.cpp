@@ -10,8 +10,7 @@
 #include "comum/Erro.h"
 #include "plataforma/ImpressoraQt.h"
 #include "plataforma/Plataforma.h"
-#include "ui/Capturas.h"
-#include "ui/Roteiro.h"
+#include "ui/Conducao.h"
 
 namespace tavix {
 
@@ -71,12 +70,11 @@ void JanelaPrevia::pPintar(QPrinter* vPrinter) {
 
 void JanelaPrevia::showEvent(QShowEvent* vEvento) {
     QPrintPreviewDialog::showEvent(vEvento);
-    // Na conferência sob Xvfb: a foto depois de as páginas aparecerem; com roteiro, a prévia se fecha sozinha.
-    if (!capturada_ && Capturas::fAtivas()) {
+    // Com um condutor: o momento é depois de as páginas aparecerem; ele pode fechar a prévia.
+    if (!capturada_ && fConducao()) {
         capturada_ = true;
         QTimer::singleShot(800, this, [this] {
-            Capturas::pCapturar(this, "Previa");
-            if (Roteiro::fAtivo()) reject();
+            if (fConducao() && fConducao()->fMomento(*this, "Previa")) reject();
         });
     }
 }

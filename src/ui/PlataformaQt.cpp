@@ -9,8 +9,7 @@
 #include <iostream>
 
 #include "plataforma/Impressora.h"
-#include "ui/Capturas.h"
-#include "ui/Roteiro.h"
+#include "ui/Conducao.h"
 
 namespace tavix {
 
@@ -72,19 +71,11 @@ Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icon
     caixa.setDefaultButton(static_cast<QPushButton*>(mapa.front().first));
     // Esc responde Cancelar/Não quando há; com um só botão, responde ele.
     caixa.setEscapeButton(mapa.back().first);
-    // Conduzido por roteiro: a caixa aparece, é fotografada e respondida sem operador.
-    if (Roteiro* r = Roteiro::fAtivo()) {
-        caixa.setWindowModality(Qt::ApplicationModal);
-        caixa.show();
-        QApplication::processEvents();
-        Capturas::pCapturar(&caixa, "mensagem");
-        Resposta escolhida = mapa.front().second;
-        if (auto resp = r->fResposta())
-            for (const auto& par : mapa)
-                if (par.second == *resp) escolhida = *resp;
-        caixa.hide();
-        std::cerr << "mensagem: " << vTexto << " -> " << static_cast<int>(escolhida) << "\n";
-        return escolhida;
+    // Com um condutor (capturas de tela), a caixa é respondida sem operador.
+    if (Conducao* c = fConducao()) {
+        std::vector<Resposta> respostas;
+        for (const auto& par : mapa) respostas.push_back(par.second);
+        if (auto r = c->fResposta(caixa, vTexto, respostas)) return *r;
     }
     // A ampulheta não pode ficar sobre a pergunta.
     bool comAmpulheta = ampulhetas_ > 0;
@@ -117,18 +108,9 @@ std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPed
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialogo.setDefaultSuffix(QString::fromStdString(vPedido.Extensao));
     dialogo.selectFile(QString::fromStdString(vPedido.NomeArquivo));
-    // Conduzido por roteiro: o diálogo aparece, é fotografado e o arquivo vem do roteiro.
-    if (Roteiro* r = Roteiro::fAtivo()) {
-        dialogo.setProperty("CapturaPropria", true);
-        dialogo.setWindowModality(Qt::ApplicationModal);
-        dialogo.show();
-        QApplication::processEvents();
-        Capturas::pCapturar(&dialogo, "salvar");
-        dialogo.hide();
-        auto arquivo = r->fArquivoSalvar();
-        std::cerr << "salvar: " << vPedido.NomeArquivo << " -> " << arquivo.value_or("(cancelado)") << "\n";
-        return arquivo;
-    }
+    // Com um condutor (capturas de tela), o arquivo vem dele.
+    if (Conducao* c = fConducao())
+        if (auto arquivo = c->fArquivoSalvar(dialogo, vPedido.NomeArquivo)) return *arquivo;
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
     return dialogo.selectedFiles().front().toStdString();
 }

@@ -1,4 +1,5 @@
 // Diálogo das permissões de acesso a este módulo: marcas por funcionário, gravadas com a senha mestre.
+#include "ui/Conducao.h"
 #include "ui/frm_Cust_Permissoes.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,6 @@
 #include "plataforma/Plataforma.h"
 #include "ui/FimPendente.h"
 #include "ui/Objetos_Inicializar.h"
-#include "ui/Roteiro.h"
 #include "ui/Twips.h"
 #include "ui/mod_Cust_Janelas.h"
 
@@ -216,25 +216,9 @@ bool frm_Cust_Permissoes::eventFilter(QObject* vObjeto, QEvent* vEvento) {
 bool frm_Cust_Permissoes::event(QEvent* vEvento) {
     if (vEvento->type() == QEvent::Show) {
         if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
-        if (Roteiro* r = Roteiro::fAtivo(); r && r->fTemPasso("permissoes"))
-            QTimer::singleShot(0, this, [this] { pExecutarRoteiro(); });
+        if (Conducao* c = fConducao()) c->fJanelaAtiva("permissoes", *this);
     }
     return QDialog::event(vEvento);
-}
-
-void frm_Cust_Permissoes::pExecutarRoteiro() {
-    Roteiro* r = Roteiro::fAtivo();
-    if (!r) return;
-    pProtegido("frm_Cust_Permissoes.Roteiro", [&] {
-        while (auto passo = r->fProximo("permissoes")) {
-            if (passo->Acao == "marcar" || passo->Acao == "desmarcar")
-                pMarcar(static_cast<long>(Valor(passo->Argumento).fLong()), passo->Acao == "marcar");
-            else if (passo->Acao == "mestre") TxMestre->setText(QString::fromStdString(passo->Argumento));
-            else if (passo->Acao == "ok") Botao_Ok_Click();
-            else if (passo->Acao == "fechar") close();
-            if (!isVisible()) break;
-        }
-    });
 }
 
 } // namespace tavix

@@ -41,7 +41,6 @@ protected:
 
 private:
     void pCarregarArvore();
-    void pExecutarRoteiro();
 
     Objetos_Inicializar* inicializador_ = nullptr;
     bool carregando_ = false;

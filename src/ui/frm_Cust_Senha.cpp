@@ -22,10 +22,10 @@
 #include "plataforma/Plataforma.h"
 #include "ui/CommandBars.h"
 #include "ui/ComboColunas.h"
+#include "ui/Conducao.h"
 #include "ui/FimPendente.h"
 #include "ui/Objetos_Inicializar.h"
 #include "ui/PlataformaQt.h"
-#include "ui/Roteiro.h"
 #include "ui/Twips.h"
 #include "ui/frm_Cust_Permissoes.h"
 #include "ui/mod_Cust_Janelas.h"
@@ -255,11 +255,8 @@ void frm_Cust_Senha::pHabilitarControles(bool vHabilitado) {
 }
 
 void frm_Cust_Senha::Form_Activate() {
-    if (Roteiro* r = Roteiro::fAtivo(); r && r->fTemPasso("senha")) {
-        // Os passos do roteiro vêm antes do login da linha de comando; ele roda na próxima ativação.
-        if (!rodandoRoteiro_) QTimer::singleShot(0, this, [this] { pExecutarRoteiro(); });
-        return;
-    }
+    // Um condutor (capturas de tela) com passos para o login vem antes do login da linha de comando.
+    if (Conducao* c = fConducao(); c && c->fJanelaAtiva("senha", *this)) return;
     const std::string& linha = LinhaComando();
     if (UCase(linha).find("BIOMETRIA") != std::string::npos) {
         pLoginBiometrico();
@@ -282,23 +279,6 @@ bool frm_Cust_Senha::fLoginLinhaComando() {
     TXSenha->setText(QString::fromStdString(senha));
     Botao_Ok_Click();
     return true;
-}
-
-void frm_Cust_Senha::pExecutarRoteiro() {
-    Roteiro* r = Roteiro::fAtivo();
-    if (!r) return;
-    rodandoRoteiro_ = true;
-    pProtegido("frm_Cust_Senha.Roteiro", [&] {
-        while (auto passo = r->fProximo("senha")) {
-            if (passo->Acao == "permissoes") botao_Permissoes_Click();
-            else if (passo->Acao == "funcionario") CBFuncionario->Value(passo->Argumento);
-            else if (passo->Acao == "senha") TXSenha->setText(QString::fromStdString(passo->Argumento));
-            else if (passo->Acao == "ok") Botao_Ok_Click();
-            if (LoginConcluido) break;
-        }
-    });
-    rodandoRoteiro_ = false;
-    if (!LoginConcluido && !fFimPendente()) pProtegido("frm_Cust_Senha.Form_Activate", [this] { Form_Activate(); });
 }
 
 void frm_Cust_Senha::pAtivar() {

@@ -81,12 +81,10 @@ private:
     void pAtivar();
     // Verdadeiro quando a linha de comando trouxe funcionário e senha e o OK foi pressionado.
     bool fLoginLinhaComando();
-    void pExecutarRoteiro();
     // Caixa de mensagem do próprio diálogo: a volta dela não conta como nova ativação.
     Resposta fAviso(const std::string& vTexto, Icone vIcone);
 
     Objetos_Inicializar* inicializador_ = nullptr;
-    bool rodandoRoteiro_ = false;
     bool ativado_ = false;
     int caixasAbertas_ = 0;
     bool voltaDeCaixa_ = false;

@@ -19,7 +19,7 @@
 #include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 #include "ui/FimPendente.h"
-#include "ui/Roteiro.h"
+#include "ui/Conducao.h"
 
 namespace tavix::teste {
 
@@ -61,7 +61,7 @@ public:
         Global_() = EstadoGlobal{};
         ResultadoSenha() = {};
         pLimparFimPendente();
-        Roteiro::pDesligar();
+        pDefinirConducao(nullptr);
         std::filesystem::current_path(anterior_);
     }
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Capturas.h"
+#include "Condutor.h"
+#include "Roteiro.h"
 #include "app/PrincipalInicio.h"
 #include "comum/Erro.h"
-#include "ui/Capturas.h"
-#include "ui/Roteiro.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
                 tavix::Roteiro::pDefinir(fAmbiente("TAVIX_ROTEIRO"), fAmbiente("TAVIX_RESPOSTAS"),
                                          fAmbiente("TAVIX_SALVAR"));
             tavix::Capturas::pInstalar(fAmbiente("TAVIX_CAPTURAS"));
+            static tavix::Condutor condutor;
+            tavix::pDefinirConducao(&condutor);
         });
     } catch (const tavix::FimPrograma& fim) {
         return fim.Codigo();

@@ -1,5 +1,5 @@
 // Roteiro de condução sem operador, definido pelo programa das capturas de tela.
-#include "ui/Roteiro.h"
+#include "Roteiro.h"
 
 #include <cstdlib>
 #include <memory>

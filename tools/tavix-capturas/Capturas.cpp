@@ -1,5 +1,5 @@
 // Fotografias das janelas para conferência visual: cada janela ao aparecer, na pasta dada pelo programa das capturas.
-#include "ui/Capturas.h"
+#include "Capturas.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,23 @@
+// O condutor das capturas de tela: roda os passos do roteiro em cada janela, responde as caixas e os
+// diálogos de salvar e fotografa as janelas.
+#pragma once
+#include "ui/Conducao.h"
+
+namespace tavix {
+
+class Condutor : public Conducao {
+public:
+    bool fJanelaAtiva(const std::string& vJanela, QWidget& vWidget) override;
+    std::optional<Resposta> fResposta(QWidget& vCaixa, const std::string& vTexto,
+                                      const std::vector<Resposta>& vBotoes) override;
+    std::optional<std::optional<std::string>> fArquivoSalvar(QWidget& vDialogo, const std::string& vNome) override;
+    bool fMomento(QWidget& vJanela, const std::string& vNome) override;
+
+private:
+    void pPassosSenha(QWidget& vJanela);
+    void pPassosPermissoes(QWidget& vJanela);
+    void pPassosPrincipal(QWidget& vJanela);
+    bool rodando_ = false;
+};
+
+} // namespace tavix
