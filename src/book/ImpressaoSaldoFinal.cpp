@@ -1,5 +1,6 @@
 // O arquivo de saldo final: posição na data calculada numa só consulta, mais o PDO e a última compra.
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "comum/Texto.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
+#include "data/motor/ColacaoJet.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
@@ -37,6 +39,24 @@ std::string Impressao::fSQLSaldoFinal(const std::string& vDataFim) const {
            " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
 }
 
+namespace {
+
+// Os campos da última compra no arquivo, a partir da linha da nota achada.
+std::string fTextoCompra(const Valor& valor, const Valor& quantidade, const Valor& vCodigoForn, const Valor& nome,
+                         const Valor& nota) {
+    std::string r;
+    const double qtd = quantidade.IsNull() ? 0.0 : quantidade.fDouble();
+    const Moeda total = valor.IsNull() ? Moeda() : valor.fMoeda();
+    r += (qtd > 0 ? Format(total.fParaDouble() / qtd, "Standard") : std::string("0")) + ";";
+    r += (valor.IsNull() ? std::string("0") : valor.fTexto()) + ";";
+    r += LayoutSaldoFinal::fCampo(vCodigoForn) + ";";
+    r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : LayoutSaldoFinal::fCampo(nome)) + ";";
+    r += (nota.IsNull() ? std::string("0") : LayoutSaldoFinal::fCampo(nota)) + ";";
+    return r;
+}
+
+} // namespace
+
 std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
                                                const Valor& vCodigoForn) {
     try {
@@ -57,19 +77,9 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
             " ORDER BY TABELA_NOTA2.DIA DESC";
         auto rs = bd.CONSULTA_Carregar(sql, false, true, 270);
         std::string r;
-        if (rs && !rs->EOF_()) {
-            const Valor& valor = rs->fValor("VALOR");
-            const Valor& quantidade = rs->fValor("QUANTIDADE");
-            const double qtd = quantidade.IsNull() ? 0.0 : quantidade.fDouble();
-            const Moeda total = valor.IsNull() ? Moeda() : valor.fMoeda();
-            r += (qtd > 0 ? Format(total.fParaDouble() / qtd, "Standard") : std::string("0")) + ";";
-            r += (valor.IsNull() ? std::string("0") : valor.fTexto()) + ";";
-            r += LayoutSaldoFinal::fCampo(vCodigoForn) + ";";
-            const Valor& nome = rs->fValor("NOMEFOR");
-            r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : LayoutSaldoFinal::fCampo(nome)) + ";";
-            const Valor& nota = rs->fValor("NUMNOTA");
-            r += (nota.IsNull() ? std::string("0") : LayoutSaldoFinal::fCampo(nota)) + ";";
-        }
+        if (rs && !rs->EOF_())
+            r = fTextoCompra(rs->fValor("VALOR"), rs->fValor("QUANTIDADE"), vCodigoForn, rs->fValor("NOMEFOR"),
+                             rs->fValor("NUMNOTA"));
         if (rs) rs->Close();
         return r;
     } catch (const ErroTavix& e) {
@@ -104,6 +114,93 @@ std::unordered_map<std::string, double> fEstoquesDaUnidade(Camada_BaseDados& bd,
         r[UCase(c.fTexto())] += e.IsNull() ? 0.0 : e.fDouble();
     }
     if (rs) rs->Close();
+    return r;
+}
+
+// A última compra de todos os produtos do arquivo numa consulta só: as notas dos tipos 5 e 6 lidas de uma vez
+// e, para cada produto, a mesma escolha da busca de um em um (fBuscaDadosUltimaCompra): o dia mais recente
+// entre as notas do código (mesma comparação do Jet) até o fim da data, ou do dia da compra; no empate, a
+// primeira na ordem do índice (tipo, depois ordem de gravação). Um texto por linha de vProdutos, na ordem dela;
+// vazio quando não há nota. Falha: nada (cada produto segue pela busca de um em um).
+std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Recordset& vProdutos,
+                                                        const std::string& vDataApuracao) {
+    struct Produto {
+        std::string Codigo;
+        Valor CodigoForn;
+        bool AteAData = false;  // compra depois da data: vale a nota mais recente até ela
+        double Dia = 0;         // senão, só as notas do dia da compra
+        bool Achou = false;
+        double MelhorDia = 0;
+        long MelhorTipo = 0;
+        Valor Valor_, Quantidade, Nome, Nota;
+    };
+    std::vector<Produto> produtos;
+    std::unordered_map<std::string, std::vector<size_t>> porChave;
+    try {
+        const double apuracao = *fLerData(vDataApuracao);
+        const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
+        for (vProdutos.MoveFirst(); !vProdutos.EOF_(); vProdutos.MoveNext()) {
+            Produto p;
+            p.Codigo = vProdutos.fValor("CODIGO").fTextoOuVazio();
+            const Valor& dataCompra = vProdutos.fValor("DATA_COMPRA");
+            if (!dataCompra.IsNull()) {
+                p.CodigoForn = vProdutos.fValor("CODIGO_FORN");
+                p.AteAData = Format(dataCompra, "yyyy/mm/dd") > apuracaoTexto;
+                if (!p.AteAData) {
+                    const auto dia = fLerData(Format(dataCompra, "dd/mm/yyyy"));
+                    if (!dia) return std::nullopt;
+                    p.Dia = *dia;
+                }
+                porChave[UCase(p.Codigo)].push_back(produtos.size());
+            }
+            produtos.push_back(std::move(p));
+        }
+        vProdutos.MoveFirst();
+        // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um.
+        const std::string sql =
+            "SELECT TABELA_NOTA2.CODIGO, TABELA_NOTA2.DIA, TABELA_NOTA2.TIPO, IIf(TABELA_NOTA2.DIA <= " +
+            bd.Con_DataHora(Valor(fFimDoDia(vDataApuracao)), true, true, true) +
+            ", 1, 0) AS ATE, TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
+            "TABELA_NOTA2.QUANTIDADE"
+            " FROM (TABELA_NOTA2 LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = TABELA_NOTA1.LINK)"
+            " LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO"
+            " WHERE TABELA_NOTA2.TIPO IN (5,6)";
+        auto rs = bd.CONSULTA_Carregar(sql, false, true, 270);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            const Valor& codigo = rs->fValor("CODIGO");
+            const Valor& dia = rs->fValor("DIA");
+            if (codigo.IsNull() || dia.IsNull()) continue;
+            auto it = porChave.find(UCase(codigo.fTexto()));
+            if (it == porChave.end()) continue;
+            const std::string c = codigo.fTexto();
+            const double d = dia.fDataSerial();
+            const long tipo = static_cast<long>(rs->fValor("TIPO").fLong());
+            const bool ate = rs->fValor("ATE").fLong() != 0;
+            for (size_t i : it->second) {
+                Produto& p = produtos[i];
+                if (p.AteAData ? !ate : d != p.Dia) continue;
+                if (fCompararJet(c, p.Codigo) != 0) continue;
+                // Mais recente primeiro; no empate fica a primeira lida do menor tipo.
+                if (p.Achou && (d < p.MelhorDia || (d == p.MelhorDia && tipo >= p.MelhorTipo))) continue;
+                p.Achou = true;
+                p.MelhorDia = d;
+                p.MelhorTipo = tipo;
+                p.Valor_ = rs->fValor("VALOR");
+                p.Quantidade = rs->fValor("QUANTIDADE");
+                p.Nome = rs->fValor("NOMEFOR");
+                p.Nota = rs->fValor("NUMNOTA");
+            }
+        }
+        if (rs) rs->Close();
+    } catch (const ErroTavix&) {
+        vProdutos.MoveFirst();
+        return std::nullopt;
+    }
+    std::vector<std::string> r(produtos.size());
+    for (size_t i = 0; i < produtos.size(); ++i) {
+        const Produto& p = produtos[i];
+        if (p.Achou) r[i] = fTextoCompra(p.Valor_, p.Quantidade, p.CodigoForn, p.Nome, p.Nota);
+    }
     return r;
 }
 
@@ -160,8 +257,11 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         saida_->pLinha(LayoutSaldoFinal::fCabecalho());
         const bool resumido = Global_().bSaldoFinalResumido;
         PosicoesNaData posicoes(DataApuracao);
+        // Com as posições em lote, as últimas compras também vêm numa consulta só.
+        std::optional<std::vector<std::string>> compras;
+        if (!resumido && posicoes.fEmLote() && rs) compras = fUltimasCompras(bd, *rs, DataApuracao);
         long progresso = 0, gravados = 0;
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        for (size_t linha = 0; rs && !rs->EOF_(); rs->MoveNext(), ++linha) {
             painel_->pRepintar();
             const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
             const Moeda custoAtual = rs->fValor("CUSTO_MEDIO").fMoeda();
@@ -201,7 +301,8 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                     const Valor& dataCompra = rs->fValor("DATA_COMPRA");
                     const std::string compra =
                         dataCompra.IsNull() ? std::string()
-                                            : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
+                        : compras          ? (*compras)[linha]
+                                           : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
                     LinhaArquivo = LayoutSaldoFinal::fLinhaDetalhada(
                         rs->fValor("CODIGO"), rs->fValor("DESCRICAO"), rs->fValor("NCM"), rs->fValor("GRUPO"),
                         rs->fValor("CATEGORIAS"), QT, !dataCompra.IsNull(), compra);

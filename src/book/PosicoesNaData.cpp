@@ -44,17 +44,19 @@ void PosicoesNaData::pForcarPorProduto(bool vForcar) { fForcarPorProduto() = vFo
 
 std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData) {
     const std::string literal = vBase.Con_DataHora(Valor(vData), true, true, true);
-    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos.
-    return "SELECT X.CODIGO, X.ANTES, X.DEPOIS, A.SALDO_QUANTIDADE AS A_SALDO, A.CUSTO_MEDIO AS A_CUSTO, "
+    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos. As
+    // subconsultas ficam nas condições das junções (e não numa tabela derivada, que o SQLite desfaz e então
+    // avalia cada subconsulta duas vezes); a do movimento depois da data só roda quando não há um até ela.
+    return "SELECT TABELA_PRO.CODIGO, A.Codigo_Contador AS ANTES, D.Codigo_Contador AS DEPOIS, "
+           "A.SALDO_QUANTIDADE AS A_SALDO, A.CUSTO_MEDIO AS A_CUSTO, "
            "D.TIPO AS D_TIPO, D.MOVIMENTACAO AS D_MOVIMENTACAO, D.QUANTIDADE AS D_QUANTIDADE, "
            "D.SALDO_QUANTIDADE AS D_SALDO, D.CUSTO_MEDIO AS D_CUSTO "
-           "FROM ((SELECT TABELA_PRO.CODIGO, (" + fSubconsulta(literal, vUnidade, false) + ") AS ANTES, (" +
-           fSubconsulta(literal, vUnidade, true) + ") AS DEPOIS FROM TABELA_PRO " +
+           "FROM (TABELA_PRO LEFT JOIN TABELA_MOV AS A ON A.Codigo_Contador = (" +
+           fSubconsulta(literal, vUnidade, false) + ")) LEFT JOIN TABELA_MOV AS D ON D.Codigo_Contador = " +
+           "IIf(A.Codigo_Contador Is Null, (" + fSubconsulta(literal, vUnidade, true) + "), Null) " +
            "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + vBase.Con_Boolean(true) + " AND (" +
            vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + literal +
-           ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0) AS X " +
-           "LEFT JOIN TABELA_MOV AS A ON A.Codigo_Contador = X.ANTES) " +
-           "LEFT JOIN TABELA_MOV AS D ON D.Codigo_Contador = X.DEPOIS";
+           ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
 }
 
 PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
