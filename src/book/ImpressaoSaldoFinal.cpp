@@ -258,6 +258,11 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         const bool resumido = Global_().bSaldoFinalResumido;
         PosicoesNaData posicoes(DataApuracao);
         // Com as posições em lote, as últimas compras também vêm numa consulta só.
+        {
+            std::vector<long> mov;
+            for (const auto& d : dados) mov.push_back(d.UnidadeMov);
+            posicoes.pPreparar(mov);
+        }
         std::optional<std::vector<std::string>> compras;
         if (!resumido && posicoes.fEmLote() && rs) compras = fUltimasCompras(bd, *rs, DataApuracao);
         long progresso = 0, gravados = 0;

@@ -1,6 +1,7 @@
 // Posições na data lidas numa consulta por unidade, com a regra de pBuscaUltimaMovimentacao aplicada em memória.
 #include "book/PosicoesNaData.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "comum/Erro.h"
@@ -43,20 +44,35 @@ std::string fSubconsulta(const std::string& vLiteral, long vUnidade, bool vDepoi
 void PosicoesNaData::pForcarPorProduto(bool vForcar) { fForcarPorProduto() = vForcar; }
 
 std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData) {
+    return fSQLPosicoes(vBase, std::vector<long>{vUnidade}, vData);
+}
+
+std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const std::vector<long>& vUnidades,
+                                         const std::string& vData) {
     const std::string literal = vBase.Con_DataHora(Valor(vData), true, true, true);
-    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos. As
-    // subconsultas ficam nas condições das junções (e não numa tabela derivada, que o SQLite desfaz e então
-    // avalia cada subconsulta duas vezes); a do movimento depois da data só roda quando não há um até ela.
-    return "SELECT TABELA_PRO.CODIGO, A.Codigo_Contador AS ANTES, D.Codigo_Contador AS DEPOIS, "
-           "A.SALDO_QUANTIDADE AS A_SALDO, A.CUSTO_MEDIO AS A_CUSTO, "
-           "D.TIPO AS D_TIPO, D.MOVIMENTACAO AS D_MOVIMENTACAO, D.QUANTIDADE AS D_QUANTIDADE, "
-           "D.SALDO_QUANTIDADE AS D_SALDO, D.CUSTO_MEDIO AS D_CUSTO "
-           "FROM (TABELA_PRO LEFT JOIN TABELA_MOV AS A ON A.Codigo_Contador = (" +
-           fSubconsulta(literal, vUnidade, false) + ")) LEFT JOIN TABELA_MOV AS D ON D.Codigo_Contador = " +
-           "IIf(A.Codigo_Contador Is Null, (" + fSubconsulta(literal, vUnidade, true) + "), Null) " +
-           "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + vBase.Con_Boolean(true) + " AND (" +
-           vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + literal +
-           ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
+    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos de cada
+    // unidade (colunas com o número da unidade na lista: ANTES1, A_SALDO1, ...). As subconsultas ficam nas
+    // condições das junções (numa tabela derivada o SQLite a desfaz e avalia cada subconsulta duas vezes); a
+    // do movimento depois da data só roda quando não há um até ela. Várias unidades na mesma consulta leem
+    // as folhas do índice de cada produto uma vez só.
+    std::string colunas = "SELECT TABELA_PRO.CODIGO";
+    std::string origem = "TABELA_PRO";
+    for (size_t i = 0; i < vUnidades.size(); ++i) {
+        const std::string n = std::to_string(i + 1), a = "A" + n, d = "D" + n;
+        colunas += ", " + a + ".Codigo_Contador AS ANTES" + n + ", " + d + ".Codigo_Contador AS DEPOIS" + n + ", " +
+                   a + ".SALDO_QUANTIDADE AS A_SALDO" + n + ", " + a + ".CUSTO_MEDIO AS A_CUSTO" + n + ", " + d +
+                   ".TIPO AS D_TIPO" + n + ", " + d + ".MOVIMENTACAO AS D_MOVIMENTACAO" + n + ", " + d +
+                   ".QUANTIDADE AS D_QUANTIDADE" + n + ", " + d + ".SALDO_QUANTIDADE AS D_SALDO" + n + ", " + d +
+                   ".CUSTO_MEDIO AS D_CUSTO" + n;
+        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + a + " ON " + a + ".Codigo_Contador = (" +
+                 fSubconsulta(literal, vUnidades[i], false) + "))";
+        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = IIf(" + a +
+                 ".Codigo_Contador Is Null, (" + fSubconsulta(literal, vUnidades[i], true) + "), Null))";
+    }
+    if (origem.size() > 1 && origem.front() == '(') origem = origem.substr(1, origem.size() - 2);
+    return colunas + " FROM " + origem + " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " +
+           vBase.Con_Boolean(true) + " AND (" + vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") +
+           " OR TABELA_PRO.DATA_CADASTRO <= " + literal + ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
 }
 
 PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
@@ -68,43 +84,72 @@ PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
     emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1") && BaseDados().TipoBancoDados != 1;
 }
 
+void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {
+    if (!emLote_ || hojeOuDepois_) return;
+    std::vector<long> faltam;
+    for (long u : vUnidades)
+        if (!tabelas_.count(u) && std::find(faltam.begin(), faltam.end(), u) == faltam.end()) faltam.push_back(u);
+    // Até quatro unidades por consulta: as junções crescem com elas.
+    for (size_t i = 0; i < faltam.size(); i += 4)
+        pCarregar(std::vector<long>(faltam.begin() + static_cast<long>(i),
+                                    faltam.begin() + static_cast<long>(std::min(faltam.size(), i + 4))));
+}
+
 PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
     auto it = tabelas_.find(vUnidade);
     if (it != tabelas_.end()) return it->second;
+    pCarregar({vUnidade});
+    return tabelas_.at(vUnidade);
+}
 
+void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     Camada_BaseDados& base = BaseDados();
-    const std::string sSQL = fSQLPosicoes(base, vUnidade, fimDoDia_);
-    Tabela tabela;
+    const std::string sSQL = fSQLPosicoes(base, vUnidades, fimDoDia_);
+    std::vector<Tabela> tabelas(vUnidades.size());
+    struct Nomes {
+        std::string Antes, ASaldo, ACusto, Depois, DTipo, DMovimentacao, DQuantidade, DSaldo, DCusto;
+    };
+    std::vector<Nomes> nomes;
+    for (size_t i = 0; i < vUnidades.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        nomes.push_back({"ANTES" + n, "A_SALDO" + n, "A_CUSTO" + n, "DEPOIS" + n, "D_TIPO" + n, "D_MOVIMENTACAO" + n,
+                         "D_QUANTIDADE" + n, "D_SALDO" + n, "D_CUSTO" + n});
+    }
     for (;;) {
         try {
             std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
-            tabela.clear();
+            for (auto& t : tabelas) t.clear();
             for (; rs && !rs->EOF_(); rs->MoveNext()) {
                 const Valor& codigo = rs->fValor("CODIGO");
                 if (codigo.IsNull()) continue;
-                Linha l;
-                l.Codigo = codigo.fTexto();
-                const Valor& antes = rs->fValor("ANTES");
-                if (!antes.IsNull()) {
-                    l.Antes.Existe = true;
-                    l.Antes.Contador = static_cast<long long>(antes.fDouble());
-                    l.Antes.Saldo = rs->fValor("A_SALDO");
-                    l.Antes.Custo = rs->fValor("A_CUSTO");
+                const std::string texto = codigo.fTexto();
+                const std::string chave = UCase(texto);
+                for (size_t i = 0; i < vUnidades.size(); ++i) {
+                    const Nomes& n = nomes[i];
+                    Linha l;
+                    l.Codigo = texto;
+                    const Valor& antes = rs->fValor(n.Antes);
+                    if (!antes.IsNull()) {
+                        l.Antes.Existe = true;
+                        l.Antes.Contador = static_cast<long long>(antes.fDouble());
+                        l.Antes.Saldo = rs->fValor(n.ASaldo);
+                        l.Antes.Custo = rs->fValor(n.ACusto);
+                    }
+                    // O primeiro movimento depois da data só conta quando não há nenhum até ela.
+                    const Valor& depois = rs->fValor(n.Depois);
+                    if (!l.Antes.Existe && !depois.IsNull()) {
+                        l.Depois.Existe = true;
+                        l.Depois.Contador = static_cast<long long>(depois.fDouble());
+                        l.Depois.Tipo = rs->fValor(n.DTipo);
+                        l.Depois.Movimentacao = rs->fValor(n.DMovimentacao);
+                        l.Depois.Quantidade = rs->fValor(n.DQuantidade);
+                        l.Depois.Saldo = rs->fValor(n.DSaldo);
+                        l.Depois.Custo = rs->fValor(n.DCusto);
+                    }
+                    auto [pos, novo] = tabelas[i].try_emplace(chave, std::move(l));
+                    // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
+                    if (!novo) pos->second.Ambiguo = true;
                 }
-                // O primeiro movimento depois da data só conta quando não há nenhum até ela.
-                const Valor& depois = rs->fValor("DEPOIS");
-                if (!l.Antes.Existe && !depois.IsNull()) {
-                    l.Depois.Existe = true;
-                    l.Depois.Contador = static_cast<long long>(depois.fDouble());
-                    l.Depois.Tipo = rs->fValor("D_TIPO");
-                    l.Depois.Movimentacao = rs->fValor("D_MOVIMENTACAO");
-                    l.Depois.Quantidade = rs->fValor("D_QUANTIDADE");
-                    l.Depois.Saldo = rs->fValor("D_SALDO");
-                    l.Depois.Custo = rs->fValor("D_CUSTO");
-                }
-                auto [pos, novo] = tabela.try_emplace(UCase(l.Codigo), std::move(l));
-                // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
-                if (!novo) pos->second.Ambiguo = true;
             }
             if (rs) rs->Close();
             break;
@@ -118,7 +163,7 @@ PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
             throw ErroJaInformado(e);
         }
     }
-    return tabelas_.emplace(vUnidade, std::move(tabela)).first->second;
+    for (size_t i = 0; i < vUnidades.size(); ++i) tabelas_.emplace(vUnidades[i], std::move(tabelas[i]));
 }
 
 void PosicoesNaData::pCustoDoMovimento(Movimento& vMov, Moeda& vCusto) {

@@ -32,11 +32,16 @@ public:
 
     bool fEmLote() const { return emLote_; }
 
+    // Lê de uma vez as posições das unidades que a execução vai pedir (evita uma consulta por unidade).
+    void pPreparar(const std::vector<long>& vUnidades);
+
     // Força a busca de um em um (referência das comparações e da medição de desempenho).
     static void pForcarPorProduto(bool vForcar);
 
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);
+    static std::string fSQLPosicoes(const Camada_BaseDados& vBase, const std::vector<long>& vUnidades,
+                                    const std::string& vData);
 
 private:
     struct Movimento {
@@ -52,6 +57,7 @@ private:
     using Tabela = std::unordered_map<std::string, Linha>;
 
     Tabela& fTabela(long vUnidade);
+    void pCarregar(const std::vector<long>& vUnidades);
     void pCustoDoMovimento(Movimento& vMov, Moeda& vCusto);
 
     std::string dataApuracao_;

@@ -112,6 +112,11 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
 
         std::vector<TotalGrupo> totais(grupos.size());
         PosicoesNaData posicoes(DataApuracao);
+        {
+            std::vector<long> mov;
+            for (const auto& u : unidades) mov.push_back(fUnidadeMovimentos(u));
+            posicoes.pPreparar(mov);
+        }
         for (const auto& unidade : unidades) {
             const EstoquePDO pdo =
                 fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
