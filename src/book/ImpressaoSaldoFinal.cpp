@@ -156,15 +156,20 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
             produtos.push_back(std::move(p));
         }
         vProdutos.MoveFirst();
-        // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um.
+        // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um. A
+        // junção com os produtos só descarta notas que nenhuma das duas escolhas pode achar: as do dia da
+        // compra estão entre ela menos um dia e ela; a escolha até a data vale só para compra depois do dia.
         const std::string sql =
             "SELECT TABELA_NOTA2.CODIGO, TABELA_NOTA2.DIA, TABELA_NOTA2.TIPO, IIf(TABELA_NOTA2.DIA <= " +
             bd.Con_DataHora(Valor(fFimDoDia(vDataApuracao)), true, true, true) +
             ", 1, 0) AS ATE, TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
             "TABELA_NOTA2.QUANTIDADE"
-            " FROM (TABELA_NOTA2 LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = TABELA_NOTA1.LINK)"
+            " FROM ((TABELA_NOTA2 INNER JOIN TABELA_PRO ON TABELA_NOTA2.CODIGO = TABELA_PRO.CODIGO)"
+            " LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = TABELA_NOTA1.LINK)"
             " LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO"
-            " WHERE TABELA_NOTA2.TIPO IN (5,6)";
+            " WHERE TABELA_NOTA2.TIPO IN (5,6) AND ((TABELA_NOTA2.DIA >= TABELA_PRO.DATA_COMPRA - 1 AND"
+            " TABELA_NOTA2.DIA <= TABELA_PRO.DATA_COMPRA) OR TABELA_PRO.DATA_COMPRA > " +
+            bd.Con_DataHora(Valor(vDataApuracao), false, true, true) + " OR TABELA_PRO.DATA_COMPRA < 0)";
         auto rs = bd.CONSULTA_Carregar(sql, false, true, 270);
         for (; rs && !rs->EOF_(); rs->MoveNext()) {
             const Valor& codigo = rs->fValor("CODIGO");
