@@ -18,6 +18,7 @@
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ColacaoJet.h"
+#include "data/motor/MotorJet.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
@@ -222,6 +223,8 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     try {
         auto& cfg = ConfigBase();
         auto& bd = BaseDados();
+        // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
+        CacheReduzido cache(bd.fMotor());
         if (cfg.UsaUN) cfg.MinhaUN = UnidadeSelecionada.value_or(cfg.MinhaUN);
         const std::string D = fFimDoDia(DataApuracao);
 

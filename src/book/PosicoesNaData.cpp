@@ -8,6 +8,7 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ColacaoJet.h"
+#include "data/motor/MotorJet.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -104,6 +105,9 @@ PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
 
 void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     Camada_BaseDados& base = BaseDados();
+    // A consulta passa uma vez pelas folhas do índice e pela linha de cada produto: com o cache pequeno, as
+    // páginas lidas não ocupam memória nova (o que custa mais que relê-las).
+    CacheReduzido cache(base.fMotor());
     const std::string sSQL = fSQLPosicoes(base, vUnidades, fimDoDia_);
     std::vector<Tabela> tabelas(vUnidades.size());
     struct Nomes {

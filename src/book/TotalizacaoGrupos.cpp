@@ -14,6 +14,7 @@
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ColacaoJet.h"
+#include "data/motor/MotorJet.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
 
@@ -94,6 +95,8 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         auto& bd = BaseDados();
         const auto& cfg = ConfigBase();
         const std::string D = fFimDoDia(DataApuracao);
+        // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
+        CacheReduzido cache(bd.fMotor());
 
         // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
         const auto unidades = fUnidadesDaApuracao(cfg.UsaUN, UnidadeSelecionada.value_or(-1));

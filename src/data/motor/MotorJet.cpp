@@ -157,9 +157,10 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         pRegistrarColacaoJet(db);
         FuncoesJet::pRegistrar(db);
         MotorJetGatilhos::pRegistrarFuncoes(db);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
-                     nullptr, nullptr, nullptr);
+        const std::string pragmas = "PRAGMA cache_size=-" + std::to_string(CachePadraoKiB) +
+                                    "; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;";
+        sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+        cacheKiB_ = CachePadraoKiB;
         if (!vSomenteLeitura) sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
 
         conexao_ = std::make_shared<ConexaoJet>();
@@ -625,6 +626,29 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
         }
         return fLer(e.Comando, literais, dao::dbOpenSnapshot, false, datas);
     });
+}
+
+void MotorJet::pTamanhoCache(long vKiB) {
+    fProteger([&] {
+        const long kib = vKiB > 0 ? vKiB : CachePadraoKiB;
+        MotorJetComando::pExecutar(fBanco(), "PRAGMA cache_size=-" + std::to_string(kib), OrigemEngine);
+        cacheKiB_ = kib;
+    });
+}
+
+CacheReduzido::CacheReduzido(Motor* vMotor, long vKiB) : motor_(dynamic_cast<MotorJet*>(vMotor)) {
+    // Base fechada ou de outro motor: nada muda.
+    if (motor_ && !motor_->fAberto()) motor_ = nullptr;
+    if (!motor_) return;
+    anterior_ = motor_->fTamanhoCache();
+    motor_->pTamanhoCache(std::min(vKiB, anterior_));
+}
+
+CacheReduzido::~CacheReduzido() {
+    try {
+        if (motor_ && motor_->fAberto()) motor_->pTamanhoCache(anterior_);
+    } catch (...) {
+    }
 }
 
 std::vector<std::string> MotorJet::fPlanoConsulta(const std::string& vJet) {

@@ -59,6 +59,11 @@ public:
     std::vector<std::string> fPlanoConsulta(const std::string& vJet);
     size_t fComandosEmCache() const { return cache_.fTamanho(); }
     int fNivelTransacao() const { return nivelTransacao_; }
+    // Cache de páginas da conexão em KiB (0 = o padrão da abertura). Uma leitura que passa uma vez por muitas
+    // páginas roda melhor com ele pequeno: não adianta guardar o que não será relido.
+    void pTamanhoCache(long vKiB);
+    long fTamanhoCache() const { return cacheKiB_; }
+    static constexpr long CachePadraoKiB = 65536;
 
     // Valor de uma chave ("pwd", "SERVER", ...) num texto de conexão "chave=valor;...".
     static std::string fParametroConexao(const std::string& vConnect, const std::string& vChave);
@@ -88,8 +93,23 @@ private:
     std::string caminho_;
     bool exclusivo_ = false;
     int nivelTransacao_ = 0;
+    long cacheKiB_ = CachePadraoKiB;
     std::vector<std::string> anexadas_;  // bases externas (MS ACCESS;DATABASE=...) já anexadas
     std::vector<ErroMotor> erros_;
+};
+
+// Enquanto existe, o cache de páginas da base (quando é deste motor) fica pequeno; no fim volta ao padrão.
+// Para leituras de uma passada só, cujas páginas não serão relidas.
+class CacheReduzido {
+public:
+    explicit CacheReduzido(Motor* vMotor, long vKiB = 2048);
+    ~CacheReduzido();
+    CacheReduzido(const CacheReduzido&) = delete;
+    CacheReduzido& operator=(const CacheReduzido&) = delete;
+
+private:
+    MotorJet* motor_ = nullptr;
+    long anterior_ = 0;  // dentro de outro, volta ao tamanho dele
 };
 
 } // namespace tavix
