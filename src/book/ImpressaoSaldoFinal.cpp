@@ -140,7 +140,8 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
     try {
         const double apuracao = *fLerData(vDataApuracao);
         const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
-        for (vProdutos.MoveFirst(); !vProdutos.EOF_(); vProdutos.MoveNext()) {
+        // O conjunto chega no primeiro produto (ou vazio, sem registro corrente) e volta ao primeiro no fim.
+        for (; !vProdutos.EOF_(); vProdutos.MoveNext()) {
             Produto p;
             p.Codigo = vProdutos.fValor("CODIGO").fTextoOuVazio();
             const Valor& dataCompra = vProdutos.fValor("DATA_COMPRA");
@@ -156,6 +157,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
             }
             produtos.push_back(std::move(p));
         }
+        if (produtos.empty()) return std::vector<std::string>();
         vProdutos.MoveFirst();
         // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um. A
         // junção com os produtos só descarta notas que nenhuma das duas escolhas pode achar: as do dia da
@@ -199,7 +201,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
         }
         if (rs) rs->Close();
     } catch (const ErroTavix&) {
-        vProdutos.MoveFirst();
+        if (!produtos.empty()) vProdutos.MoveFirst();
         return std::nullopt;
     }
     std::vector<std::string> r(produtos.size());
