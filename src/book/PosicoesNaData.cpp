@@ -122,7 +122,10 @@ void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     for (;;) {
         try {
             std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
-            for (auto& t : tabelas) t.clear();
+            for (auto& t : tabelas) {
+                t.clear();
+                if (rs) t.reserve(static_cast<size_t>(rs->RecordCount()));
+            }
             for (; rs && !rs->EOF_(); rs->MoveNext()) {
                 const Valor& codigo = rs->fValor("CODIGO");
                 if (codigo.IsNull()) continue;
