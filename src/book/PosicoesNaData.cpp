@@ -145,13 +145,14 @@ void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
                     // O primeiro movimento depois da data só conta quando não há nenhum até ela.
                     const Valor& depois = rs->fValor(n.Depois);
                     if (!l.Antes.Existe && !depois.IsNull()) {
-                        l.Depois.Existe = true;
-                        l.Depois.Contador = static_cast<long long>(depois.fDouble());
-                        l.Depois.Tipo = rs->fValor(n.DTipo);
-                        l.Depois.Movimentacao = rs->fValor(n.DMovimentacao);
-                        l.Depois.Quantidade = rs->fValor(n.DQuantidade);
-                        l.Depois.Saldo = rs->fValor(n.DSaldo);
-                        l.Depois.Custo = rs->fValor(n.DCusto);
+                        l.Depois = std::make_unique<MovimentoDepois>();
+                        l.Depois->Existe = true;
+                        l.Depois->Contador = static_cast<long long>(depois.fDouble());
+                        l.Depois->Tipo = rs->fValor(n.DTipo);
+                        l.Depois->Movimentacao = rs->fValor(n.DMovimentacao);
+                        l.Depois->Quantidade = rs->fValor(n.DQuantidade);
+                        l.Depois->Saldo = rs->fValor(n.DSaldo);
+                        l.Depois->Custo = rs->fValor(n.DCusto);
                     }
                     auto [pos, novo] = tabelas[i].try_emplace(chave, std::move(l));
                     // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
@@ -200,8 +201,8 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
             if (l.Antes.Existe) {
                 pCustoDoMovimento(l.Antes, p.Custo);
                 if (!l.Antes.Saldo.IsNull()) p.Quantidade = l.Antes.Saldo.fDouble();
-            } else if (l.Depois.Existe) {
-                Movimento& m = l.Depois;
+            } else if (l.Depois) {
+                MovimentoDepois& m = *l.Depois;
                 const long tipo = m.Tipo.IsNull() ? -1 : static_cast<long>(m.Tipo.fLong());
                 if (tipo == 10) {
                     if (!m.Saldo.IsNull()) p.Quantidade = m.Saldo.fDouble();

@@ -1,6 +1,7 @@
 // Posições na data de todos os produtos de uma execução (livro, totais por grupo, saldo final), lidas de uma vez.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,15 +45,21 @@ public:
                                     const std::string& vData);
 
 private:
+    // Do movimento até a data bastam saldo e custo; o de depois dela (raro) vem inteiro, à parte: a tabela
+    // de um livro grande fica com um terço da memória.
     struct Movimento {
         bool Existe = false;
         long long Contador = 0;
-        Valor Tipo, Movimentacao, Quantidade, Saldo, Custo;
+        Valor Saldo, Custo;
+    };
+    struct MovimentoDepois : Movimento {
+        Valor Tipo, Movimentacao, Quantidade;
     };
     struct Linha {
         std::string Codigo;
         bool Ambiguo = false;
-        Movimento Antes, Depois;
+        Movimento Antes;
+        std::unique_ptr<MovimentoDepois> Depois;
     };
     using Tabela = std::unordered_map<std::string, Linha>;
 
