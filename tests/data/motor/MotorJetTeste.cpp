@@ -457,3 +457,29 @@ TEST_F(MotorJetTeste, OutraBaseComSenhaPedeASenha) {
     m.pAbrir(outra, false, false, ";pwd=girassol");
     EXPECT_EQ(m.fAbrirRecordset("SELECT * FROM TABELA_GRADE", 4)->RecordCount(), 1);
 }
+
+// ---------- cache de páginas ----------
+
+TEST_F(MotorJetTeste, CacheReduzidoVoltaAoTamanhoDeAntesMesmoAninhado) {
+    EXPECT_EQ(motor.fTamanhoCache(), MotorJet::CachePadraoKiB);
+    {
+        CacheReduzido fora(&motor);
+        EXPECT_EQ(motor.fTamanhoCache(), 2048);
+        {
+            // Um pedido maior dentro de um menor não aumenta o cache; ao sair, volta ao de fora.
+            CacheReduzido dentro(&motor, 4096);
+            EXPECT_EQ(motor.fTamanhoCache(), 2048);
+            CacheReduzido menor(&motor, 512);
+            EXPECT_EQ(motor.fTamanhoCache(), 512);
+            auto rs = motor.fAbrirRecordset("SELECT CODIGO FROM TABELA_PRO ORDER BY CODIGO", dao::dbOpenSnapshot);
+            EXPECT_EQ(rs->RecordCount(), 4);
+        }
+        EXPECT_EQ(motor.fTamanhoCache(), 2048);
+    }
+    EXPECT_EQ(motor.fTamanhoCache(), MotorJet::CachePadraoKiB);
+    // Sem motor do Jet (ou com a base fechada) nada acontece.
+    CacheReduzido nenhum(nullptr);
+    motor.pFechar();
+    CacheReduzido fechado(&motor);
+    EXPECT_FALSE(motor.fAberto());
+}
