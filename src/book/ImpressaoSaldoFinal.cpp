@@ -226,7 +226,8 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         auto& cfg = ConfigBase();
         auto& bd = BaseDados();
         // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
-        CacheReduzido cache(bd.fMotor());
+        std::optional<CacheReduzido> cache;
+        cache.emplace(bd.fMotor());
         if (cfg.UsaUN) cfg.MinhaUN = UnidadeSelecionada.value_or(cfg.MinhaUN);
         const std::string D = fFimDoDia(DataApuracao);
 
@@ -328,6 +329,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             painel_->pValor(++progresso);
         }
         if (rs) rs->Close();
+        cache.reset();  // a gravação dos custos volta ao cache normal
         posicoes.pGravarCustos();
         saida_->pFechar();
         if (gravados == 0)

@@ -2,6 +2,7 @@
 #include "book/TotalizacaoGrupos.h"
 
 #include <map>
+#include <optional>
 
 #include "book/DadosEmpresa.h"
 #include "book/Impressao.h"
@@ -96,7 +97,8 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         const auto& cfg = ConfigBase();
         const std::string D = fFimDoDia(DataApuracao);
         // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
-        CacheReduzido cache(bd.fMotor());
+        std::optional<CacheReduzido> cache;
+        cache.emplace(bd.fMotor());
 
         // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
         const auto unidades = fUnidadesDaApuracao(cfg.UsaUN, UnidadeSelecionada.value_or(-1));
@@ -163,6 +165,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             }
         }
 
+        cache.reset();  // a gravação dos custos volta ao cache normal
         posicoes.pGravarCustos();
 
         double quantidadeTotal = 0;
