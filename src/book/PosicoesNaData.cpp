@@ -110,56 +110,74 @@ void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     CacheReduzido cache(base.fMotor());
     const std::string sSQL = fSQLPosicoes(base, vUnidades, fimDoDia_);
     std::vector<Tabela> tabelas(vUnidades.size());
-    struct Nomes {
-        std::string Antes, ASaldo, ACusto, Depois, DTipo, DMovimentacao, DQuantidade, DSaldo, DCusto;
-    };
-    std::vector<Nomes> nomes;
+    // Colunas pela ordem: CODIGO e, de cada unidade, as nove do movimento até a data e do de depois dela.
+    constexpr size_t PorUnidade = 9;
+    std::vector<std::string> colunas = {"CODIGO"};
     for (size_t i = 0; i < vUnidades.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        nomes.push_back({"ANTES" + n, "A_SALDO" + n, "A_CUSTO" + n, "DEPOIS" + n, "D_TIPO" + n, "D_MOVIMENTACAO" + n,
-                         "D_QUANTIDADE" + n, "D_SALDO" + n, "D_CUSTO" + n});
+        for (const char* c : {"ANTES", "A_SALDO", "A_CUSTO", "DEPOIS", "D_TIPO", "D_MOVIMENTACAO", "D_QUANTIDADE",
+                              "D_SALDO", "D_CUSTO"})
+            colunas.push_back(c + n);
     }
+    // Uma linha da consulta, com vCampo(k) = valor da coluna colunas[k].
+    auto linha = [&](const auto& vCampo) {
+        const Valor& codigo = vCampo(0);
+        if (codigo.IsNull()) return;
+        const std::string texto = codigo.fTexto();
+        const std::string chave = UCase(texto);
+        for (size_t i = 0; i < vUnidades.size(); ++i) {
+            const size_t c = 1 + i * PorUnidade;
+            Linha l;
+            l.Codigo = texto;
+            const Valor& antes = vCampo(c);
+            if (!antes.IsNull()) {
+                l.Antes.Existe = true;
+                l.Antes.Contador = static_cast<long long>(antes.fDouble());
+                l.Antes.Saldo = vCampo(c + 1);
+                l.Antes.Custo = vCampo(c + 2);
+            }
+            // O primeiro movimento depois da data só conta quando não há nenhum até ela.
+            const Valor& depois = vCampo(c + 3);
+            if (!l.Antes.Existe && !depois.IsNull()) {
+                l.Depois = std::make_unique<MovimentoDepois>();
+                l.Depois->Existe = true;
+                l.Depois->Contador = static_cast<long long>(depois.fDouble());
+                l.Depois->Tipo = vCampo(c + 4);
+                l.Depois->Movimentacao = vCampo(c + 5);
+                l.Depois->Quantidade = vCampo(c + 6);
+                l.Depois->Saldo = vCampo(c + 7);
+                l.Depois->Custo = vCampo(c + 8);
+            }
+            auto [pos, novo] = tabelas[i].try_emplace(chave, std::move(l));
+            // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
+            if (!novo) pos->second.Ambiguo = true;
+        }
+    };
     for (;;) {
         try {
-            std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
-            for (auto& t : tabelas) {
-                t.clear();
-                if (rs) t.reserve(static_cast<size_t>(rs->RecordCount()));
+            for (auto& t : tabelas) t.clear();
+            if (auto* motor = dynamic_cast<MotorJet*>(base.fMotor())) {
+                // Neste motor as linhas vêm uma a uma, sem montar o conjunto inteiro na memória.
+                std::vector<size_t> indices;
+                motor->pPercorrer(
+                    sSQL,
+                    [&](const std::vector<std::string>& vNomes) {
+                        for (const auto& c : colunas) {
+                            size_t k = 0;
+                            while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
+                            if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
+                            indices.push_back(k);
+                        }
+                    },
+                    [&](const std::vector<Valor>& vLinha) {
+                        linha([&](size_t k) -> const Valor& { return vLinha[indices[k]]; });
+                    });
+            } else {
+                std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
+                for (; rs && !rs->EOF_(); rs->MoveNext())
+                    linha([&](size_t k) -> const Valor& { return rs->fValor(colunas[k]); });
+                if (rs) rs->Close();
             }
-            for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                const Valor& codigo = rs->fValor("CODIGO");
-                if (codigo.IsNull()) continue;
-                const std::string texto = codigo.fTexto();
-                const std::string chave = UCase(texto);
-                for (size_t i = 0; i < vUnidades.size(); ++i) {
-                    const Nomes& n = nomes[i];
-                    Linha l;
-                    l.Codigo = texto;
-                    const Valor& antes = rs->fValor(n.Antes);
-                    if (!antes.IsNull()) {
-                        l.Antes.Existe = true;
-                        l.Antes.Contador = static_cast<long long>(antes.fDouble());
-                        l.Antes.Saldo = rs->fValor(n.ASaldo);
-                        l.Antes.Custo = rs->fValor(n.ACusto);
-                    }
-                    // O primeiro movimento depois da data só conta quando não há nenhum até ela.
-                    const Valor& depois = rs->fValor(n.Depois);
-                    if (!l.Antes.Existe && !depois.IsNull()) {
-                        l.Depois = std::make_unique<MovimentoDepois>();
-                        l.Depois->Existe = true;
-                        l.Depois->Contador = static_cast<long long>(depois.fDouble());
-                        l.Depois->Tipo = rs->fValor(n.DTipo);
-                        l.Depois->Movimentacao = rs->fValor(n.DMovimentacao);
-                        l.Depois->Quantidade = rs->fValor(n.DQuantidade);
-                        l.Depois->Saldo = rs->fValor(n.DSaldo);
-                        l.Depois->Custo = rs->fValor(n.DCusto);
-                    }
-                    auto [pos, novo] = tabelas[i].try_emplace(chave, std::move(l));
-                    // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
-                    if (!novo) pos->second.Ambiguo = true;
-                }
-            }
-            if (rs) rs->Close();
             break;
         } catch (const ErroTavix& e) {
             if (Camada_BaseDados::fErroBaseOcupada(e.Numero())) {

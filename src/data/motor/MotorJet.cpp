@@ -628,6 +628,42 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
     });
 }
 
+void MotorJet::pPercorrer(const std::string& vSQL,
+                          const std::function<void(const std::vector<std::string>&)>& vInicio,
+                          const std::function<void(const std::vector<Valor>&)>& vLinha) {
+    fProteger([&] {
+        sqlite3* db = fBanco();
+        FormaJet forma = fFormaJet(vSQL);
+        MotorJetCache::Entrada& e = fEntrada(forma.Chave);
+        if (!e.Comando || sqlite3_column_count(e.Comando) == 0) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        sqlite3_stmt* st = e.Comando;
+        const std::vector<std::string> datas = e.ColunasData;
+        Reinicio r{st};
+        pLigarLiterais(st, fLiterais(e, forma.Literais));
+        // Tipos como em fLer: o declarado da coluna, ou data para as expressões de data.
+        const int n = sqlite3_column_count(st);
+        std::vector<std::string> nomes;
+        std::vector<int> tipos;
+        for (int i = 0; i < n; ++i) {
+            const char* nome = sqlite3_column_name(st, i);
+            nomes.emplace_back(nome ? nome : "");
+            const char* decl = sqlite3_column_decltype(st, i);
+            auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
+            if (!decl && std::find(datas.begin(), datas.end(), fMaiusculo(nomes.back())) != datas.end())
+                t = {dao::dbDate, 8};
+            tipos.push_back(t.Dao);
+        }
+        vInicio(nomes);
+        std::vector<Valor> linha(static_cast<size_t>(n));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int k = 0; k < n; ++k) linha[static_cast<size_t>(k)] = MotorJetTipos::fValorColuna(st, k, tipos[static_cast<size_t>(k)]);
+            vLinha(linha);
+        }
+        if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
+    });
+}
+
 void MotorJet::pTamanhoCache(long vKiB) {
     fProteger([&] {
         const long kib = vKiB > 0 ? vKiB : CachePadraoKiB;

@@ -1,5 +1,6 @@
 // O motor do arquivo Tavix.mdb: o Jet sobre o SQLite (senha, .ldb, tradução em cache, conjuntos do DAO).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     // Só deste motor: DDL já traduzida, o plano do SQLite de uma consulta do Jet e o tamanho do cache.
     void pExecutarDefinicao(const DefinicaoJet& vDef);
     std::vector<std::string> fPlanoConsulta(const std::string& vJet);
+    // Uma consulta lida linha a linha, sem montar o conjunto de registros: vInicio recebe os nomes das colunas,
+    // vLinha os valores de cada linha (os mesmos que fAbrirRecordset daria); os erros, como os dele.
+    void pPercorrer(const std::string& vSQL, const std::function<void(const std::vector<std::string>&)>& vInicio,
+                    const std::function<void(const std::vector<Valor>&)>& vLinha);
     size_t fComandosEmCache() const { return cache_.fTamanho(); }
     int fNivelTransacao() const { return nivelTransacao_; }
     // Cache de páginas da conexão em KiB (0 = o padrão da abertura). Uma leitura que passa uma vez por muitas

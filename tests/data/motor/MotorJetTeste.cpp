@@ -483,3 +483,32 @@ TEST_F(MotorJetTeste, CacheReduzidoVoltaAoTamanhoDeAntesMesmoAninhado) {
     CacheReduzido fechado(&motor);
     EXPECT_FALSE(motor.fAberto());
 }
+
+TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
+    // Colunas de tabela de vários tipos, nulos e uma expressão de data.
+    const std::string sql = "SELECT CODIGO, PRECO, QT, ATIVO, CADASTRO, OBS, DATEADD('d', 1, CADASTRO) AS DEPOIS "
+                            "FROM TABELA_PRO ORDER BY CODIGO";
+    auto rs = motor.fAbrirRecordset(sql, dao::dbOpenSnapshot);
+    std::vector<std::string> nomes;
+    size_t linhas = 0;
+    motor.pPercorrer(
+        sql, [&](const std::vector<std::string>& vNomes) { nomes = vNomes; },
+        [&](const std::vector<Valor>& vLinha) {
+            ASSERT_FALSE(rs->EOF_());
+            ASSERT_EQ(vLinha.size(), nomes.size());
+            for (size_t k = 0; k < nomes.size(); ++k) {
+                const Valor& esperado = rs->fValor(nomes[k]);
+                EXPECT_TRUE(vLinha[k] == esperado && vLinha[k].fTipo() == esperado.fTipo()) << nomes[k];
+            }
+            rs->MoveNext();
+            ++linhas;
+        });
+    EXPECT_EQ(linhas, 4u);
+    EXPECT_TRUE(rs->EOF_());
+    ASSERT_EQ(nomes.size(), 7u);
+    EXPECT_EQ(nomes[6], "DEPOIS");
+    // Tabela inexistente: o mesmo erro da abertura do conjunto.
+    const int esperado = fNumeroErro([&] { motor.fAbrirRecordset("SELECT X FROM NAO_EXISTE", dao::dbOpenSnapshot); });
+    EXPECT_EQ(fNumeroErro([&] { motor.pPercorrer("SELECT X FROM NAO_EXISTE", [](auto&) {}, [](auto&) {}); }),
+              esperado);
+}
