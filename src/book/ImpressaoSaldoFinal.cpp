@@ -173,17 +173,18 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
             " WHERE TABELA_NOTA2.TIPO IN (5,6) AND ((TABELA_NOTA2.DIA >= TABELA_PRO.DATA_COMPRA - 1 AND"
             " TABELA_NOTA2.DIA <= TABELA_PRO.DATA_COMPRA) OR TABELA_PRO.DATA_COMPRA > " +
             bd.Con_DataHora(Valor(vDataApuracao), false, true, true) + " OR TABELA_PRO.DATA_COMPRA < 0)";
-        auto rs = bd.CONSULTA_Carregar(sql, false, true, 270);
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            const Valor& codigo = rs->fValor("CODIGO");
-            const Valor& dia = rs->fValor("DIA");
-            if (codigo.IsNull() || dia.IsNull()) continue;
+        // Uma linha da consulta, com vCampo(k) = valor da coluna Colunas[k].
+        static const char* const Colunas[] = {"CODIGO", "DIA", "TIPO", "ATE", "VALOR", "QUANTIDADE", "NOMEFOR", "NUMNOTA"};
+        auto linha = [&](const auto& vCampo) {
+            const Valor& codigo = vCampo(0);
+            const Valor& dia = vCampo(1);
+            if (codigo.IsNull() || dia.IsNull()) return;
             auto it = porChave.find(UCase(codigo.fTexto()));
-            if (it == porChave.end()) continue;
+            if (it == porChave.end()) return;
             const std::string c = codigo.fTexto();
             const double d = dia.fDataSerial();
-            const long tipo = static_cast<long>(rs->fValor("TIPO").fLong());
-            const bool ate = rs->fValor("ATE").fLong() != 0;
+            const long tipo = static_cast<long>(vCampo(2).fLong());
+            const bool ate = vCampo(3).fLong() != 0;
             for (size_t i : it->second) {
                 Produto& p = produtos[i];
                 if (p.AteAData ? !ate : d != p.Dia) continue;
@@ -193,13 +194,34 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
                 p.Achou = true;
                 p.MelhorDia = d;
                 p.MelhorTipo = tipo;
-                p.Valor_ = rs->fValor("VALOR");
-                p.Quantidade = rs->fValor("QUANTIDADE");
-                p.Nome = rs->fValor("NOMEFOR");
-                p.Nota = rs->fValor("NUMNOTA");
+                p.Valor_ = vCampo(4);
+                p.Quantidade = vCampo(5);
+                p.Nome = vCampo(6);
+                p.Nota = vCampo(7);
             }
+        };
+        if (auto* motor = dynamic_cast<MotorJet*>(bd.fMotor())) {
+            // Neste motor as notas vêm uma a uma, sem montar o conjunto inteiro na memória.
+            std::vector<size_t> indices;
+            motor->pPercorrer(
+                sql,
+                [&](const std::vector<std::string>& vNomes) {
+                    for (const char* c : Colunas) {
+                        size_t k = 0;
+                        while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
+                        if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
+                        indices.push_back(k);
+                    }
+                },
+                [&](const std::vector<Valor>& vLinha) {
+                    linha([&](size_t k) -> const Valor& { return vLinha[indices[k]]; });
+                });
+        } else {
+            auto rs = bd.CONSULTA_Carregar(sql, false, true, 270);
+            for (; rs && !rs->EOF_(); rs->MoveNext())
+                linha([&](size_t k) -> const Valor& { return rs->fValor(Colunas[k]); });
+            if (rs) rs->Close();
         }
-        if (rs) rs->Close();
     } catch (const ErroTavix&) {
         if (!produtos.empty()) vProdutos.MoveFirst();
         return std::nullopt;
