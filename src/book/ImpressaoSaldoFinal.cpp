@@ -1,5 +1,6 @@
 // O arquivo de saldo final: posição na data calculada numa só consulta, mais o PDO e a última compra.
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "comum/Formato.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/motor/ColacaoJet.h"
+#include "data/motor/MotorJet.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
@@ -35,6 +38,24 @@ std::string Impressao::fSQLSaldoFinal(const PedidoLivro& vPedido) {
            " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
 }
 
+namespace {
+
+// Os campos da última compra no arquivo, a partir da linha da nota achada.
+std::string fTextoCompra(const Valor& valor, const Valor& quantidade, const Valor& vCodigoForn, const Valor& nome,
+                         const Valor& nota) {
+    std::string r;
+    const double qtd = quantidade.IsNull() ? 0.0 : quantidade.fDouble();
+    const Moeda total = valor.IsNull() ? Moeda() : valor.fMoeda();
+    r += (qtd > 0 ? Format(total.fParaDouble() / qtd, "Standard") : std::string("0")) + ";";
+    r += (valor.IsNull() ? std::string("0") : valor.fTexto()) + ";";
+    r += LayoutSaldoFinal::fCampo(vCodigoForn) + ";";
+    r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : LayoutSaldoFinal::fCampo(nome)) + ";";
+    r += (nota.IsNull() ? std::string("0") : LayoutSaldoFinal::fCampo(nota)) + ";";
+    return r;
+}
+
+} // namespace
+
 std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
                                                const Valor& vCodigoForn) {
     try {
@@ -55,19 +76,9 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
             " ORDER BY TABELA_NOTA2.DIA DESC";
         auto rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
         std::string r;
-        if (rs && !rs->EOF_()) {
-            const Valor& valor = rs->fValor("VALOR");
-            const Valor& quantidade = rs->fValor("QUANTIDADE");
-            const double qtd = quantidade.IsNull() ? 0.0 : quantidade.fDouble();
-            const Moeda total = valor.IsNull() ? Moeda() : valor.fMoeda();
-            r += (qtd > 0 ? Format(total.fParaDouble() / qtd, "Standard") : std::string("0")) + ";";
-            r += (valor.IsNull() ? std::string("0") : valor.fTexto()) + ";";
-            r += LayoutSaldoFinal::fCampo(vCodigoForn) + ";";
-            const Valor& nome = rs->fValor("NOMEFOR");
-            r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : LayoutSaldoFinal::fCampo(nome)) + ";";
-            const Valor& nota = rs->fValor("NUMNOTA");
-            r += (nota.IsNull() ? std::string("0") : LayoutSaldoFinal::fCampo(nota)) + ";";
-        }
+        if (rs && !rs->EOF_())
+            r = fTextoCompra(rs->fValor("VALOR"), rs->fValor("QUANTIDADE"), vCodigoForn, rs->fValor("NOMEFOR"),
+                             rs->fValor("NUMNOTA"));
         if (rs) rs->Close();
         return r;
     } catch (const ErroTavix& e) {
@@ -105,6 +116,122 @@ std::unordered_map<std::string, double> fEstoquesDaUnidade(Camada_BaseDados& bd,
     return r;
 }
 
+// A última compra de todos os produtos do arquivo numa consulta só: as notas dos tipos 5 e 6 lidas de uma vez
+// e, para cada produto, a mesma escolha da busca de um em um (fBuscaDadosUltimaCompra): o dia mais recente
+// entre as notas do código (mesma comparação do Jet) até o fim da data, ou do dia da compra; no empate, a
+// primeira na ordem do índice (tipo, depois ordem de gravação). Um texto por linha de vProdutos, na ordem dela;
+// vazio quando não há nota. Falha: nada (cada produto segue pela busca de um em um).
+std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Recordset& vProdutos,
+                                                        const std::string& vDataApuracao) {
+    struct Produto {
+        std::string Codigo;
+        Valor CodigoForn;
+        bool AteAData = false;  // compra depois da data: vale a nota mais recente até ela
+        double Dia = 0;         // senão, só as notas do dia da compra
+        bool Achou = false;
+        double MelhorDia = 0;
+        long MelhorTipo = 0;
+        Valor Valor_, Quantidade, Nome, Nota;
+    };
+    std::vector<Produto> produtos;
+    std::unordered_map<std::string, std::vector<size_t>> porChave;
+    try {
+        const double apuracao = *fLerData(vDataApuracao);
+        const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
+        // O conjunto chega no primeiro produto (ou vazio, sem registro corrente) e volta ao primeiro no fim.
+        for (; !vProdutos.EOF_(); vProdutos.MoveNext()) {
+            Produto p;
+            p.Codigo = vProdutos.fValor("CODIGO").fTextoOuVazio();
+            const Valor& dataCompra = vProdutos.fValor("DATA_COMPRA");
+            if (!dataCompra.IsNull()) {
+                p.CodigoForn = vProdutos.fValor("CODIGO_FORN");
+                p.AteAData = Format(dataCompra, "yyyy/mm/dd") > apuracaoTexto;
+                if (!p.AteAData) {
+                    const auto dia = fLerData(Format(dataCompra, "dd/mm/yyyy"));
+                    if (!dia) return std::nullopt;
+                    p.Dia = *dia;
+                }
+                porChave[UCase(p.Codigo)].push_back(produtos.size());
+            }
+            produtos.push_back(std::move(p));
+        }
+        if (produtos.empty()) return std::vector<std::string>();
+        vProdutos.MoveFirst();
+        // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um. A
+        // junção com os produtos só descarta notas que nenhuma das duas escolhas pode achar: as do dia da
+        // compra estão entre ela menos um dia e ela; a escolha até a data vale só para compra depois do dia.
+        const std::string sql =
+            "SELECT TABELA_NOTA2.CODIGO, TABELA_NOTA2.DIA, TABELA_NOTA2.TIPO, IIf(TABELA_NOTA2.DIA <= " +
+            bd.Con_DataHora(Valor(fFimDoDia(vDataApuracao)), true, true, true) +
+            ", 1, 0) AS ATE, TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
+            "TABELA_NOTA2.QUANTIDADE"
+            " FROM ((TABELA_NOTA2 INNER JOIN TABELA_PRO ON TABELA_NOTA2.CODIGO = TABELA_PRO.CODIGO)"
+            " LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = TABELA_NOTA1.LINK)"
+            " LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO"
+            " WHERE TABELA_NOTA2.TIPO IN (5,6) AND ((TABELA_NOTA2.DIA >= TABELA_PRO.DATA_COMPRA - 1 AND"
+            " TABELA_NOTA2.DIA <= TABELA_PRO.DATA_COMPRA) OR TABELA_PRO.DATA_COMPRA > " +
+            bd.Con_DataHora(Valor(vDataApuracao), false, true, true) + " OR TABELA_PRO.DATA_COMPRA < 0)";
+        // Uma linha da consulta, com vCampo(k) = valor da coluna Colunas[k].
+        static const char* const Colunas[] = {"CODIGO", "DIA", "TIPO", "ATE", "VALOR", "QUANTIDADE", "NOMEFOR", "NUMNOTA"};
+        auto linha = [&](const auto& vCampo) {
+            const Valor& codigo = vCampo(0);
+            const Valor& dia = vCampo(1);
+            if (codigo.IsNull() || dia.IsNull()) return;
+            auto it = porChave.find(UCase(codigo.fTexto()));
+            if (it == porChave.end()) return;
+            const std::string c = codigo.fTexto();
+            const double d = dia.fDataSerial();
+            const long tipo = static_cast<long>(vCampo(2).fLong());
+            const bool ate = vCampo(3).fLong() != 0;
+            for (size_t i : it->second) {
+                Produto& p = produtos[i];
+                if (p.AteAData ? !ate : d != p.Dia) continue;
+                if (fCompararJet(c, p.Codigo) != 0) continue;
+                // Mais recente primeiro; no empate fica a primeira lida do menor tipo.
+                if (p.Achou && (d < p.MelhorDia || (d == p.MelhorDia && tipo >= p.MelhorTipo))) continue;
+                p.Achou = true;
+                p.MelhorDia = d;
+                p.MelhorTipo = tipo;
+                p.Valor_ = vCampo(4);
+                p.Quantidade = vCampo(5);
+                p.Nome = vCampo(6);
+                p.Nota = vCampo(7);
+            }
+        };
+        if (auto* motor = dynamic_cast<MotorJet*>(bd.fMotor())) {
+            // Neste motor as notas vêm uma a uma, sem montar o conjunto inteiro na memória.
+            std::vector<size_t> indices;
+            motor->pPercorrer(
+                sql,
+                [&](const std::vector<std::string>& vNomes) {
+                    for (const char* c : Colunas) {
+                        size_t k = 0;
+                        while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
+                        if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
+                        indices.push_back(k);
+                    }
+                },
+                [&](const std::vector<Valor>& vLinha) {
+                    linha([&](size_t k) -> const Valor& { return vLinha[indices[k]]; });
+                });
+        } else {
+            auto rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
+            for (; rs && !rs->EOF_(); rs->MoveNext())
+                linha([&](size_t k) -> const Valor& { return rs->fValor(Colunas[k]); });
+            if (rs) rs->Close();
+        }
+    } catch (const ErroTavix&) {
+        if (!produtos.empty()) vProdutos.MoveFirst();
+        return std::nullopt;
+    }
+    std::vector<std::string> r(produtos.size());
+    for (size_t i = 0; i < produtos.size(); ++i) {
+        const Produto& p = produtos[i];
+        if (p.Achou) r[i] = fTextoCompra(p.Valor_, p.Quantidade, p.CodigoForn, p.Nome, p.Nota);
+    }
+    return r;
+}
+
 } // namespace
 
 Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
@@ -116,6 +243,9 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     try {
         const PedidoLivro& P = Pedido;
         auto& bd = BaseDados();
+        // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
+        std::optional<CacheReduzido> cache;
+        cache.emplace(bd.fMotor());
         const std::string D = P.fFimDoDia();
 
         // Unidades: a escolhida; "Todas" (-1) soma as posições de cada unidade, como os totais por grupo.
@@ -154,8 +284,16 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         arquivo->pLinha(LayoutSaldoFinal::fCabecalho());
         const bool resumido = P.Opcoes.SaldoFinalResumido;
         PosicoesNaData posicoes(P.Data);
+        // Com as posições em lote, as últimas compras também vêm numa consulta só.
+        {
+            std::vector<long> mov;
+            for (const auto& d : dados) mov.push_back(d.UnidadeMov);
+            posicoes.pPreparar(mov);
+        }
+        std::optional<std::vector<std::string>> compras;
+        if (!resumido && posicoes.fEmLote() && rs) compras = fUltimasCompras(bd, *rs, P.Data);
         long progresso = 0, gravados = 0;
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        for (size_t indice = 0; rs && !rs->EOF_(); rs->MoveNext(), ++indice) {
             painel_->pRepintar();
             const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
             const Moeda custoAtual = rs->fValor("CUSTO_MEDIO").fMoeda();
@@ -196,7 +334,8 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                     const Valor& dataCompra = rs->fValor("DATA_COMPRA");
                     const std::string compra =
                         dataCompra.IsNull() ? std::string()
-                                            : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
+                        : compras          ? (*compras)[indice]
+                                           : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
                     linha = LayoutSaldoFinal::fLinhaDetalhada(
                         rs->fValor("CODIGO"), rs->fValor("DESCRICAO"), rs->fValor("NCM"), rs->fValor("GRUPO"),
                         rs->fValor("CATEGORIAS"), QT, !dataCompra.IsNull(), compra);
@@ -207,6 +346,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             painel_->pValor(++progresso);
         }
         if (rs) rs->Close();
+        cache.reset();  // a gravação dos custos volta ao cache normal
         posicoes.pGravarCustos();
         arquivo->pFechar();
         if (gravados == 0)

@@ -1,19 +1,20 @@
 // Posições na data lidas numa consulta por unidade, com a regra de pBuscaUltimaMovimentacao aplicada em memória.
 #include "book/PosicoesNaData.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ColacaoJet.h"
+#include "data/motor/MotorJet.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
 
 namespace {
 
-constexpr int TempoLimite = 270;
 const char* const LocalBusca = "Livro.pBuscaUltimaMovimentacao";
 
 bool& fForcarPorProduto() {
@@ -46,18 +47,35 @@ std::string fSubconsulta(const std::string& vLiteral, long vUnidade, bool vDepoi
 void PosicoesNaData::pForcarPorProduto(bool vForcar) { fForcarPorProduto() = vForcar; }
 
 std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData) {
+    return fSQLPosicoes(vBase, std::vector<long>{vUnidade}, vData);
+}
+
+std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const std::vector<long>& vUnidades,
+                                         const std::string& vData) {
     const std::string literal = vBase.Con_DataHora(Valor(vData), true, true, true);
-    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos.
-    return "SELECT X.CODIGO, X.ANTES, X.DEPOIS, A.SALDO_QUANTIDADE AS A_SALDO, A.CUSTO_MEDIO AS A_CUSTO, "
-           "D.TIPO AS D_TIPO, D.MOVIMENTACAO AS D_MOVIMENTACAO, D.QUANTIDADE AS D_QUANTIDADE, "
-           "D.SALDO_QUANTIDADE AS D_SALDO, D.CUSTO_MEDIO AS D_CUSTO "
-           "FROM ((SELECT TABELA_PRO.CODIGO, (" + fSubconsulta(literal, vUnidade, false) + ") AS ANTES, (" +
-           fSubconsulta(literal, vUnidade, true) + ") AS DEPOIS FROM TABELA_PRO " +
-           "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + vBase.Con_Boolean(true) + " AND (" +
-           vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + literal +
-           ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0) AS X " +
-           "LEFT JOIN TABELA_MOV AS A ON A.Codigo_Contador = X.ANTES) " +
-           "LEFT JOIN TABELA_MOV AS D ON D.Codigo_Contador = X.DEPOIS";
+    // Os produtos que o livro, os totais e o saldo final podem listar; cada um com os dois movimentos de cada
+    // unidade (colunas com o número da unidade na lista: ANTES1, A_SALDO1, ...). As subconsultas ficam nas
+    // condições das junções (numa tabela derivada o SQLite a desfaz e avalia cada subconsulta duas vezes); a
+    // do movimento depois da data só roda quando não há um até ela. Várias unidades na mesma consulta leem
+    // as folhas do índice de cada produto uma vez só.
+    std::string colunas = "SELECT TABELA_PRO.CODIGO";
+    std::string origem = "TABELA_PRO";
+    for (size_t i = 0; i < vUnidades.size(); ++i) {
+        const std::string n = std::to_string(i + 1), a = "A" + n, d = "D" + n;
+        colunas += ", " + a + ".Codigo_Contador AS ANTES" + n + ", " + d + ".Codigo_Contador AS DEPOIS" + n + ", " +
+                   a + ".SALDO_QUANTIDADE AS A_SALDO" + n + ", " + a + ".CUSTO_MEDIO AS A_CUSTO" + n + ", " + d +
+                   ".TIPO AS D_TIPO" + n + ", " + d + ".MOVIMENTACAO AS D_MOVIMENTACAO" + n + ", " + d +
+                   ".QUANTIDADE AS D_QUANTIDADE" + n + ", " + d + ".SALDO_QUANTIDADE AS D_SALDO" + n + ", " + d +
+                   ".CUSTO_MEDIO AS D_CUSTO" + n;
+        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + a + " ON " + a + ".Codigo_Contador = (" +
+                 fSubconsulta(literal, vUnidades[i], false) + "))";
+        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = IIf(" + a +
+                 ".Codigo_Contador Is Null, (" + fSubconsulta(literal, vUnidades[i], true) + "), Null))";
+    }
+    if (origem.size() > 1 && origem.front() == '(') origem = origem.substr(1, origem.size() - 2);
+    return colunas + " FROM " + origem + " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " +
+           vBase.Con_Boolean(true) + " AND (" + vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") +
+           " OR TABELA_PRO.DATA_CADASTRO <= " + literal + ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
 }
 
 PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
@@ -66,48 +84,102 @@ PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
     hojeOuDepois_ = Valor(fimDoDia_).fDataSerial() >= plataforma().fHoje();
     // TAVIX_POSICOES_POR_PRODUTO=1 mede a busca de um em um (scripts/desempenho.sh).
     const auto porProduto = plataforma().fAmbiente("TAVIX_POSICOES_POR_PRODUTO");
-    emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1") && BaseDados().TipoBancoDados != 1;
+    emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1") && !BaseDados().fSQLServer();
+}
+
+void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {
+    if (!emLote_ || hojeOuDepois_) return;
+    std::vector<long> faltam;
+    for (long u : vUnidades)
+        if (!tabelas_.count(u) && std::find(faltam.begin(), faltam.end(), u) == faltam.end()) faltam.push_back(u);
+    // Até quatro unidades por consulta: as junções crescem com elas.
+    for (size_t i = 0; i < faltam.size(); i += 4)
+        pCarregar(std::vector<long>(faltam.begin() + static_cast<long>(i),
+                                    faltam.begin() + static_cast<long>(std::min(faltam.size(), i + 4))));
 }
 
 PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
     auto it = tabelas_.find(vUnidade);
     if (it != tabelas_.end()) return it->second;
+    pCarregar({vUnidade});
+    return tabelas_.at(vUnidade);
+}
 
+void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     Camada_BaseDados& base = BaseDados();
-    const std::string sSQL = fSQLPosicoes(base, vUnidade, fimDoDia_);
-    Tabela tabela;
+    // A consulta passa uma vez pelas folhas do índice e pela linha de cada produto: com o cache pequeno, as
+    // páginas lidas não ocupam memória nova (o que custa mais que relê-las).
+    CacheReduzido cache(base.fMotor());
+    const std::string sSQL = fSQLPosicoes(base, vUnidades, fimDoDia_);
+    std::vector<Tabela> tabelas(vUnidades.size());
+    // Colunas pela ordem: CODIGO e, de cada unidade, as nove do movimento até a data e do de depois dela.
+    constexpr size_t PorUnidade = 9;
+    std::vector<std::string> colunas = {"CODIGO"};
+    for (size_t i = 0; i < vUnidades.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        for (const char* c : {"ANTES", "A_SALDO", "A_CUSTO", "DEPOIS", "D_TIPO", "D_MOVIMENTACAO", "D_QUANTIDADE",
+                              "D_SALDO", "D_CUSTO"})
+            colunas.push_back(c + n);
+    }
+    // Uma linha da consulta, com vCampo(k) = valor da coluna colunas[k].
+    auto linha = [&](const auto& vCampo) {
+        const Valor& codigo = vCampo(0);
+        if (codigo.IsNull()) return;
+        const std::string texto = codigo.fTexto();
+        const std::string chave = UCase(texto);
+        for (size_t i = 0; i < vUnidades.size(); ++i) {
+            const size_t c = 1 + i * PorUnidade;
+            Linha l;
+            l.Codigo = texto;
+            const Valor& antes = vCampo(c);
+            if (!antes.IsNull()) {
+                l.Antes.Existe = true;
+                l.Antes.Contador = static_cast<long long>(antes.fDouble());
+                l.Antes.Saldo = vCampo(c + 1);
+                l.Antes.Custo = vCampo(c + 2);
+            }
+            // O primeiro movimento depois da data só conta quando não há nenhum até ela.
+            const Valor& depois = vCampo(c + 3);
+            if (!l.Antes.Existe && !depois.IsNull()) {
+                l.Depois = std::make_unique<MovimentoDepois>();
+                l.Depois->Existe = true;
+                l.Depois->Contador = static_cast<long long>(depois.fDouble());
+                l.Depois->Tipo = vCampo(c + 4);
+                l.Depois->Movimentacao = vCampo(c + 5);
+                l.Depois->Quantidade = vCampo(c + 6);
+                l.Depois->Saldo = vCampo(c + 7);
+                l.Depois->Custo = vCampo(c + 8);
+            }
+            auto [pos, novo] = tabelas[i].try_emplace(chave, std::move(l));
+            // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
+            if (!novo) pos->second.Ambiguo = true;
+        }
+    };
     for (;;) {
         try {
-            std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimite);
-            tabela.clear();
-            for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                const Valor& codigo = rs->fValor("CODIGO");
-                if (codigo.IsNull()) continue;
-                Linha l;
-                l.Codigo = codigo.fTexto();
-                const Valor& antes = rs->fValor("ANTES");
-                if (!antes.IsNull()) {
-                    l.Antes.Existe = true;
-                    l.Antes.Contador = static_cast<long long>(antes.fDouble());
-                    l.Antes.Saldo = rs->fValor("A_SALDO");
-                    l.Antes.Custo = rs->fValor("A_CUSTO");
-                }
-                // O primeiro movimento depois da data só conta quando não há nenhum até ela.
-                const Valor& depois = rs->fValor("DEPOIS");
-                if (!l.Antes.Existe && !depois.IsNull()) {
-                    l.Depois.Existe = true;
-                    l.Depois.Contador = static_cast<long long>(depois.fDouble());
-                    l.Depois.Tipo = rs->fValor("D_TIPO");
-                    l.Depois.Movimentacao = rs->fValor("D_MOVIMENTACAO");
-                    l.Depois.Quantidade = rs->fValor("D_QUANTIDADE");
-                    l.Depois.Saldo = rs->fValor("D_SALDO");
-                    l.Depois.Custo = rs->fValor("D_CUSTO");
-                }
-                auto [pos, novo] = tabela.try_emplace(UCase(l.Codigo), std::move(l));
-                // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
-                if (!novo) pos->second.Ambiguo = true;
+            for (auto& t : tabelas) t.clear();
+            if (auto* motor = dynamic_cast<MotorJet*>(base.fMotor())) {
+                // Neste motor as linhas vêm uma a uma, sem montar o conjunto inteiro na memória.
+                std::vector<size_t> indices;
+                motor->pPercorrer(
+                    sSQL,
+                    [&](const std::vector<std::string>& vNomes) {
+                        for (const auto& c : colunas) {
+                            size_t k = 0;
+                            while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
+                            if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
+                            indices.push_back(k);
+                        }
+                    },
+                    [&](const std::vector<Valor>& vLinha) {
+                        linha([&](size_t k) -> const Valor& { return vLinha[indices[k]]; });
+                    });
+            } else {
+                std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
+                for (; rs && !rs->EOF_(); rs->MoveNext())
+                    linha([&](size_t k) -> const Valor& { return rs->fValor(colunas[k]); });
+                if (rs) rs->Close();
             }
-            if (rs) rs->Close();
             break;
         } catch (const ErroTavix& e) {
             if (Camada_BaseDados::fErroBaseOcupada(e.Numero())) {
@@ -119,7 +191,7 @@ PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
             throw ErroJaInformado(e);
         }
     }
-    return tabelas_.emplace(vUnidade, std::move(tabela)).first->second;
+    for (size_t i = 0; i < vUnidades.size(); ++i) tabelas_.emplace(vUnidades[i], std::move(tabelas[i]));
 }
 
 void PosicoesNaData::pCustoDoMovimento(Movimento& vMov, Moeda& vCusto) {
@@ -149,8 +221,8 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
             if (l.Antes.Existe) {
                 pCustoDoMovimento(l.Antes, p.Custo);
                 if (!l.Antes.Saldo.IsNull()) p.Quantidade = l.Antes.Saldo.fDouble();
-            } else if (l.Depois.Existe) {
-                Movimento& m = l.Depois;
+            } else if (l.Depois) {
+                MovimentoDepois& m = *l.Depois;
                 const long tipo = m.Tipo.IsNull() ? -1 : static_cast<long>(m.Tipo.fLong());
                 if (tipo == 10) {
                     if (!m.Saldo.IsNull()) p.Quantidade = m.Saldo.fDouble();
@@ -183,7 +255,7 @@ void PosicoesNaData::pGravarCustos() {
         for (const auto& [contador, custo] : custos_) {
             sSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + custo.fTextoSQL() +
                    " WHERE Codigo_Contador = " + std::to_string(contador);
-            base.COMANDO_Executar(sSQL, true, false, true, TempoLimite);
+            base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
         }
         base.CommitTrans();
         custos_.clear();

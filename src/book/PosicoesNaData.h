@@ -1,6 +1,7 @@
 // Posições na data de todos os produtos de uma execução (livro, totais por grupo, saldo final), lidas de uma vez.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,26 +33,38 @@ public:
 
     bool fEmLote() const { return emLote_; }
 
+    // Lê de uma vez as posições das unidades que a execução vai pedir (evita uma consulta por unidade).
+    void pPreparar(const std::vector<long>& vUnidades);
+
     // Força a busca de um em um (referência das comparações e da medição de desempenho).
     static void pForcarPorProduto(bool vForcar);
 
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);
+    static std::string fSQLPosicoes(const Camada_BaseDados& vBase, const std::vector<long>& vUnidades,
+                                    const std::string& vData);
 
 private:
+    // Do movimento até a data bastam saldo e custo; o de depois dela (raro) vem inteiro, à parte: a tabela
+    // de um livro grande fica com um terço da memória.
     struct Movimento {
         bool Existe = false;
         long long Contador = 0;
-        Valor Tipo, Movimentacao, Quantidade, Saldo, Custo;
+        Valor Saldo, Custo;
+    };
+    struct MovimentoDepois : Movimento {
+        Valor Tipo, Movimentacao, Quantidade;
     };
     struct Linha {
         std::string Codigo;
         bool Ambiguo = false;
-        Movimento Antes, Depois;
+        Movimento Antes;
+        std::unique_ptr<MovimentoDepois> Depois;
     };
     using Tabela = std::unordered_map<std::string, Linha>;
 
     Tabela& fTabela(long vUnidade);
+    void pCarregar(const std::vector<long>& vUnidades);
     void pCustoDoMovimento(Movimento& vMov, Moeda& vCusto);
 
     std::string dataApuracao_;

@@ -2,6 +2,7 @@
 #include "book/TotalizacaoGrupos.h"
 
 #include <map>
+#include <optional>
 
 #include "book/DadosEmpresa.h"
 #include "book/Impressao.h"
@@ -13,6 +14,8 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/motor/ColacaoJet.h"
+#include "data/motor/MotorJet.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
 
@@ -26,6 +29,24 @@ std::string fDireita(const std::string& s, long n) {
 }
 
 std::string fValorTexto(Moeda v) { return "R$ " + Format(Valor(v), "#,###,##0.00"); }
+
+// Os produtos de todos os grupos de uma vez (a consulta de fSQLProdutosGrupo sem a condição do grupo, que
+// sai como coluna).
+std::string fSQLProdutosUnidade(const PedidoLivro& vPedido, long vUnidade) {
+    auto& bd = BaseDados();
+    const std::string literal = bd.Con_DataHora(Valor(vPedido.fFimDoDia()), true, true, true);
+    std::string sql = "SELECT TABELA_PRO.CODIGO, CUSTO_MEDIO, TABELA_CATEG.GRUPO, ";
+    if (vPedido.UsaUN) {
+        sql += "UN_ESTOQUE AS QT_ESTOQUE FROM (TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = "
+               "TABELA_CATEG.CODIGO) LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO ";
+    } else {
+        sql += "QT_ESTOQUE FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO ";
+    }
+    sql += "WHERE CUSTO_MEDIO > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("DATA_CADASTRO") +
+           " OR DATA_CADASTRO <= " + literal + ") ";
+    if (vPedido.UsaUN) sql += "AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
+    return sql + "AND TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
+}
 
 struct TotalGrupo {
     double Quantidade = 0;
@@ -73,6 +94,9 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
     try {
         auto& bd = BaseDados();
         const std::string D = Pedido.fFimDoDia();
+        // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
+        std::optional<CacheReduzido> cache;
+        cache.emplace(bd.fMotor());
 
         // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
         const auto unidades = fUnidadesDaApuracao(Pedido.UsaUN, Pedido.Unidade.value_or(-1));
@@ -91,29 +115,55 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
 
         std::vector<TotalGrupo> totais(grupos.size());
         PosicoesNaData posicoes(Pedido.Data);
+        {
+            std::vector<long> mov;
+            for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
+            posicoes.pPreparar(mov);
+        }
         for (const auto& unidade : unidades) {
             const EstoquePDO pdo =
                 fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
             const long unidadeMov = Pedido.fUnidadeMovimentos(unidade);
+            auto somar = [&](size_t g, Recordset& rs) {
+                const Valor& estoque = rs.fValor("QT_ESTOQUE");
+                const PosicaoProduto pos = posicoes.fPosicao(rs.fValor("CODIGO").fTextoOuVazio(), unidadeMov,
+                                                             estoque.IsNull() ? 0.0 : estoque.fDouble(),
+                                                             rs.fValor("CUSTO_MEDIO").fMoeda(), pdo);
+                if (pos.fConta()) {
+                    totais[g].Quantidade += pos.Quantidade;
+                    // Quantidade × custo arredondado a centavos antes de somar.
+                    totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2, Arredondamento::LongeDoZero);
+                }
+            };
+            if (posicoes.fEmLote()) {
+                // Uma consulta por unidade, com o grupo de cada produto; cada um vai ao grupo que a consulta
+                // do grupo o traria (mesma comparação de texto), na mesma ordem de código.
+                UltimaConsulta = fSQLProdutosUnidade(Pedido, unidade.value_or(-1));
+                auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
+                for (; rs && !rs->EOF_(); rs->MoveNext()) {
+                    const Valor& grupo = rs->fValor("GRUPO");
+                    for (size_t g = 0; g < grupos.size(); ++g) {
+                        if (grupo.IsNull() ? !grupos[g].second
+                                           : grupos[g].second || fCompararJet(grupo.fTexto(), grupos[g].first) != 0)
+                            continue;
+                        somar(g, *rs);
+                        break;
+                    }
+                }
+                if (rs) rs->Close();
+                plataforma().pProcessarEventos();
+                continue;
+            }
             for (size_t g = 0; g < grupos.size(); ++g) {
                 UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, unidade.value_or(-1));
                 auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
-                for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                    const Valor& estoque = rs->fValor("QT_ESTOQUE");
-                    const PosicaoProduto pos = posicoes.fPosicao(rs->fValor("CODIGO").fTextoOuVazio(), unidadeMov,
-                                                                 estoque.IsNull() ? 0.0 : estoque.fDouble(),
-                                                                 rs->fValor("CUSTO_MEDIO").fMoeda(), pdo);
-                    if (pos.fConta()) {
-                        totais[g].Quantidade += pos.Quantidade;
-                        // Quantidade × custo arredondado a centavos antes de somar.
-                        totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2, Arredondamento::LongeDoZero);
-                    }
-                }
+                for (; rs && !rs->EOF_(); rs->MoveNext()) somar(g, *rs);
                 if (rs) rs->Close();
                 plataforma().pProcessarEventos();
             }
         }
 
+        cache.reset();  // a gravação dos custos volta ao cache normal
         posicoes.pGravarCustos();
 
         double quantidadeTotal = 0;

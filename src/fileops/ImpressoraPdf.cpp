@@ -45,6 +45,35 @@ void ImpressoraPdf::pConferirGravacao() {
     }
 }
 
+void ImpressoraPdf::pFonte(const std::string& vNome, double vTamanho, bool vNegrito) {
+    ImpressoraQt::pFonte(vNome, vTamanho, vNegrito);
+    largurasFonte_ = nullptr;
+}
+
+double ImpressoraPdf::TextWidth(const std::string& vTexto) {
+    if (!largurasFonte_) largurasFonte_ = &larguras_[{fFonteNome(), fFonteTamanho(), fFonteNegrito()}];
+    auto it = largurasFonte_->find(vTexto);
+    if (it != largurasFonte_->end()) return it->second;
+    const double largura = ImpressoraQt::TextWidth(vTexto);
+    // Limite de memória: num livro grande a maioria dos textos se repete (valores, unidades, descrições).
+    if (largurasFonte_->size() >= 200000) largurasFonte_->clear();
+    largurasFonte_->emplace(vTexto, largura);
+    return largura;
+}
+
+void ImpressoraPdf::Print(const std::string& vTexto, bool vFinalizarLinha) {
+    if (vFinalizarLinha || vTexto.empty()) {
+        ImpressoraQt::Print(vTexto, vFinalizarLinha);
+        return;
+    }
+    // Desenha no mesmo ponto e avança a mesma largura, vinda da medida guardada.
+    const double x = CurrentX(), y = CurrentY();
+    const double largura = TextWidth(vTexto);
+    ImpressoraQt::Print(vTexto, true);
+    CurrentX(x + largura);
+    CurrentY(y);
+}
+
 void ImpressoraPdf::NewPage() {
     ImpressoraQt::NewPage();
     pConferirGravacao();

@@ -1,7 +1,10 @@
 // Impressora que grava um arquivo PDF (A4, 1440 pontos por polegada).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include "plataforma/ImpressoraQt.h"
 
@@ -23,6 +26,11 @@ public:
     explicit ImpressoraPdf(const std::string& vArquivo, const std::string& vTitulo = "Registro de Inventário");
     ~ImpressoraPdf() override;
 
+    void pFonte(const std::string& vNome, double vTamanho, bool vNegrito) override;
+    // Larguras medidas uma vez por texto e fonte (a medida refaz a composição do texto a cada chamada);
+    // o valor guardado é o mesmo que a medida daria.
+    double TextWidth(const std::string& vTexto) override;
+    void Print(const std::string& vTexto, bool vFinalizarLinha = true) override;
     void NewPage() override;
     void EndDoc() override;
     bool fGravaArquivo() const override { return true; }
@@ -38,6 +46,8 @@ private:
     std::unique_ptr<ArquivoSaida> destino_;
     std::unique_ptr<QFile> dispositivo_;
     std::unique_ptr<QPdfWriter> pdf_;
+    std::map<std::tuple<std::string, double, bool>, std::unordered_map<std::string, double>> larguras_;
+    std::unordered_map<std::string, double>* largurasFonte_ = nullptr;
 };
 
 } // namespace tavix

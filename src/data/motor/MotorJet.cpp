@@ -151,9 +151,10 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
         FuncoesJet::pRegistrar(db);
         MotorJetGatilhos::pRegistrarFuncoes(db);
         VinculosOdbc::pRegistrar(db, &odbc_);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;",
-                     nullptr, nullptr, nullptr);
+        const std::string pragmas = "PRAGMA cache_size=-" + std::to_string(CachePadraoKiB) +
+                                    "; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;";
+        sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+        cacheKiB_ = CachePadraoKiB;
         if (!vSomenteLeitura) sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
 
         conexao_ = std::make_shared<ConexaoJet>();
@@ -739,6 +740,65 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
         }
         return fLer(e.Comando, literais, dao::dbOpenSnapshot, false, datas);
     });
+}
+
+void MotorJet::pPercorrer(const std::string& vSQL,
+                          const std::function<void(const std::vector<std::string>&)>& vInicio,
+                          const std::function<void(const std::vector<Valor>&)>& vLinha) {
+    fProteger([&] {
+        sqlite3* db = fBanco();
+        FormaJet forma = fFormaJet(vSQL);
+        MotorJetCache::Entrada& e = fEntrada(forma.Chave);
+        if (!e.Comando || sqlite3_column_count(e.Comando) == 0) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        sqlite3_stmt* st = e.Comando;
+        const std::vector<std::string> datas = e.ColunasData;
+        Reinicio r{st};
+        pLigarLiterais(st, fLiterais(e, forma.Literais));
+        // Tipos como em fLer: o declarado da coluna, ou data para as expressões de data.
+        const int n = sqlite3_column_count(st);
+        std::vector<std::string> nomes;
+        std::vector<int> tipos;
+        for (int i = 0; i < n; ++i) {
+            const char* nome = sqlite3_column_name(st, i);
+            nomes.emplace_back(nome ? nome : "");
+            const char* decl = sqlite3_column_decltype(st, i);
+            auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
+            if (!decl && std::find(datas.begin(), datas.end(), fMaiusculasAscii(nomes.back())) != datas.end())
+                t = {dao::dbDate, 8};
+            tipos.push_back(t.Dao);
+        }
+        vInicio(nomes);
+        std::vector<Valor> linha(static_cast<size_t>(n));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int k = 0; k < n; ++k) linha[static_cast<size_t>(k)] = MotorJetTipos::fValorColuna(st, k, tipos[static_cast<size_t>(k)]);
+            vLinha(linha);
+        }
+        if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
+    });
+}
+
+void MotorJet::pTamanhoCache(long vKiB) {
+    fProteger([&] {
+        const long kib = vKiB > 0 ? vKiB : CachePadraoKiB;
+        MotorJetComando::pExecutar(fBanco(), "PRAGMA cache_size=-" + std::to_string(kib), OrigemEngine);
+        cacheKiB_ = kib;
+    });
+}
+
+CacheReduzido::CacheReduzido(Motor* vMotor, long vKiB) : motor_(dynamic_cast<MotorJet*>(vMotor)) {
+    // Base fechada ou de outro motor: nada muda.
+    if (motor_ && !motor_->fAberto()) motor_ = nullptr;
+    if (!motor_) return;
+    anterior_ = motor_->fTamanhoCache();
+    motor_->pTamanhoCache(std::min(vKiB, anterior_));
+}
+
+CacheReduzido::~CacheReduzido() {
+    try {
+        if (motor_ && motor_->fAberto()) motor_->pTamanhoCache(anterior_);
+    } catch (...) {
+    }
 }
 
 std::vector<std::string> MotorJet::fPlanoConsulta(const std::string& vJet) {

@@ -1,5 +1,6 @@
 // O motor do arquivo Tavix.mdb: o Jet sobre o SQLite (senha, .ldb, tradução em cache, conjuntos do DAO).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,17 @@ public:
     // Só deste motor: DDL já traduzida, o plano do SQLite de uma consulta do Jet e o tamanho do cache.
     void pExecutarDefinicao(const DefinicaoJet& vDef);
     std::vector<std::string> fPlanoConsulta(const std::string& vJet);
+    // Uma consulta lida linha a linha, sem montar o conjunto de registros: vInicio recebe os nomes das colunas,
+    // vLinha os valores de cada linha (os mesmos que fAbrirRecordset daria); os erros, como os dele.
+    void pPercorrer(const std::string& vSQL, const std::function<void(const std::vector<std::string>&)>& vInicio,
+                    const std::function<void(const std::vector<Valor>&)>& vLinha);
     size_t fComandosEmCache() const { return cache_.fTamanho(); }
     int fNivelTransacao() const { return nivelTransacao_; }
+    // Cache de páginas da conexão em KiB (0 = o padrão da abertura). Uma leitura que passa uma vez por muitas
+    // páginas roda melhor com ele pequeno: não adianta guardar o que não será relido.
+    void pTamanhoCache(long vKiB);
+    long fTamanhoCache() const { return cacheKiB_; }
+    static constexpr long CachePadraoKiB = 65536;
 
     // Valor de uma chave ("pwd", "SERVER", ...) num texto de conexão "chave=valor;...".
     static std::string fParametroConexao(const std::string& vConnect, const std::string& vChave);
@@ -96,9 +106,24 @@ private:
     std::string caminho_;
     bool exclusivo_ = false;
     int nivelTransacao_ = 0;
+    long cacheKiB_ = CachePadraoKiB;
     std::vector<std::string> anexadas_;  // bases externas (MS ACCESS;DATABASE=...) já anexadas
     std::vector<ErroMotor> erros_;
     ConexoesOdbc odbc_;
+};
+
+// Enquanto existe, o cache de páginas da base (quando é deste motor) fica pequeno; no fim volta ao padrão.
+// Para leituras de uma passada só, cujas páginas não serão relidas.
+class CacheReduzido {
+public:
+    explicit CacheReduzido(Motor* vMotor, long vKiB = 2048);
+    ~CacheReduzido();
+    CacheReduzido(const CacheReduzido&) = delete;
+    CacheReduzido& operator=(const CacheReduzido&) = delete;
+
+private:
+    MotorJet* motor_ = nullptr;
+    long anterior_ = 0;  // dentro de outro, volta ao tamanho dele
 };
 
 } // namespace tavix

@@ -489,3 +489,58 @@ TEST_F(MotorJetTeste, OutraBaseComSenhaPedeASenha) {
     m.pAbrir(outra, false, false, ";pwd=girassol");
     EXPECT_EQ(m.fAbrirRecordset("SELECT * FROM TABELA_GRADE", 4)->RecordCount(), 1);
 }
+
+// ---------- cache de páginas ----------
+
+TEST_F(MotorJetTeste, CacheReduzidoVoltaAoTamanhoDeAntesMesmoAninhado) {
+    EXPECT_EQ(motor.fTamanhoCache(), MotorJet::CachePadraoKiB);
+    {
+        CacheReduzido fora(&motor);
+        EXPECT_EQ(motor.fTamanhoCache(), 2048);
+        {
+            // Um pedido maior dentro de um menor não aumenta o cache; ao sair, volta ao de fora.
+            CacheReduzido dentro(&motor, 4096);
+            EXPECT_EQ(motor.fTamanhoCache(), 2048);
+            CacheReduzido menor(&motor, 512);
+            EXPECT_EQ(motor.fTamanhoCache(), 512);
+            auto rs = motor.fAbrirRecordset("SELECT CODIGO FROM TABELA_PRO ORDER BY CODIGO", dao::dbOpenSnapshot);
+            EXPECT_EQ(rs->RecordCount(), 4);
+        }
+        EXPECT_EQ(motor.fTamanhoCache(), 2048);
+    }
+    EXPECT_EQ(motor.fTamanhoCache(), MotorJet::CachePadraoKiB);
+    // Sem motor do Jet (ou com a base fechada) nada acontece.
+    CacheReduzido nenhum(nullptr);
+    motor.pFechar();
+    CacheReduzido fechado(&motor);
+    EXPECT_FALSE(motor.fAberto());
+}
+
+TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
+    // Colunas de tabela de vários tipos, nulos e uma expressão de data.
+    const std::string sql = "SELECT CODIGO, PRECO, QT, ATIVO, CADASTRO, OBS, DATEADD('d', 1, CADASTRO) AS DEPOIS "
+                            "FROM TABELA_PRO ORDER BY CODIGO";
+    auto rs = motor.fAbrirRecordset(sql, dao::dbOpenSnapshot);
+    std::vector<std::string> nomes;
+    size_t linhas = 0;
+    motor.pPercorrer(
+        sql, [&](const std::vector<std::string>& vNomes) { nomes = vNomes; },
+        [&](const std::vector<Valor>& vLinha) {
+            ASSERT_FALSE(rs->EOF_());
+            ASSERT_EQ(vLinha.size(), nomes.size());
+            for (size_t k = 0; k < nomes.size(); ++k) {
+                const Valor& esperado = rs->fValor(nomes[k]);
+                EXPECT_TRUE(vLinha[k] == esperado && vLinha[k].fTipo() == esperado.fTipo()) << nomes[k];
+            }
+            rs->MoveNext();
+            ++linhas;
+        });
+    EXPECT_EQ(linhas, 4u);
+    EXPECT_TRUE(rs->EOF_());
+    ASSERT_EQ(nomes.size(), 7u);
+    EXPECT_EQ(nomes[6], "DEPOIS");
+    // Tabela inexistente: o mesmo erro da abertura do conjunto.
+    const int esperado = fNumeroErro([&] { motor.fAbrirRecordset("SELECT X FROM NAO_EXISTE", dao::dbOpenSnapshot); });
+    EXPECT_EQ(fNumeroErro([&] { motor.pPercorrer("SELECT X FROM NAO_EXISTE", [](auto&) {}, [](auto&) {}); }),
+              esperado);
+}
