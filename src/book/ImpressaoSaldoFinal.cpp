@@ -198,28 +198,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
                 p.Nota = vCampo(7);
             }
         };
-        if (auto* motor = dynamic_cast<MotorJet*>(bd.fMotor())) {
-            // Neste motor as notas vêm uma a uma, sem montar o conjunto inteiro na memória.
-            std::vector<size_t> indices;
-            motor->pPercorrer(
-                sql,
-                [&](const std::vector<std::string>& vNomes) {
-                    for (const char* c : Colunas) {
-                        size_t k = 0;
-                        while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
-                        if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
-                        indices.push_back(k);
-                    }
-                },
-                [&](const std::vector<Valor>& vLinha) {
-                    linha([&](size_t k) -> const Valor& { return vLinha[indices[k]]; });
-                });
-        } else {
-            auto rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
-            for (; rs && !rs->EOF_(); rs->MoveNext())
-                linha([&](size_t k) -> const Valor& { return rs->fValor(Colunas[k]); });
-            if (rs) rs->Close();
-        }
+        bd.CONSULTA_Percorrer(sql, {std::begin(Colunas), std::end(Colunas)}, linha);
     } catch (const ErroTavix&) {
         if (!produtos.empty()) vProdutos.MoveFirst();
         return std::nullopt;

@@ -158,28 +158,7 @@ void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     for (;;) {
         try {
             for (auto& t : tabelas) t.clear();
-            if (auto* motor = dynamic_cast<MotorJet*>(base.fMotor())) {
-                // Neste motor as linhas vêm uma a uma, sem montar o conjunto inteiro na memória.
-                std::vector<size_t> indices;
-                motor->pPercorrer(
-                    sSQL,
-                    [&](const std::vector<std::string>& vNomes) {
-                        for (const auto& c : colunas) {
-                            size_t k = 0;
-                            while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
-                            if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
-                            indices.push_back(k);
-                        }
-                    },
-                    [&](const std::vector<Valor>& vLinha) {
-                        linha([&](size_t k) -> const Valor& { return vLinha[indices[k]]; });
-                    });
-            } else {
-                std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
-                for (; rs && !rs->EOF_(); rs->MoveNext())
-                    linha([&](size_t k) -> const Valor& { return rs->fValor(colunas[k]); });
-                if (rs) rs->Close();
-            }
+            base.CONSULTA_Percorrer(sSQL, colunas, linha);
             break;
         } catch (const ErroTavix& e) {
             if (Camada_BaseDados::fErroBaseOcupada(e.Numero())) {

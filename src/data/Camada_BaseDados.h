@@ -1,5 +1,6 @@
 // A camada de acesso a dados da suíte: uma classe para os dois tipos de base (Access e SQL Server).
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ public:
     // ---- Consultas e comandos ----
     std::unique_ptr<Recordset> CONSULTA_Carregar(const std::string& vSQL, bool vEdit = false,
                                                  bool vRotinaQueChamaTemTratamentoErro = false, int vTimeOut = 270);
+    // Percorre as linhas de uma leitura de uma passada, uma a uma (no motor Jet sem montar o conjunto na
+    // memória); vLinha recebe, para cada linha, o valor da coluna vColunas[k]. Coluna ausente: erro 3265.
+    void CONSULTA_Percorrer(const std::string& vSQL, const std::vector<std::string>& vColunas,
+                            const std::function<void(const std::function<const Valor&(size_t)>&)>& vLinha);
     void COMANDO_Executar(const std::string& vSQL, bool vRotinaQueChamaTemTratamentoErro = false,
                           bool vRodarComoAccess = false, bool vDefinirIdioma = true, int vTimeOut = 270);
     bool CONSULTA_Seek(std::unique_ptr<Recordset>& vRecordset, const std::string& vTabela, const std::string& vIndex,

@@ -5,6 +5,7 @@
 #include "comum/Data.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/motor/MotorJet.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -309,6 +310,31 @@ int Camada_BaseDados::CONSULTA_TamanhoCampo(const std::string& vTabela, const st
     } catch (...) {
         return -1;
     }
+}
+
+void Camada_BaseDados::CONSULTA_Percorrer(
+    const std::string& vSQL, const std::vector<std::string>& vColunas,
+    const std::function<void(const std::function<const Valor&(size_t)>&)>& vLinha) {
+    if (auto* motor = dynamic_cast<MotorJet*>(motor_.get())) {
+        std::vector<size_t> indices;
+        motor->pPercorrer(
+            vSQL,
+            [&](const std::vector<std::string>& vNomes) {
+                for (const auto& c : vColunas) {
+                    size_t k = 0;
+                    while (k < vNomes.size() && UCase(vNomes[k]) != c) ++k;
+                    if (k == vNomes.size()) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
+                    indices.push_back(k);
+                }
+            },
+            [&](const std::vector<Valor>& vValores) {
+                vLinha([&](size_t k) -> const Valor& { return vValores[indices[k]]; });
+            });
+        return;
+    }
+    auto rs = CONSULTA_Carregar(vSQL, false, true, TempoLimiteConsulta);
+    for (; rs && !rs->EOF_(); rs->MoveNext()) vLinha([&](size_t k) -> const Valor& { return rs->fValor(vColunas[k]); });
+    if (rs) rs->Close();
 }
 
 } // namespace tavix

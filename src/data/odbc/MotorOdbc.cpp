@@ -30,6 +30,12 @@ std::string fTrocar(std::string s, const std::string& de, const std::string& par
 
 bool fOk(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
 
+// Libera o comando ODBC ao sair do bloco, com erro ou sem.
+struct ComandoLiberado {
+    SQLHSTMT St;
+    ~ComandoLiberado() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
+};
+
 std::vector<DiagnosticoOdbc> fDiagnosticos(SQLSMALLINT vTipo, SQLHANDLE vHandle) {
     std::vector<DiagnosticoOdbc> r;
     if (!vHandle) return r;
@@ -392,10 +398,7 @@ MotorOdbc::Resultado MotorOdbc::fLote(const std::string& vSQL, bool vQuerLinhas)
     for (const auto& parte : partes) {
         std::string texto = parte;
         SQLHSTMT st = fNovoComando();
-        struct Liberar {
-            SQLHSTMT St;
-            ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
-        } liberar{st};
+        const ComandoLiberado liberar{st};
         SQLRETURN rc =
             SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(texto.data()), static_cast<SQLINTEGER>(texto.size()));
         if (!fOk(rc) && rc != SQL_NO_DATA) pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
@@ -438,10 +441,7 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
                                          ErrosOdbc::Operacao vOperacao, const std::string& vObjeto) {
     erros_.clear();
     SQLHSTMT st = fNovoComando();
-    struct Liberar {
-        SQLHSTMT St;
-        ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
-    } liberar{st};
+    const ComandoLiberado liberar{st};
     std::string texto = vSQL;
     ultimoTexto_ = vSQL;
     if (!fOk(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(texto.data()), static_cast<SQLINTEGER>(texto.size()))))
@@ -521,10 +521,7 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
 std::vector<std::string> MotorOdbc::fTabelas() {
     erros_.clear();
     SQLHSTMT st = fNovoComando();
-    struct Liberar {
-        SQLHSTMT St;
-        ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
-    } liberar{st};
+    const ComandoLiberado liberar{st};
     SQLCHAR tipo[] = "TABLE";
     if (!fOk(SQLTables(st, nullptr, 0, nullptr, 0, nullptr, 0, tipo, SQL_NTS)))
         pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
@@ -544,10 +541,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     std::string nome = vNome;
     {
         SQLHSTMT st = fNovoComando();
-        struct Liberar {
-            SQLHSTMT St;
-            ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
-        } liberar{st};
+        const ComandoLiberado liberar{st};
         if (!fOk(SQLColumns(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(nome.data()),
                             static_cast<SQLSMALLINT>(nome.size()), nullptr, 0)))
             pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
@@ -570,10 +564,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     IndiceDef primaria;
     {
         SQLHSTMT st = fNovoComando();
-        struct Liberar {
-            SQLHSTMT St;
-            ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
-        } liberar{st};
+        const ComandoLiberado liberar{st};
         if (fOk(SQLPrimaryKeys(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(nome.data()),
                                static_cast<SQLSMALLINT>(nome.size())))) {
             std::vector<std::pair<int, std::string>> cols;
@@ -593,10 +584,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     // Demais índices (SQLStatistics).
     {
         SQLHSTMT st = fNovoComando();
-        struct Liberar {
-            SQLHSTMT St;
-            ~Liberar() { SQLFreeHandle(SQL_HANDLE_STMT, St); }
-        } liberar{st};
+        const ComandoLiberado liberar{st};
         if (fOk(SQLStatistics(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(nome.data()),
                               static_cast<SQLSMALLINT>(nome.size()), SQL_INDEX_ALL, SQL_QUICK))) {
             while (fOk(SQLFetch(st))) {
