@@ -254,20 +254,18 @@ bool fArrumarSaldoQuantidadeErrados() {
 
         Camada_BaseDados& base = BaseDados();
         sSQL = fSQLVerificaSaldoInventario(base);
-        std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(sSQL, false, false, TempoLimiteConsulta);
-        if (!rs) {
+        const std::optional<bool> haErrados = base.CONSULTA_TemLinha(sSQL, TempoLimiteConsulta);
+        if (!haErrados) {
             // A camada já mostrou a falha da verificação: sem ela o reparo não pode ser dado por feito.
             plataforma().pPonteiro(Ponteiro::Normal);
             if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
             return false;
         }
-        const bool haErrados = !rs->EOF_();
-        rs->Close();
 
         // A correção e a marca de feito numa só transação: uma falha não deixa uma sem a outra.
         base.BeginTrans();
         emTransacao = true;
-        if (haErrados) {
+        if (*haErrados) {
             sSQL = fSQLArrumaSaldoInventario(base);
             base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
         }

@@ -78,6 +78,9 @@ public:
     // memória); vLinha recebe, para cada linha, o valor da coluna vColunas[k]. Coluna ausente: erro 3265.
     void CONSULTA_Percorrer(const std::string& vSQL, const std::vector<std::string>& vColunas,
                             const std::function<void(const std::function<const Valor&(size_t)>&)>& vLinha);
+    // Se a consulta traz alguma linha (no motor Jet lê só a primeira). Falha: mostrada como em CONSULTA_Carregar,
+    // e nullopt.
+    std::optional<bool> CONSULTA_TemLinha(const std::string& vSQL, int vTimeOut = 270);
     void COMANDO_Executar(const std::string& vSQL, bool vRotinaQueChamaTemTratamentoErro = false,
                           bool vRodarComoAccess = false, bool vDefinirIdioma = true, int vTimeOut = 270);
     bool CONSULTA_Seek(std::unique_ptr<Recordset>& vRecordset, const std::string& vTabela, const std::string& vIndex,

@@ -329,12 +329,38 @@ void Camada_BaseDados::CONSULTA_Percorrer(
             },
             [&](const std::vector<Valor>& vValores) {
                 vLinha([&](size_t k) -> const Valor& { return vValores[indices[k]]; });
+                return true;
             });
         return;
     }
     auto rs = CONSULTA_Carregar(vSQL, false, true, TempoLimiteConsulta);
     for (; rs && !rs->EOF_(); rs->MoveNext()) vLinha([&](size_t k) -> const Valor& { return rs->fValor(vColunas[k]); });
     if (rs) rs->Close();
+}
+
+std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL, int vTimeOut) {
+    auto* motor = dynamic_cast<MotorJet*>(motor_.get());
+    if (!motor) {
+        auto rs = CONSULTA_Carregar(vSQL, false, false, vTimeOut);
+        if (!rs) return std::nullopt;
+        const bool tem = !rs->EOF_();
+        rs->Close();
+        return tem;
+    }
+    Erro_Limpar();
+    try {
+        // Para na primeira linha: o conjunto inteiro não é montado nem lido.
+        bool tem = false;
+        motor->pPercorrer(vSQL, [](const std::vector<std::string>&) {}, [&](const std::vector<Valor>&) {
+            tem = true;
+            return false;
+        });
+        return tem;
+    } catch (const ErroTavix& e) {
+        Erro_Carregar(e);
+        Erro_Tratar(true, "Camada_BaseDados.CONSULTA_Carregar", "", false, false, true, " SQL = " + vSQL);
+        return std::nullopt;
+    }
 }
 
 } // namespace tavix

@@ -119,6 +119,18 @@ TEST_F(ConsultasAccess, ConsultaComErroSobeOuEhTratada) {
     EXPECT_EQ(b.ErroDescricao, m);
 }
 
+TEST_F(ConsultasAccess, TemLinhaRespondeEFalhaComoACargaDoConjunto) {
+    EXPECT_EQ(b.CONSULTA_TemLinha("SELECT CODIGO FROM TABELA_PRO WHERE CATEGORIA = 2"), std::optional<bool>(true));
+    EXPECT_EQ(b.CONSULTA_TemLinha("SELECT CODIGO FROM TABELA_PRO WHERE CATEGORIA = 7"), std::optional<bool>(false));
+    EXPECT_TRUE(fake.Mensagens.empty());
+
+    EXPECT_EQ(b.CONSULTA_TemLinha("SELECT * FROM TABELA_QUE_NAO_HA"), std::nullopt);
+    EXPECT_NE(b.ErroNumero, 0);
+    ASSERT_EQ(fake.Mensagens.size(), 1u);
+    const std::string& m = fake.Mensagens[0].Texto;
+    EXPECT_EQ(m.substr(m.size() - 38), "\r\n(Camada_BaseDados.CONSULTA_Carregar)");
+}
+
 TEST_F(ConsultasAccess, SeekPelaChavePrimaria) {
     auto rs = b.CONSULTA_Carregar("TABELA_PRO", true, true);
     ASSERT_TRUE(rs);

@@ -744,7 +744,7 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
 
 void MotorJet::pPercorrer(const std::string& vSQL,
                           const std::function<void(const std::vector<std::string>&)>& vInicio,
-                          const std::function<void(const std::vector<Valor>&)>& vLinha) {
+                          const std::function<bool(const std::vector<Valor>&)>& vLinha) {
     fProteger([&] {
         sqlite3* db = fBanco();
         FormaJet forma = fFormaJet(vSQL);
@@ -772,7 +772,7 @@ void MotorJet::pPercorrer(const std::string& vSQL,
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int k = 0; k < n; ++k) linha[static_cast<size_t>(k)] = MotorJetTipos::fValorColuna(st, k, tipos[static_cast<size_t>(k)]);
-            vLinha(linha);
+            if (!vLinha(linha)) return;
         }
         if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
     });

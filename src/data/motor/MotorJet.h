@@ -61,9 +61,10 @@ public:
     void pExecutarDefinicao(const DefinicaoJet& vDef);
     std::vector<std::string> fPlanoConsulta(const std::string& vJet);
     // Uma consulta lida linha a linha, sem montar o conjunto de registros: vInicio recebe os nomes das colunas,
-    // vLinha os valores de cada linha (os mesmos que fAbrirRecordset daria); os erros, como os dele.
+    // vLinha os valores de cada linha (os mesmos que fAbrirRecordset daria) e devolve falso para parar a leitura
+    // ali; os erros, como os dele.
     void pPercorrer(const std::string& vSQL, const std::function<void(const std::vector<std::string>&)>& vInicio,
-                    const std::function<void(const std::vector<Valor>&)>& vLinha);
+                    const std::function<bool(const std::vector<Valor>&)>& vLinha);
     size_t fComandosEmCache() const { return cache_.fTamanho(); }
     int fNivelTransacao() const { return nivelTransacao_; }
     // Cache de páginas da conexão em KiB (0 = o padrão da abertura). Uma leitura que passa uma vez por muitas

@@ -526,14 +526,17 @@ TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
     motor.pPercorrer(
         sql, [&](const std::vector<std::string>& vNomes) { nomes = vNomes; },
         [&](const std::vector<Valor>& vLinha) {
-            ASSERT_FALSE(rs->EOF_());
-            ASSERT_EQ(vLinha.size(), nomes.size());
+            if (rs->EOF_() || vLinha.size() != nomes.size()) {
+                ADD_FAILURE() << "linha a mais ou de outro tamanho";
+                return false;
+            }
             for (size_t k = 0; k < nomes.size(); ++k) {
                 const Valor& esperado = rs->fValor(nomes[k]);
                 EXPECT_TRUE(vLinha[k] == esperado && vLinha[k].fTipo() == esperado.fTipo()) << nomes[k];
             }
             rs->MoveNext();
             ++linhas;
+            return true;
         });
     EXPECT_EQ(linhas, 4u);
     EXPECT_TRUE(rs->EOF_());
@@ -541,6 +544,25 @@ TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
     EXPECT_EQ(nomes[6], "DEPOIS");
     // Tabela inexistente: o mesmo erro da abertura do conjunto.
     const int esperado = fNumeroErro([&] { motor.fAbrirRecordset("SELECT X FROM NAO_EXISTE", dao::dbOpenSnapshot); });
-    EXPECT_EQ(fNumeroErro([&] { motor.pPercorrer("SELECT X FROM NAO_EXISTE", [](auto&) {}, [](auto&) {}); }),
+    EXPECT_EQ(fNumeroErro([&] { motor.pPercorrer("SELECT X FROM NAO_EXISTE", [](auto&) {}, [](auto&) { return true; }); }),
               esperado);
+}
+
+TEST_F(MotorJetTeste, PercorrerParaQuandoALinhaPedeEDepoisRecomecaDoInicio) {
+    const std::string sql = "SELECT CODIGO FROM TABELA_PRO ORDER BY CODIGO";
+    std::vector<std::string> lidos;
+    auto ler = [&](size_t vAte) {
+        lidos.clear();
+        motor.pPercorrer(sql, [](auto&) {}, [&](const std::vector<Valor>& vLinha) {
+            lidos.push_back(vLinha[0].fTexto());
+            return lidos.size() < vAte;
+        });
+    };
+    ler(1);
+    ASSERT_EQ(lidos.size(), 1u);
+    const std::string primeiro = lidos[0];
+    // O comando guardado no cache volta ao começo: a leitura seguinte traz todas as linhas.
+    ler(100);
+    ASSERT_EQ(lidos.size(), 4u);
+    EXPECT_EQ(lidos[0], primeiro);
 }
