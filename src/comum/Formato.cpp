@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "comum/Data.h"
@@ -130,9 +131,26 @@ std::string fAgrupar(const std::string& dig) {
 }
 
 // Formata |vNumero| por uma seção numérica (sem o sinal).
+// Seção numérica já dividida em itens; guardada por texto da seção (um relatório usa poucos padrões muitas vezes).
+struct SecaoNumerica {
+    std::vector<Item> Itens;
+    int Porcentos = 0;
+};
+
+const SecaoNumerica& fSecaoNumerica(const std::string& vSecao) {
+    thread_local std::unordered_map<std::string, SecaoNumerica> cache;
+    auto it = cache.find(vSecao);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 256) cache.clear();
+    SecaoNumerica n;
+    n.Itens = fItensNumero(vSecao, n.Porcentos);
+    return cache.emplace(vSecao, std::move(n)).first->second;
+}
+
 std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
-    int porcentos = 0;
-    std::vector<Item> itens = fItensNumero(vSecao, porcentos);
+    const SecaoNumerica& secao = fSecaoNumerica(vSecao);
+    const std::vector<Item>& itens = secao.Itens;
+    const int porcentos = secao.Porcentos;
     vNumero.Negativo = false;
     if (!vNumero.fZero()) vNumero.Expoente += 2 * porcentos;
 
@@ -260,8 +278,7 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     return out;
 }
 
-std::string fFormatarNumero(const Decimal& vNumero, const std::string& vPadrao) {
-    std::vector<std::string> secoes = fSecoes(vPadrao);
+std::string fFormatarNumero(const Decimal& vNumero, const std::vector<std::string>& secoes) {
     bool zero = vNumero.fZero();
     if (zero && secoes.size() >= 3 && !secoes[2].empty()) return fFormatarSecao(vNumero, secoes[2]);
     if (vNumero.Negativo && !zero && secoes.size() >= 2 && !secoes[1].empty())
@@ -471,15 +488,39 @@ std::optional<Decimal> fDecimalDe(const Valor& v) {
     return std::nullopt;
 }
 
+// O padrão analisado uma vez: seções, nome em minúsculas, o equivalente do nomeado e o gênero.
+struct PadraoAnalisado {
+    std::vector<std::string> SecoesOriginais;  // do texto pedido (a quarta é o texto do Null)
+    std::string Nome;
+    std::string Padrao;                         // o pedido ou o equivalente do nomeado
+    std::vector<std::string> Secoes;            // de Padrao
+    Genero G = Genero::Literal;
+};
+
+const PadraoAnalisado& fAnalisar(const std::string& vPadrao) {
+    thread_local std::unordered_map<std::string, PadraoAnalisado> cache;
+    auto it = cache.find(vPadrao);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 256) cache.clear();
+    PadraoAnalisado a;
+    a.SecoesOriginais = fSecoes(vPadrao);
+    a.Nome = fMinusculas(vPadrao);
+    a.Padrao = fPadraoNomeado(vPadrao).value_or(vPadrao);
+    a.Secoes = fSecoes(a.Padrao);
+    a.G = fGenero(a.Secoes[0]);
+    return cache.emplace(vPadrao, std::move(a)).first->second;
+}
+
 } // namespace
 
 std::string Format(const Valor& vValor, const std::string& vPadrao) {
-    std::vector<std::string> secoes = fSecoes(vPadrao);
+    const PadraoAnalisado& analise = fAnalisar(vPadrao);
     if (vValor.IsNull()) {
         // A quarta seção, quando existe, é o texto do Null.
+        const auto& secoes = analise.SecoesOriginais;
         return secoes.size() >= 4 ? fFormatarSecao(Decimal{}, secoes[3]) : std::string();
     }
-    std::string nome = fMinusculas(vPadrao);
+    const std::string& nome = analise.Nome;
 
     // Sem padrão: o mesmo texto que CStr.
     if (vPadrao.empty() || nome == "general number" || nome == "general date") {
@@ -495,9 +536,8 @@ std::string Format(const Valor& vValor, const std::string& vPadrao) {
         if (nome == "true/false") return sim ? "Verdadeiro" : "Falso";
         return sim ? "Ligado" : "Desligado";
     }
-    std::string padrao = fPadraoNomeado(vPadrao).value_or(vPadrao);
-    secoes = fSecoes(padrao);
-    Genero g = fGenero(secoes[0]);
+    const std::string& padrao = analise.Padrao;
+    const Genero g = analise.G;
 
     if (g == Genero::Data) {
         double serial;
@@ -519,7 +559,7 @@ std::string Format(const Valor& vValor, const std::string& vPadrao) {
         if (!serial) return t;
         d = fDecimalDeDouble(*serial);
     }
-    return fFormatarNumero(*d, padrao);
+    return fFormatarNumero(*d, analise.Secoes);
 }
 
 std::string Format(double vValor, const std::string& vPadrao) { return Format(Valor(vValor), vPadrao); }

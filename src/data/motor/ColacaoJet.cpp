@@ -35,20 +35,30 @@ char32_t fBase(char32_t c) {
     }
 }
 
-int fComparar(std::string_view a, std::string_view b, char32_t (*nivel)(char32_t)) {
+// Próximo caractere: o ASCII sem decodificar.
+inline char32_t fProximo(std::string_view s, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    return fProximoCodigoUtf8(s, i);
+}
+
+// Os dois níveis numa só passada: a letra base decide; com todas iguais, decide a primeira diferença de acento.
+int fCompararDesde(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
+    int acento = 0;
     while (i < a.size() && j < b.size()) {
-        char32_t x = nivel(fProximoCodigoUtf8(a, i)), y = nivel(fProximoCodigoUtf8(b, j));
-        if (x != y) return x < y ? -1 : 1;
+        const char32_t x = fMaiuscula(fProximo(a, i)), y = fMaiuscula(fProximo(b, j));
+        if (x == y) continue;
+        const char32_t bx = fBase(x), by = fBase(y);
+        if (bx != by) return bx < by ? -1 : 1;
+        if (acento == 0) acento = x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
-    return 0;
-}
-
-int fCompararDesde(std::string_view a, std::string_view b) {
-    if (int r = fComparar(a, b, fBase)) return r;
-    return fComparar(a, b, fMaiuscula);
+    return acento;
 }
 
 } // namespace

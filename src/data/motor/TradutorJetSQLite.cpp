@@ -680,11 +680,21 @@ public:
             op.OrdemTexto = " ORDER BY " + refs;
             op.Limite = *s.Topo + 1;
             if (*s.Topo == 1) {
-                // TOP 1 (o caso comum): as linhas de posição 1 são a primeira e as empatadas com ela, e o COUNT
-                // da mesma janela conta exatamente essas — uma janela só.
-                return "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER JetOrdem AS JetPosicao, COUNT(*) OVER JetOrdem AS "
-                       "JetQuantos FROM (" + fNucleo(s, op) + ") WINDOW JetOrdem AS (ORDER BY " + refs +
-                       ")) WHERE JetPosicao = 1 AND JETUMREGISTRO(JetQuantos)";
+                // TOP 1 (o caso comum): a primeira linha na ordem e, entre as duas primeiras, quantas empatam com
+                // ela em todas as chaves (IS: Null empata com Null, o texto pela colação da coluna). As duas
+                // leituras descem pelo mesmo índice, sobre páginas já lidas; uma janela montaria uma tabela
+                // temporária a cada linha de fora. O núcleo aparece uma vez no texto, que cresce linearmente.
+                std::string empate;
+                for (size_t k = 0; k < chaves->size(); ++k) {
+                    const ChaveJet& c = (*chaves)[k];
+                    const std::string nome = c.Item < 0 ? "JetO" + std::to_string(k + 1)
+                                                        : "JetC" + std::to_string(c.Item + 1);
+                    empate += (k ? " AND " : "") + std::string("JetSegunda.") + nome + " IS JetPrimeira." + nome;
+                }
+                return "WITH JetTopo AS NOT MATERIALIZED (" + fNucleo(s, op) +
+                       ") SELECT JetPrimeira.JetC1 FROM (SELECT * FROM JetTopo ORDER BY " + refs +
+                       " LIMIT 1) AS JetPrimeira WHERE JETUMREGISTRO((SELECT COUNT(*) FROM JetTopo AS JetSegunda "
+                       "WHERE " + empate + "))";
             }
             linhas = "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER (ORDER BY " + refs + ") AS JetPosicao FROM (" +
                      fNucleo(s, op) + ")) WHERE JetPosicao <= " + std::to_string(*s.Topo);

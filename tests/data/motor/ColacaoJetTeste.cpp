@@ -23,6 +23,10 @@ TEST(ColacaoJet, OrdemDosDoisNiveisComESemAcento) {
         {"abé", "abe", 1},       {"abé", "abf", -1},       {"abé", "ABÉ", 0},       {"ab", "abé", -1},
         {"Z", "á", 1},           {"ação", "acao", 1},      {"ação", "acaz", -1},    {"ÇA", "ca", 1},
         {"Ábaco", "abaco", 1},   {"abaco", "Ábacos", -1},  {"ÿ", "Y", 1},           {"ÿ", "z", -1},
+        // O acento só decide quando todas as letras base são iguais e os comprimentos também.
+        {"ábc", "abd", -1},      {"ábd", "abc", 1},        {"áb", "abc", -1},       {"aé", "áe", -1},
+        {"TINTA ACRÍLICA TCHÊ", "tinta acrilica tche", 1}, {"TINTA ACRÍLICA A", "TINTA ACRILICA B", -1},
+        {"Šx", "Sy", -1},        {"œ", "Œ", 0},            {"ÇÃO", "ção", 0},       {"cão", "cao ", -1},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(fSinal(fCompararJet(c.a, c.b)), c.sinal) << c.a << " x " << c.b;
