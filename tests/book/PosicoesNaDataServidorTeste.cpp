@@ -280,6 +280,28 @@ TEST_F(PosicoesNaDataServidor, LivroTotaisESaldoFinalIguaisABuscaDeUmEmUm) {
     }
 }
 
+// Uma falha do servidor na leitura das posições aparece como na busca de um em um (com o comando que falhou) e
+// o livro não sai com o estoque de hoje.
+TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
+    PastaTemporaria pasta;
+    pAbrir(40, pasta);
+    servidor_->Sql("ALTER TABLE TABELA_MOV RENAME TO TABELA_MOV_FORA");
+    std::ostringstream fluxo;
+    Impressao imp;
+    imp.Pedido = teste::fPedido(Datas[1], 1L);
+    imp.ParaArquivo = true;
+    imp.NomeArquivo = "livro.txt";
+    imp.FluxoSaida = &fluxo;
+    EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
+    EXPECT_TRUE(fluxo.str().empty());
+    ASSERT_FALSE(fake_.Mensagens.empty());
+    const std::string& m = fake_.Mensagens.front().Texto;
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3146 - ", 0), 0u) << m;
+    EXPECT_NE(m.find("\r\nLivro.pBuscaUltimaMovimentacao\r\n\r\nSQL: SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador"),
+              std::string::npos)
+        << m;
+}
+
 // O livro de uma unidade vai ao servidor o mesmo número de vezes com 40 ou 120 produtos; a busca de um em um,
 // ao menos uma vez por produto.
 TEST_F(PosicoesNaDataServidor, IdasAoServidorNaoCrescemComOsProdutos) {
@@ -297,6 +319,64 @@ TEST_F(PosicoesNaDataServidor, IdasAoServidorNaoCrescemComOsProdutos) {
     EXPECT_LT(grande.CustosNulos,
               std::stol(fConsulta(origem, "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL")));
     EXPECT_NE(grande.Saidas.find("Valoracao total de estoque:"), std::string::npos);
+}
+
+// Servidor que compara textos byte a byte (como um SQL Server de colação CS_AS): dois produtos com a mesma chave
+// sem caixa, ou um código pedido com outro texto que o do produto, seguem pela busca de um em um; nenhum pega a
+// posição de outro produto.
+TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    PlataformaFake fake;
+    fake.Agora = 46365.5;
+    PlataformaInstalada instalada(fake);
+    Global_() = EstadoGlobal{};
+    teste::BaseTeste base("cascavel", 1, "9.01.002");
+    const std::string pro = "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
+                            "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ";
+    base.Sql(pro + "('ab1', 'A', 10, 50, 1, 0, 0, 0, 0)");
+    base.Sql(pro + "('xy2', 'X', 10, 50, 1, 0, 0, 0, 0)");
+    const std::string mov = "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, "
+                            "QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ";
+    base.Sql(mov + "('ab1', 1, " + teste::BaseTeste::Dia("10/01/2025") + ", 1, 1, 1, 5, 3, 2.5)");
+    base.Sql(mov + "('xy2', 1, " + teste::BaseTeste::Dia("10/01/2025") + ", 1, 1, 1, 5, 6, 1.5)");
+    teste::ServidorOdbcTeste servidor(false);
+    teste::pMoverTabelasParaServidor(base, servidor);
+    base.Fechar();
+    // Só um servidor com caixa aceita os dois códigos.
+    servidor.Sql("INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO, "
+                 "GRADE, SERIE, TAPETES) VALUES ('AB1', 'B', 20, 70, 1, 0, 0, 0, 0)");
+    servidor.Sql("INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
+                 "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('AB1', 1, '2025/01/10 00:00:00', 1, 1, 1, 5, 4, 3.5)");
+    std::string arquivo = base.Arquivo();
+    BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
+    ASSERT_TRUE(BaseDados().fSQLServer());
+
+    const std::string data = "15/03/2025";
+    const EstoquePDO pdo;
+    PosicoesNaData posicoes(data);
+    ASSERT_TRUE(posicoes.fEmLote());
+    posicoes.pPreparar({1});
+    struct Caso {
+        std::string Codigo;
+        double Quantidade;
+        bool DeUmEmUm;
+    };
+    // ab1/AB1: mesma chave sem caixa; XY2 não é o texto do produto xy2 (e o servidor não o acha); xy2 é.
+    for (const Caso& c : {Caso{"ab1", 3, true}, Caso{"AB1", 4, true}, Caso{"XY2", 50, true}, Caso{"xy2", 6, false}}) {
+        SCOPED_TRACE(c.Codigo);
+        const PosicaoProduto ref = fPosicaoProduto(c.Codigo, data, 1, 50, Moeda::fDeTexto("10"), pdo);
+        const long long antes = MotorOdbc::fComandosEnviados();
+        const PosicaoProduto lote = posicoes.fPosicao(c.Codigo, 1, 50, Moeda::fDeTexto("10"), pdo);
+        EXPECT_EQ(MotorOdbc::fComandosEnviados() > antes, c.DeUmEmUm);
+        EXPECT_EQ(lote.Quantidade, c.Quantidade);
+        EXPECT_EQ(lote.Quantidade, ref.Quantidade);
+        EXPECT_EQ(lote.Custo, ref.Custo);
+    }
+    EXPECT_TRUE(fake.Mensagens.empty());
+    pLiberarConfigBase();
+    pLiberarPermissoes();
+    pLiberarBaseDados();
+    Global_() = EstadoGlobal{};
 }
 
 } // namespace
