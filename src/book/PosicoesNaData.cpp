@@ -234,26 +234,35 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
     return p;
 }
 
-// No servidor: um UPDATE para até CustosPorComando movimentos, com o custo de cada um num CASE. Cada comando
-// é atômico; os de passagem não entram numa transação do arquivo Jet, e os já gravados são os mesmos custos
-// que a busca de um em um grava na hora.
-void PosicoesNaData::pGravarCustosServidor() {
-    Camada_BaseDados& base = BaseDados();
+// No servidor: um UPDATE para até CustosPorComando movimentos, com o custo de cada um num CASE.
+std::vector<std::string> PosicoesNaData::fSQLCustosServidor(const std::vector<std::pair<long long, Moeda>>& vCustos) {
     // Um movimento usado duas vezes fica com o último custo, como nos comandos um a um.
     std::map<long long, Moeda> custos;
-    for (const auto& [contador, custo] : custos_) custos[contador] = custo;
+    for (const auto& [contador, custo] : vCustos) custos[contador] = custo;
+    std::vector<std::string> comandos;
+    for (auto it = custos.begin(); it != custos.end();) {
+        std::string casos, lista;
+        for (size_t n = 0; it != custos.end() && n < CustosPorComando; ++it, ++n) {
+            const std::string contador = std::to_string(it->first);
+            casos += " WHEN " + contador + " THEN " + it->second.fTextoSQL();
+            lista += (n ? ", " : "") + contador;
+        }
+        comandos.push_back("UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador" + casos +
+                           " END WHERE Codigo_Contador IN (" + lista + ")");
+    }
+    return comandos;
+}
+
+// Cada comando é atômico; os de passagem não entram numa transação do arquivo Jet, e os já gravados são os
+// mesmos custos que a busca de um em um grava na hora.
+void PosicoesNaData::pGravarCustosServidor() {
+    Camada_BaseDados& base = BaseDados();
+    const std::vector<std::string> comandos = fSQLCustosServidor(custos_);
     custos_.clear();
     std::string sSQL;
     try {
-        for (auto it = custos.begin(); it != custos.end();) {
-            std::string casos, lista;
-            for (size_t n = 0; it != custos.end() && n < CustosPorComando; ++it, ++n) {
-                const std::string contador = std::to_string(it->first);
-                casos += " WHEN " + contador + " THEN " + it->second.fTextoSQL();
-                lista += (n ? ", " : "") + contador;
-            }
-            sSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador" + casos +
-                   " END WHERE Codigo_Contador IN (" + lista + ")";
+        for (const auto& c : comandos) {
+            sSQL = c;
             base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
         }
     } catch (const ErroTavix& e) {

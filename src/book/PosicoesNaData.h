@@ -40,8 +40,9 @@ public:
     // Força a busca de um em um (referência das comparações e da medição de desempenho).
     static void pForcarPorProduto(bool vForcar);
 
-    // Movimentos por comando na gravação dos custos no servidor.
+    // Movimentos por comando na gravação dos custos no servidor, e os comandos dela (T-SQL).
     static constexpr size_t CustosPorComando = 200;
+    static std::vector<std::string> fSQLCustosServidor(const std::vector<std::pair<long long, Moeda>>& vCustos);
 
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);

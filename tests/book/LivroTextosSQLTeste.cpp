@@ -140,5 +140,24 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
         EXPECT_EQ(duas.find(jet), std::string::npos) << jet;
 }
 
+// Os custos que faltavam, no servidor: um UPDATE com CASE para até 200 movimentos; o mesmo movimento duas vezes
+// fica com o último custo.
+TEST(LivroTextosSQL, CustosNoServidor) {
+    std::vector<std::pair<long long, Moeda>> custos = {
+        {30, Moeda::fDeTexto("2.5")}, {7, Moeda::fDeTexto("10")}, {30, Moeda::fDeTexto("3.1234")}};
+    EXPECT_EQ(PosicoesNaData::fSQLCustosServidor(custos),
+              std::vector<std::string>{"UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 7 THEN 10 "
+                                       "WHEN 30 THEN 3.1234 END WHERE Codigo_Contador IN (7, 30)"});
+    custos.clear();
+    for (long long i = 1; i <= 401; ++i) custos.emplace_back(i, Moeda::fDeTexto("1"));
+    const auto comandos = PosicoesNaData::fSQLCustosServidor(custos);
+    ASSERT_EQ(comandos.size(), 3u);
+    EXPECT_NE(comandos[1].find("CASE Codigo_Contador WHEN 201 THEN 1 WHEN 202 "), std::string::npos);
+    EXPECT_NE(comandos[1].find(" WHEN 400 THEN 1 END WHERE Codigo_Contador IN (201, 202, "), std::string::npos);
+    EXPECT_EQ(comandos[2], "UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 401 THEN 1 END WHERE "
+                           "Codigo_Contador IN (401)");
+    EXPECT_TRUE(PosicoesNaData::fSQLCustosServidor({}).empty());
+}
+
 } // namespace
 } // namespace tavix
