@@ -263,14 +263,15 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         arquivo->pLinha(LayoutSaldoFinal::fCabecalho());
         const bool resumido = P.Opcoes.SaldoFinalResumido;
         PosicoesNaData posicoes(P.Data);
-        // Com as posições em lote, as últimas compras também vêm numa consulta só.
+        // Com as posições em lote, as últimas compras também vêm numa consulta só (no Access: o texto dela é
+        // do Jet; no SQL Server cada uma segue pela busca de um em um).
         {
             std::vector<long> mov;
             for (const auto& d : dados) mov.push_back(d.UnidadeMov);
             posicoes.pPreparar(mov);
         }
         std::optional<std::vector<std::string>> compras;
-        if (!resumido && posicoes.fEmLote() && rs) compras = fUltimasCompras(bd, *rs, P.Data);
+        if (!resumido && posicoes.fEmLote() && !bd.fSQLServer() && rs) compras = fUltimasCompras(bd, *rs, P.Data);
         long progresso = 0, gravados = 0;
         for (size_t indice = 0; rs && !rs->EOF_(); rs->MoveNext(), ++indice) {
             painel_->pRepintar();

@@ -69,8 +69,13 @@ std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const st
                    ".CUSTO_MEDIO AS D_CUSTO" + n;
         origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + a + " ON " + a + ".Codigo_Contador = (" +
                  fSubconsulta(literal, vUnidades[i], false) + "))";
-        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = IIf(" + a +
-                 ".Codigo_Contador Is Null, (" + fSubconsulta(literal, vUnidades[i], true) + "), Null))";
+        const std::string depois = "(" + fSubconsulta(literal, vUnidades[i], true) + ")";
+        // No servidor o condicional é o CASE do T-SQL (o IIf é do Jet).
+        const std::string seNenhumAntes =
+            vBase.fSQLServer() ? vBase.Con_IIf(vBase.Con_IsNull(a + ".Codigo_Contador"), depois, "NULL")
+                               : "IIf(" + a + ".Codigo_Contador Is Null, " + depois + ", Null)";
+        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = " + seNenhumAntes +
+                 ")";
     }
     if (origem.size() > 1 && origem.front() == '(') origem = origem.substr(1, origem.size() - 2);
     return colunas + " FROM " + origem + " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " +
@@ -84,7 +89,8 @@ PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
     hojeOuDepois_ = Valor(fimDoDia_).fDataSerial() >= plataforma().fHoje();
     // TAVIX_POSICOES_POR_PRODUTO=1 mede a busca de um em um (scripts/desempenho.sh).
     const auto porProduto = plataforma().fAmbiente("TAVIX_POSICOES_POR_PRODUTO");
-    emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1") && !BaseDados().fSQLServer();
+    emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1");
+    servidor_ = BaseDados().fSQLServer();
 }
 
 void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {
@@ -192,8 +198,11 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
     if (!hojeOuDepois_) {
         Tabela& tabela = fTabela(vUnidadeMov);
         auto it = tabela.find(UCase(vCodigo));
-        // Fora da consulta (ou código ambíguo): a busca de um em um dá a resposta.
-        if (it == tabela.end() || it->second.Ambiguo || fCompararJet(it->second.Codigo, vCodigo) != 0)
+        // Fora da consulta (ou código ambíguo): a busca de um em um dá a resposta. No servidor o código precisa
+        // ser o mesmo texto: a colação dele (com ou sem caixa e acento) pode não ser a do Jet, e a busca de um
+        // em um compara pela do servidor.
+        if (it == tabela.end() || it->second.Ambiguo ||
+            (servidor_ ? it->second.Codigo != vCodigo : fCompararJet(it->second.Codigo, vCodigo) != 0))
             return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO);
         Linha& l = it->second;
         try {
@@ -225,8 +234,46 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
     return p;
 }
 
+// No servidor: um UPDATE para até CustosPorComando movimentos, com o custo de cada um num CASE.
+std::vector<std::string> PosicoesNaData::fSQLCustosServidor(const std::vector<std::pair<long long, Moeda>>& vCustos) {
+    // Um movimento usado duas vezes fica com o último custo, como nos comandos um a um.
+    std::map<long long, Moeda> custos;
+    for (const auto& [contador, custo] : vCustos) custos[contador] = custo;
+    std::vector<std::string> comandos;
+    for (auto it = custos.begin(); it != custos.end();) {
+        std::string casos, lista;
+        for (size_t n = 0; it != custos.end() && n < CustosPorComando; ++it, ++n) {
+            const std::string contador = std::to_string(it->first);
+            casos += " WHEN " + contador + " THEN " + it->second.fTextoSQL();
+            lista += (n ? ", " : "") + contador;
+        }
+        comandos.push_back("UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador" + casos +
+                           " END WHERE Codigo_Contador IN (" + lista + ")");
+    }
+    return comandos;
+}
+
+// Cada comando é atômico; os de passagem não entram numa transação do arquivo Jet, e os já gravados são os
+// mesmos custos que a busca de um em um grava na hora.
+void PosicoesNaData::pGravarCustosServidor() {
+    Camada_BaseDados& base = BaseDados();
+    const std::vector<std::string> comandos = fSQLCustosServidor(custos_);
+    custos_.clear();
+    std::string sSQL;
+    try {
+        for (const auto& c : comandos) {
+            sSQL = c;
+            base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
+        }
+    } catch (const ErroTavix& e) {
+        pMostrarErro(e, LocalBusca, sSQL);
+        throw ErroJaInformado(e);
+    }
+}
+
 void PosicoesNaData::pGravarCustos() {
     if (custos_.empty()) return;
+    if (servidor_) return pGravarCustosServidor();
     Camada_BaseDados& base = BaseDados();
     std::string sSQL;
     base.BeginTrans();

@@ -13,10 +13,11 @@
 
 namespace tavix {
 
-// Na base Access, uma consulta por unidade traz, para cada produto, o último movimento até o fim do dia e o
-// primeiro depois dele; a regra de pBuscaUltimaMovimentacao é aplicada a essas linhas aqui, em memória.
-// Na base SQL Server (e quando pedido), cada produto segue pela busca de um em um (fPosicaoProduto).
-// Os custos que faltavam nos movimentos usados são gravados juntos, numa transação, por pGravarCustos.
+// Uma consulta para até quatro unidades traz, para cada produto, o último movimento até o fim do dia e o
+// primeiro depois dele (no SQL Server, o mesmo texto em T-SQL, de passagem); a regra de
+// pBuscaUltimaMovimentacao é aplicada a essas linhas aqui, em memória. Quando pedido, cada produto segue pela
+// busca de um em um (fPosicaoProduto). Os custos que faltavam nos movimentos usados são gravados juntos por
+// pGravarCustos.
 class PosicoesNaData {
 public:
     // vDataApuracao: "dd/mm/yyyy".
@@ -26,8 +27,8 @@ public:
     PosicaoProduto fPosicao(const std::string& vCodigo, long vUnidadeMov, double vQuantidadeAtual, Moeda vCustoAtual,
                             const EstoquePDO& vPDO);
 
-    // Grava os custos pendentes numa só transação. Falha: desfeita, mostrada como na busca da posição e
-    // relançada como ErroJaInformado.
+    // Grava os custos pendentes numa só transação (no servidor, em poucos comandos). Falha: desfeita, mostrada
+    // como na busca da posição e relançada como ErroJaInformado.
     void pGravarCustos();
     size_t fCustosPendentes() const { return custos_.size(); }
 
@@ -38,6 +39,10 @@ public:
 
     // Força a busca de um em um (referência das comparações e da medição de desempenho).
     static void pForcarPorProduto(bool vForcar);
+
+    // Movimentos por comando na gravação dos custos no servidor, e os comandos dela (T-SQL).
+    static constexpr size_t CustosPorComando = 200;
+    static std::vector<std::string> fSQLCustosServidor(const std::vector<std::pair<long long, Moeda>>& vCustos);
 
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);
@@ -66,11 +71,13 @@ private:
     Tabela& fTabela(long vUnidade);
     void pCarregar(const std::vector<long>& vUnidades);
     void pCustoDoMovimento(Movimento& vMov, Moeda& vCusto);
+    void pGravarCustosServidor();
 
     std::string dataApuracao_;
     std::string fimDoDia_;
     bool hojeOuDepois_ = false;
     bool emLote_ = true;
+    bool servidor_ = false;
     std::map<long, Tabela> tabelas_;
     std::vector<std::pair<long long, Moeda>> custos_;
 };

@@ -135,7 +135,9 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                     totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2, Arredondamento::LongeDoZero);
                 }
             };
-            if (posicoes.fEmLote()) {
+            // No SQL Server o grupo de cada produto fica com a comparação do próprio servidor (a colação dele
+            // pode não ser a do Jet): uma consulta por grupo, como na busca de um em um.
+            if (posicoes.fEmLote() && !bd.fSQLServer()) {
                 // Uma consulta por unidade, com o grupo de cada produto; cada um vai ao grupo que a consulta
                 // do grupo o traria (mesma comparação de texto), na mesma ordem de código.
                 UltimaConsulta = fSQLProdutosUnidade(Pedido, unidade.value_or(-1));

@@ -315,7 +315,9 @@ int Camada_BaseDados::CONSULTA_TamanhoCampo(const std::string& vTabela, const st
 void Camada_BaseDados::CONSULTA_Percorrer(
     const std::string& vSQL, const std::vector<std::string>& vColunas,
     const std::function<void(const std::function<const Valor&(size_t)>&)>& vLinha) {
-    if (auto* motor = dynamic_cast<MotorJet*>(motor_.get())) {
+    // No SQL Server o motor é o do arquivo Jet, mas o texto é T-SQL: vai de passagem, como conjunto.
+    auto* motor = fSQLServer() ? nullptr : dynamic_cast<MotorJet*>(motor_.get());
+    if (motor) {
         std::vector<size_t> indices;
         motor->pPercorrer(
             vSQL,
@@ -334,8 +336,16 @@ void Camada_BaseDados::CONSULTA_Percorrer(
         return;
     }
     auto rs = CONSULTA_Carregar(vSQL, false, true, TempoLimiteConsulta);
-    for (; rs && !rs->EOF_(); rs->MoveNext()) vLinha([&](size_t k) -> const Valor& { return rs->fValor(vColunas[k]); });
-    if (rs) rs->Close();
+    if (!rs) return;
+    std::vector<int> indices;
+    for (const auto& c : vColunas) {
+        const int k = rs->fIndiceCampo(c);
+        if (k < 0) throw ErroTavix(3265, "Item não encontrado nesta coleção.");
+        indices.push_back(k);
+    }
+    for (; !rs->EOF_(); rs->MoveNext())
+        vLinha([&](size_t k) -> const Valor& { return rs->Fields(indices[k]).Value(); });
+    rs->Close();
 }
 
 std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL, int vTimeOut) {

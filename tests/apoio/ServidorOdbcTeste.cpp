@@ -62,7 +62,7 @@ std::string fTipoServidor(const std::string& vDeclarado) {
 
 bool ServidorOdbcTeste::fDisponivel() { return !fPastaOdbc().empty(); }
 
-ServidorOdbcTeste::ServidorOdbcTeste() {
+ServidorOdbcTeste::ServidorOdbcTeste(bool vColacaoJet) : colacaoJet_(vColacaoJet) {
     fPastaOdbc();
     if (sqlite3_open(Arquivo().c_str(), &db_) != SQLITE_OK) throw std::runtime_error("servidor de teste não abriu");
     pRegistrarColacaoJet(db_);
@@ -82,8 +82,10 @@ static std::string fExtensaoColacao() {
     return std::ifstream(e).good() ? e : std::string();
 }
 
+bool ServidorOdbcTeste::ColacaoJet() const { return colacaoJet_ && !fExtensaoColacao().empty(); }
+
 std::string ServidorOdbcTeste::Connect() const {
-    const std::string ext = fExtensaoColacao();
+    const std::string ext = colacaoJet_ ? fExtensaoColacao() : std::string();
     return "ODBC;DRIVER={SQLite3};DATABASE=" + Arquivo() + (ext.empty() ? "" : ";LoadExt=" + ext);
 }
 
@@ -161,7 +163,7 @@ void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, Serv
             const std::string tipo = fTipoServidor(c.Declarado);
             const bool texto = tipo.rfind("NVARCHAR", 0) == 0;
             ddl += (ddl.empty() ? "" : ", ") + ("\"" + c.Nome + "\" ") + tipo +
-                   (texto && !fExtensaoColacao().empty() ? " COLLATE JET" : "");
+                   (texto && vServidor.ColacaoJet() ? " COLLATE JET" : "");
             if (c.Chave) chave += (chave.empty() ? "" : ", ") + ("\"" + c.Nome + "\"");
             lista += (lista.empty() ? "" : ", ") + ("\"" + c.Nome + "\"");
             const std::string n = "\"" + c.Nome + "\"";

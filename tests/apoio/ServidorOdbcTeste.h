@@ -11,8 +11,12 @@ namespace tavix::teste {
 
 class ServidorOdbcTeste {
 public:
-    ServidorOdbcTeste();
+    // vColacaoJet falso: os textos do servidor comparam byte a byte (com caixa e acento, como um SQL Server
+    // de colação CS_AS) em vez da colação JET.
+    explicit ServidorOdbcTeste(bool vColacaoJet = true);
     ~ServidorOdbcTeste();
+    // Os textos do servidor usam a colação JET (sem caixa e sem acento).
+    bool ColacaoJet() const;
 
     // O driver {SQLite3} está instalado (libsqliteodbc) e foi registrado.
     static bool fDisponivel();
@@ -27,6 +31,7 @@ public:
 private:
     PastaTemporaria pasta_;
     sqlite3* db_ = nullptr;
+    bool colacaoJet_ = true;
 };
 
 // Copia as tabelas de uma base local (Tavix.mdb) para o servidor, com tipos do SQL Server (NVARCHAR(n), INT,

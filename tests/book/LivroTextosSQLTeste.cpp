@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "book/Livro.h"
+#include "book/PosicoesNaData.h"
 #include "comum/Erro.h"
 #include "data/Camada_BaseDados.h"
 
@@ -78,6 +80,83 @@ TEST(LivroTextosSQL, ReparoDosSaldos) {
                   " WHERE TABELA_MOV.TIPO = 9 " + " AND TABELA_MOV.DIA >=  " + " '2012/10/20' " +
                   " AND TABELA_PRO.GRADE = " + " 0 " + " AND TABELA_PRO.SERIE = " + " 0 " +
                   " AND TABELA_PRO.TAPETES = " + " 0 ");
+}
+
+// O texto das posições de uma vez que o SQL Server recebe: TOP nas subconsultas (com ORDER BY), CASE no lugar
+// do IIf, booleano 1, teste de nulo e data do dialeto do servidor; nenhum LIMIT.
+TEST(LivroTextosSQL, PosicoesNoServidor) {
+    Camada_BaseDados servidor;
+    servidor.TipoBancoDados = 1;
+    const std::string data = "30/06/2026 23:59:59";
+    EXPECT_EQ(
+        PosicoesNaData::fSQLPosicoes(servidor, 1, data),
+        "SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador AS ANTES1, D1.Codigo_Contador AS DEPOIS1, "
+        "A1.SALDO_QUANTIDADE AS A_SALDO1, A1.CUSTO_MEDIO AS A_CUSTO1, D1.TIPO AS D_TIPO1, "
+        "D1.MOVIMENTACAO AS D_MOVIMENTACAO1, D1.QUANTIDADE AS D_QUANTIDADE1, D1.SALDO_QUANTIDADE AS D_SALDO1, "
+        "D1.CUSTO_MEDIO AS D_CUSTO1 "
+        "FROM (TABELA_PRO LEFT JOIN TABELA_MOV AS A1 ON A1.Codigo_Contador = (SELECT TOP 1 M.Codigo_Contador "
+        "FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND M.UNIDADE_NEGOCIO = 1 "
+        "AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC)) "
+        "LEFT JOIN TABELA_MOV AS D1 ON D1.Codigo_Contador =  (CASE WHEN  A1.Codigo_Contador IS  NULL  THEN "
+        "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO "
+        "AND M.UNIDADE_NEGOCIO = 1 AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+        "M.Codigo_Contador) ELSE NULL END) "
+        " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO =  1  AND ( TABELA_PRO.DATA_CADASTRO IS  NULL  "
+        "OR TABELA_PRO.DATA_CADASTRO <=  '2026/06/30 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
+
+    // Duas unidades (a segunda sem condição de unidade): as junções se aninham entre parênteses, cada
+    // subconsulta com o seu TOP; as colunas levam o número da unidade na lista.
+    const std::string antes = "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
+                              "TABELA_PRO.CODIGO AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, "
+                              "M.CONTADOR DESC, M.Codigo_Contador DESC)";
+    const std::string depois = "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
+                               "TABELA_PRO.CODIGO AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+                               "M.Codigo_Contador)";
+    const std::string duas = PosicoesNaData::fSQLPosicoes(servidor, std::vector<long>{7, -1}, data);
+    EXPECT_EQ(
+        duas,
+        "SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador AS ANTES1, D1.Codigo_Contador AS DEPOIS1, "
+        "A1.SALDO_QUANTIDADE AS A_SALDO1, A1.CUSTO_MEDIO AS A_CUSTO1, D1.TIPO AS D_TIPO1, "
+        "D1.MOVIMENTACAO AS D_MOVIMENTACAO1, D1.QUANTIDADE AS D_QUANTIDADE1, D1.SALDO_QUANTIDADE AS D_SALDO1, "
+        "D1.CUSTO_MEDIO AS D_CUSTO1, "
+        "A2.Codigo_Contador AS ANTES2, D2.Codigo_Contador AS DEPOIS2, "
+        "A2.SALDO_QUANTIDADE AS A_SALDO2, A2.CUSTO_MEDIO AS A_CUSTO2, D2.TIPO AS D_TIPO2, "
+        "D2.MOVIMENTACAO AS D_MOVIMENTACAO2, D2.QUANTIDADE AS D_QUANTIDADE2, D2.SALDO_QUANTIDADE AS D_SALDO2, "
+        "D2.CUSTO_MEDIO AS D_CUSTO2 "
+        "FROM (((TABELA_PRO LEFT JOIN TABELA_MOV AS A1 ON A1.Codigo_Contador = (SELECT TOP 1 M.Codigo_Contador "
+        "FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND M.UNIDADE_NEGOCIO = 7 "
+        "AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC)) "
+        "LEFT JOIN TABELA_MOV AS D1 ON D1.Codigo_Contador =  (CASE WHEN  A1.Codigo_Contador IS  NULL  THEN "
+        "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO "
+        "AND M.UNIDADE_NEGOCIO = 7 AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+        "M.Codigo_Contador) ELSE NULL END) ) "
+        "LEFT JOIN TABELA_MOV AS A2 ON A2.Codigo_Contador = " + antes + ") "
+        "LEFT JOIN TABELA_MOV AS D2 ON D2.Codigo_Contador =  (CASE WHEN  A2.Codigo_Contador IS  NULL  THEN " +
+            depois + " ELSE NULL END) "
+        " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO =  1  AND ( TABELA_PRO.DATA_CADASTRO IS  NULL  "
+        "OR TABELA_PRO.DATA_CADASTRO <=  '2026/06/30 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
+    // Nada do Jet nem do SQLite chega ao servidor.
+    for (const char* jet : {"IIf", "IIF", "LIMIT", "CDBL", "CVDATE", "TRUE", "ISNULL(", "Is Null"})
+        EXPECT_EQ(duas.find(jet), std::string::npos) << jet;
+}
+
+// Os custos que faltavam, no servidor: um UPDATE com CASE para até 200 movimentos; o mesmo movimento duas vezes
+// fica com o último custo.
+TEST(LivroTextosSQL, CustosNoServidor) {
+    std::vector<std::pair<long long, Moeda>> custos = {
+        {30, Moeda::fDeTexto("2.5")}, {7, Moeda::fDeTexto("10")}, {30, Moeda::fDeTexto("3.1234")}};
+    EXPECT_EQ(PosicoesNaData::fSQLCustosServidor(custos),
+              std::vector<std::string>{"UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 7 THEN 10 "
+                                       "WHEN 30 THEN 3.1234 END WHERE Codigo_Contador IN (7, 30)"});
+    custos.clear();
+    for (long long i = 1; i <= 401; ++i) custos.emplace_back(i, Moeda::fDeTexto("1"));
+    const auto comandos = PosicoesNaData::fSQLCustosServidor(custos);
+    ASSERT_EQ(comandos.size(), 3u);
+    EXPECT_NE(comandos[1].find("CASE Codigo_Contador WHEN 201 THEN 1 WHEN 202 "), std::string::npos);
+    EXPECT_NE(comandos[1].find(" WHEN 400 THEN 1 END WHERE Codigo_Contador IN (201, 202, "), std::string::npos);
+    EXPECT_EQ(comandos[2], "UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 401 THEN 1 END WHERE "
+                           "Codigo_Contador IN (401)");
+    EXPECT_TRUE(PosicoesNaData::fSQLCustosServidor({}).empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <optional>
 #include <cmath>
@@ -29,6 +30,34 @@ std::string fTrocar(std::string s, const std::string& de, const std::string& par
 }
 
 bool fOk(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
+
+std::atomic<long long> gComandosEnviados{0};
+
+// "(SELECT TOP n ...)" → "(SELECT ... LIMIT n)" em cada subconsulta da linha (servidor de teste). O fim é o
+// parêntese que fecha o aberto antes do SELECT; textos entre apóstrofos não contam.
+std::string fLimiteNasSubconsultas(std::string linha) {
+    for (;;) {
+        const std::string m = fMaiusculasAscii(linha);
+        const size_t p = m.find("(SELECT TOP ");
+        if (p == std::string::npos) return linha;
+        const size_t ini = p + 12;
+        const size_t fimN = linha.find(' ', ini);
+        if (fimN == std::string::npos) return linha;
+        const std::string n = linha.substr(ini, fimN - ini);
+        int nivel = 1;
+        bool texto = false;
+        size_t fecha = p + 1;
+        for (; fecha < linha.size(); ++fecha) {
+            const char c = linha[fecha];
+            if (c == '\'') texto = !texto;
+            else if (!texto && c == '(') ++nivel;
+            else if (!texto && c == ')' && --nivel == 0) break;
+        }
+        if (fecha >= linha.size()) return linha;
+        linha = linha.substr(0, p + 1) + "SELECT " + linha.substr(fimN + 1, fecha - fimN - 1) + " LIMIT " + n +
+                linha.substr(fecha);
+    }
+}
 
 // Libera o comando ODBC ao sair do bloco, com erro ou sem.
 struct ComandoLiberado {
@@ -101,6 +130,8 @@ MotorOdbc::~MotorOdbc() {
 
 void MotorOdbc::pServidorDeTesteSQLite(bool vLigado) { gServidorDeTesteSQLite = vLigado; }
 
+long long MotorOdbc::fComandosEnviados() { return gComandosEnviados.load(); }
+
 std::vector<std::string> MotorOdbc::fLoteParaServidorDeTeste(const std::string& vLote) {
     // O driver do SQLite não aceita mais de um comando por chamada: cada linha vai sozinha.
     std::vector<std::string> r;
@@ -125,6 +156,7 @@ std::vector<std::string> MotorOdbc::fLoteParaServidorDeTeste(const std::string& 
                 if (fim != std::string::npos)
                     linha = "SELECT " + linha.substr(fim + 1) + " LIMIT " + linha.substr(ini, fim - ini);
             }
+            linha = fLimiteNasSubconsultas(linha);
             r.push_back(linha);
         }
         i = fim + 2;
@@ -399,6 +431,7 @@ MotorOdbc::Resultado MotorOdbc::fLote(const std::string& vSQL, bool vQuerLinhas)
         std::string texto = parte;
         SQLHSTMT st = fNovoComando();
         const ComandoLiberado liberar{st};
+        ++gComandosEnviados;
         SQLRETURN rc =
             SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(texto.data()), static_cast<SQLINTEGER>(texto.size()));
         if (!fOk(rc) && rc != SQL_NO_DATA) pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
@@ -502,6 +535,7 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
         }
         if (!fOk(rc)) pFalha(SQL_HANDLE_STMT, st, vOperacao, vObjeto);
     }
+    ++gComandosEnviados;
     SQLRETURN rc = SQLExecute(st);
     if (!fOk(rc) && rc != SQL_NO_DATA) pFalha(SQL_HANDLE_STMT, st, vOperacao, vObjeto);
     Resultado r;
@@ -523,6 +557,7 @@ std::vector<std::string> MotorOdbc::fTabelas() {
     SQLHSTMT st = fNovoComando();
     const ComandoLiberado liberar{st};
     SQLCHAR tipo[] = "TABLE";
+    ++gComandosEnviados;
     if (!fOk(SQLTables(st, nullptr, 0, nullptr, 0, nullptr, 0, tipo, SQL_NTS)))
         pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
     std::vector<std::string> r;
@@ -542,6 +577,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     {
         SQLHSTMT st = fNovoComando();
         const ComandoLiberado liberar{st};
+        ++gComandosEnviados;
         if (!fOk(SQLColumns(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(nome.data()),
                             static_cast<SQLSMALLINT>(nome.size()), nullptr, 0)))
             pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
@@ -565,6 +601,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     {
         SQLHSTMT st = fNovoComando();
         const ComandoLiberado liberar{st};
+        ++gComandosEnviados;
         if (fOk(SQLPrimaryKeys(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(nome.data()),
                                static_cast<SQLSMALLINT>(nome.size())))) {
             std::vector<std::pair<int, std::string>> cols;
@@ -585,6 +622,7 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
     {
         SQLHSTMT st = fNovoComando();
         const ComandoLiberado liberar{st};
+        ++gComandosEnviados;
         if (fOk(SQLStatistics(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(nome.data()),
                               static_cast<SQLSMALLINT>(nome.size()), SQL_INDEX_ALL, SQL_QUICK))) {
             while (fOk(SQLFetch(st))) {

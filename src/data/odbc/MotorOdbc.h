@@ -72,10 +72,15 @@ public:
     // Caractere de citação de nomes do servidor (SQL_IDENTIFIER_QUOTE_CHAR).
     std::string fCitar(const std::string& vNome) const;
 
+    // Idas aos servidores desde o início do processo (cada execução de comando, com parâmetros ou não, e cada
+    // leitura do catálogo); os testes medem por ela quantas idas ao servidor uma operação faz.
+    static long long fComandosEnviados();
+
     // Só para testes: derruba a conexão por baixo do motor, como uma queda da rede.
     void pDerrubarConexao();
     // Só para testes, com um servidor SQLite no lugar do SQL Server: tira dos lotes as linhas de ajuste da
-    // conexão do T-SQL (SET LANGUAGE, SET NOCOUNT, isolamento) e troca a contagem @@RowCount pela do SQLite.
+    // conexão do T-SQL (SET LANGUAGE, SET NOCOUNT, isolamento), troca a contagem @@RowCount pela do SQLite e
+    // o "TOP n" (também o das subconsultas entre parênteses) pelo LIMIT.
     static void pServidorDeTesteSQLite(bool vLigado);
     static std::vector<std::string> fLoteParaServidorDeTeste(const std::string& vLote);
 

@@ -142,5 +142,26 @@ TEST(ErrosOdbc, TabelaDeTraducao) {
               "ODBC--insert on a linked table 'TABELA_X' failed.");
 }
 
+// O servidor de teste recebe o "TOP n" do T-SQL como LIMIT, também nas subconsultas (um apóstrofo ou parêntese
+// num texto não muda onde a subconsulta fecha); as linhas de ajuste do T-SQL não vão.
+TEST(LoteParaServidorDeTeste, TopViraLimitNasSubconsultas) {
+    struct Caso {
+        const char* Lote;
+        std::vector<std::string> Esperado;
+    };
+    const Caso casos[] = {
+        {" SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\nSELECT TOP 1 A FROM T ORDER BY A",
+         {"SELECT A FROM T ORDER BY A LIMIT 1"}},
+        {"SELECT X, (SELECT TOP 1 B FROM U WHERE U.C = T.C ORDER BY B DESC) AS Y FROM T",
+         {"SELECT X, (SELECT B FROM U WHERE U.C = T.C ORDER BY B DESC LIMIT 1) AS Y FROM T"}},
+        {"SELECT A FROM T LEFT JOIN U ON U.K = (SELECT TOP 1 K FROM U AS M WHERE M.N = ')(' AND M.D <= (1 + 2) "
+         "ORDER BY K) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (select top 2 K FROM V ORDER BY K) ELSE NULL END)",
+         {"SELECT A FROM T LEFT JOIN U ON U.K = (SELECT K FROM U AS M WHERE M.N = ')(' AND M.D <= (1 + 2) ORDER BY K "
+          "LIMIT 1) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (SELECT K FROM V ORDER BY K LIMIT 2) ELSE NULL END)"}},
+        {"SELECT TOP 1 A, (SELECT TOP 3 B FROM U) FROM T", {"SELECT A, (SELECT B FROM U LIMIT 3) FROM T LIMIT 1"}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(MotorOdbc::fLoteParaServidorDeTeste(c.Lote), c.Esperado) << c.Lote;
+}
+
 } // namespace
 } // namespace tavix

@@ -1,0 +1,383 @@
+// No tipo SQL Server (o arquivo Jet vinculado a um servidor SQLite pelo unixODBC), as posições lidas de uma vez
+// dão, produto a produto e nas três saídas, o mesmo que a busca de um em um, em poucas idas ao servidor.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apoio/BaseTeste.h"
+#include "apoio/PedidoTeste.h"
+#include "apoio/PlataformaFake.h"
+#include "apoio/ServidorOdbcTeste.h"
+#include "book/Impressao.h"
+#include "book/Livro.h"
+#include "book/PosicoesNaData.h"
+#include "book/TotalizacaoGrupos.h"
+#include "comum/Globais.h"
+#include "config/ClassPermissoes.h"
+#include "config/configBASE.h"
+#include "data/Camada_BaseDados.h"
+#include "data/motor/ArmazenamentoJet.h"
+#include "data/odbc/MotorOdbc.h"
+#include "plataforma/PlataformaInstalada.h"
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::PastaTemporaria;
+
+// Resultado de uma consulta direta num arquivo SQLite (o do servidor), como texto.
+std::string fConsulta(const std::string& vArquivo, const std::string& vSQL) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(vArquivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    pRegistrarColacaoJet(db);
+    sqlite3_stmt* st = nullptr;
+    std::string r;
+    if (sqlite3_prepare_v2(db, vSQL.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        r = std::string("ERRO ") + sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                r += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+            r += "\n";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+struct ResultadoExecucao {
+    std::string Saidas;
+    std::string Custos;                 // custos dos movimentos no servidor depois da execução
+    std::vector<std::string> Posicoes;  // "código|unidade|quantidade|custo"
+    bool EmLote = false;
+    long long Idas = 0;                 // idas ao servidor da parte medida
+    long CustosNulos = 0;               // movimentos ainda sem custo no servidor
+};
+
+// Bases de demonstração geradas uma vez por tamanho; cada execução trabalha numa cópia nova levada a um
+// servidor novo, porque a busca grava os custos que faltavam.
+class PosicoesNaDataServidor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!teste::ServidorOdbcTeste::fDisponivel()) return;
+        for (long produtos : {40L, 120L}) {
+            auto pasta = std::make_unique<PastaTemporaria>();
+            const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + pasta->Texto() +
+                                    " --produtos " + std::to_string(produtos) +
+                                    " --movimentos 24 --anos 2 --ate 30/11/2026 > /dev/null";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            origens_[produtos] = std::move(pasta);
+        }
+    }
+    static void TearDownTestSuite() { origens_.clear(); }
+
+    void SetUp() override {
+        if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    }
+    void TearDown() override {
+        PosicoesNaData::pForcarPorProduto(false);
+        pFechar();
+    }
+
+    // Cópia da demonstração com as tabelas no servidor; a base global aberta nela (tipo SQL Server).
+    void pAbrir(long vProdutos, const PastaTemporaria& vPasta) {
+        fs::copy_file(origens_.at(vProdutos)->Caminho() / "Tavix.mdb", vPasta.Caminho() / "Tavix.mdb");
+        servidor_ = std::make_unique<teste::ServidorOdbcTeste>();
+        teste::pMoverTabelasParaServidor((vPasta.Caminho() / "Tavix.mdb").string(), *servidor_);
+        fake_.Agora = 46365.5;  // 10/12/2026 12:00, depois do último movimento
+        fake_.PastaAtual = vPasta.Texto();
+        instalada_ = std::make_unique<PlataformaInstalada>(fake_);
+        Global_() = EstadoGlobal{};
+        std::string arquivo = vPasta.Texto() + "/Tavix.mdb";
+        BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
+        ASSERT_TRUE(BaseDados().fSQLServer());
+        ConfigBase().UsaUN = true;
+    }
+    void pFechar() {
+        pLiberarConfigBase();
+        pLiberarPermissoes();
+        pLiberarBaseDados();
+        instalada_.reset();
+        Global_() = EstadoGlobal{};
+    }
+    std::string fMensagens() const {
+        std::string r;
+        for (const auto& m : fake_.Mensagens) r += m.Texto + "\n";
+        return r;
+    }
+
+    // O livro em texto (uma unidade, com ICMS), os totais por grupo (uma unidade e todas) e o saldo final.
+    std::string fSaidas(const std::string& vData) {
+        std::string r;
+        {
+            std::ostringstream fluxo;
+            Impressao imp;
+            imp.Pedido = teste::fPedido(vData, 2L, true);
+            imp.ParaArquivo = true;
+            imp.NomeArquivo = "livro.txt";
+            imp.FluxoSaida = &fluxo;
+            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+            r += "== livro\n" + fluxo.str();
+        }
+        for (long un : {1L, -1L}) {
+            TotalizacaoGrupos t;
+            t.Pedido = teste::fPedido(vData, un, false, true, Execucao::Grupos);
+            EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+            r += "== grupos " + std::to_string(un) + "\n";
+            for (const auto& l : t.Linhas) r += l + "\n";
+        }
+        {
+            std::ostringstream fluxo;
+            Impressao imp;
+            imp.Pedido = teste::fPedido(vData, -1L);
+            imp.bSaldoFinal = true;
+            imp.ParaArquivo = true;
+            imp.NomeArquivo = "saldo.csv";
+            imp.FluxoSaida = &fluxo;
+            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+            r += "== saldo final\n" + fluxo.str();
+        }
+        return r;
+    }
+
+    // Posição de cada linha do estoque por unidade e de cada produto sem unidade (-1).
+    std::vector<std::string> fPosicoes(const std::string& vData, bool& vEmLote) {
+        std::vector<std::string> r;
+        const std::string D = fFimDoDia(vData);
+        PosicoesNaData posicoes(vData);
+        vEmLote = posicoes.fEmLote();
+        auto linha = [&](const std::string& vCodigo, long vUn, const PosicaoProduto& p) {
+            std::ostringstream l;
+            l.precision(17);
+            l << vCodigo << "|" << vUn << "|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
+            r.push_back(l.str());
+        };
+        std::map<long, EstoquePDO> pdo;
+        auto rs = BaseDados().CONSULTA_Carregar(
+            "SELECT TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO, UN_ESTOQUE, CUSTO_MEDIO "
+            "FROM TABELA_ESTOQUE_UN INNER JOIN TABELA_PRO ON TABELA_ESTOQUE_UN.CODIGO = TABELA_PRO.CODIGO "
+            "ORDER BY TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO",
+            false, true, 270);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            const long un = rs->fValor("UNIDADE_NEGOCIO").fLong();
+            if (!pdo.count(un)) pdo.emplace(un, fEstoquePDO(D, std::to_string(un)));
+            const std::string codigo = rs->fValor("CODIGO").fTexto();
+            const Valor& custo = rs->fValor("CUSTO_MEDIO");
+            linha(codigo, un,
+                  posicoes.fPosicao(codigo, un, rs->fValor("UN_ESTOQUE").fDouble(),
+                                    custo.IsNull() ? Moeda() : custo.fMoeda(), pdo.at(un)));
+        }
+        if (rs) rs->Close();
+        const EstoquePDO todas = fEstoquePDO(D, "");
+        rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO",
+                                           false, true, 270);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            const std::string codigo = rs->fValor("CODIGO").fTexto();
+            const Valor& custo = rs->fValor("CUSTO_MEDIO");
+            linha(codigo, -1,
+                  posicoes.fPosicao(codigo, -1, rs->fValor("QT_ESTOQUE").fDouble(),
+                                    custo.IsNull() ? Moeda() : custo.fMoeda(), todas));
+        }
+        if (rs) rs->Close();
+        posicoes.pGravarCustos();
+        return r;
+    }
+
+    enum class Parte { Posicoes, Saidas, Livro };
+
+    ResultadoExecucao fExecutar(long vProdutos, bool vPorProduto, const std::string& vData, Parte vParte) {
+        PastaTemporaria pasta;
+        pAbrir(vProdutos, pasta);
+        PosicoesNaData::pForcarPorProduto(vPorProduto);
+        ResultadoExecucao e;
+        const long long antes = MotorOdbc::fComandosEnviados();
+        switch (vParte) {
+        case Parte::Posicoes: e.Posicoes = fPosicoes(vData, e.EmLote); break;
+        case Parte::Saidas: e.Saidas = fSaidas(vData); break;
+        case Parte::Livro: {
+            // O livro impresso inteiro (cabeçalho, termos), como o operador o pede.
+            std::ostringstream fluxo;
+            Impressao imp;
+            imp.Pedido = teste::fPedido(vData, 1L);
+            imp.ParaArquivo = true;
+            imp.NomeArquivo = "livro.txt";
+            imp.FluxoSaida = &fluxo;
+            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+            e.Saidas = fluxo.str();
+            break;
+        }
+        }
+        e.Idas = MotorOdbc::fComandosEnviados() - antes;
+        for (const auto& m : fake_.Mensagens) EXPECT_EQ(m.Texto.find("Ocorreu o erro"), std::string::npos) << m.Texto;
+        fake_.Mensagens.clear();
+        pFechar();
+        e.Custos = fConsulta(servidor_->Arquivo(),
+                             "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
+        e.CustosNulos = std::stol(fConsulta(servidor_->Arquivo(), "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"));
+        servidor_.reset();
+        return e;
+    }
+
+    static std::map<long, std::unique_ptr<PastaTemporaria>> origens_;
+    PlataformaFake fake_;
+    std::unique_ptr<PlataformaInstalada> instalada_;
+    std::unique_ptr<teste::ServidorOdbcTeste> servidor_;
+};
+
+std::map<long, std::unique_ptr<PastaTemporaria>> PosicoesNaDataServidor::origens_;
+
+// Antes de todo movimento, no meio do histórico (com PDO em aberto), no último dia e hoje.
+const char* const Datas[] = {"01/01/2024", "15/03/2025", "31/12/2025", "20/08/2026", "30/11/2026", "10/12/2026"};
+
+TEST_F(PosicoesNaDataServidor, ABaseCobreOsCasosDaRegra) {
+    const std::string f = (origens_.at(120)->Caminho() / "Tavix.mdb").string();
+    auto n = [&](const std::string& sql) { return std::stol(fConsulta(f, sql)); };
+    EXPECT_EQ(n("SELECT COUNT(*) FROM TABELA_MOV WHERE DIA < " + teste::BaseTeste::Dia("02/01/2024")), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 9"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 10"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE SALDO_QUANTIDADE IS NULL"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"), 0);
+    // PDO em aberto nas duas últimas datas de antes de hoje.
+    EXPECT_GT(n("SELECT COUNT(*) FROM Tabela_Nota1 WHERE Tipo = 23 AND StatusPDO = 2 AND Dia <= " +
+                teste::BaseTeste::Dia("20/08/2026")),
+              0);
+}
+
+TEST_F(PosicoesNaDataServidor, ProdutoAProdutoIgualABuscaDeUmEmUm) {
+    for (const char* data : Datas) {
+        SCOPED_TRACE(data);
+        const ResultadoExecucao ref = fExecutar(120, true, data, Parte::Posicoes);
+        const ResultadoExecucao lote = fExecutar(120, false, data, Parte::Posicoes);
+        EXPECT_FALSE(ref.EmLote);
+        EXPECT_TRUE(lote.EmLote);
+        ASSERT_EQ(ref.Posicoes.size(), lote.Posicoes.size());
+        ASSERT_GT(ref.Posicoes.size(), 200u);
+        for (size_t i = 0; i < ref.Posicoes.size(); ++i) EXPECT_EQ(ref.Posicoes[i], lote.Posicoes[i]);
+        // Os custos que faltavam ficam gravados no servidor do mesmo jeito.
+        EXPECT_TRUE(ref.Custos == lote.Custos);
+    }
+}
+
+TEST_F(PosicoesNaDataServidor, LivroTotaisESaldoFinalIguaisABuscaDeUmEmUm) {
+    for (const char* data : {Datas[0], Datas[1], Datas[2], Datas[4]}) {
+        SCOPED_TRACE(data);
+        const ResultadoExecucao ref = fExecutar(120, true, data, Parte::Saidas);
+        const ResultadoExecucao lote = fExecutar(120, false, data, Parte::Saidas);
+        ASSERT_GT(ref.Saidas.size(), 2000u);
+        EXPECT_TRUE(ref.Saidas == lote.Saidas);
+        EXPECT_TRUE(ref.Custos == lote.Custos);
+    }
+}
+
+// Uma falha do servidor na leitura das posições aparece como na busca de um em um (com o comando que falhou) e
+// o livro não sai com o estoque de hoje.
+TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
+    PastaTemporaria pasta;
+    pAbrir(40, pasta);
+    servidor_->Sql("ALTER TABLE TABELA_MOV RENAME TO TABELA_MOV_FORA");
+    std::ostringstream fluxo;
+    Impressao imp;
+    imp.Pedido = teste::fPedido(Datas[1], 1L);
+    imp.ParaArquivo = true;
+    imp.NomeArquivo = "livro.txt";
+    imp.FluxoSaida = &fluxo;
+    EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
+    EXPECT_TRUE(fluxo.str().empty());
+    ASSERT_FALSE(fake_.Mensagens.empty());
+    const std::string& m = fake_.Mensagens.front().Texto;
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3146 - ", 0), 0u) << m;
+    EXPECT_NE(m.find("\r\nLivro.pBuscaUltimaMovimentacao\r\n\r\nSQL: SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador"),
+              std::string::npos)
+        << m;
+}
+
+// O livro de uma unidade vai ao servidor o mesmo número de vezes com 40 ou 120 produtos; a busca de um em um,
+// ao menos uma vez por produto.
+TEST_F(PosicoesNaDataServidor, IdasAoServidorNaoCrescemComOsProdutos) {
+    const std::string data = Datas[1];
+    const ResultadoExecucao pequeno = fExecutar(40, false, data, Parte::Livro);
+    const ResultadoExecucao grande = fExecutar(120, false, data, Parte::Livro);
+    const ResultadoExecucao umEmUm = fExecutar(120, true, data, Parte::Livro);
+    EXPECT_EQ(pequeno.Idas, grande.Idas) << umEmUm.Idas;
+    EXPECT_LT(grande.Idas, 20);
+    EXPECT_GT(umEmUm.Idas, 120);
+    // O mesmo livro pelos dois caminhos; e custos gravados (o primeiro uso grava os que faltavam).
+    EXPECT_TRUE(umEmUm.Saidas == grande.Saidas);
+    EXPECT_TRUE(umEmUm.Custos == grande.Custos);
+    const std::string origem = (origens_.at(120)->Caminho() / "Tavix.mdb").string();
+    EXPECT_LT(grande.CustosNulos,
+              std::stol(fConsulta(origem, "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL")));
+    EXPECT_NE(grande.Saidas.find("Valoracao total de estoque:"), std::string::npos);
+}
+
+// Servidor que compara textos byte a byte (como um SQL Server de colação CS_AS): dois produtos com a mesma chave
+// sem caixa, ou um código pedido com outro texto que o do produto, seguem pela busca de um em um; nenhum pega a
+// posição de outro produto.
+TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    PlataformaFake fake;
+    fake.Agora = 46365.5;
+    PlataformaInstalada instalada(fake);
+    Global_() = EstadoGlobal{};
+    teste::BaseTeste base("cascavel", 1, "9.01.002");
+    const std::string pro = "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
+                            "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ";
+    base.Sql(pro + "('ab1', 'A', 10, 50, 1, 0, 0, 0, 0)");
+    base.Sql(pro + "('xy2', 'X', 10, 50, 1, 0, 0, 0, 0)");
+    const std::string mov = "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, "
+                            "QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ";
+    base.Sql(mov + "('ab1', 1, " + teste::BaseTeste::Dia("10/01/2025") + ", 1, 1, 1, 5, 3, 2.5)");
+    base.Sql(mov + "('xy2', 1, " + teste::BaseTeste::Dia("10/01/2025") + ", 1, 1, 1, 5, 6, 1.5)");
+    teste::ServidorOdbcTeste servidor(false);
+    teste::pMoverTabelasParaServidor(base, servidor);
+    base.Fechar();
+    // Só um servidor com caixa aceita os dois códigos.
+    servidor.Sql("INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO, "
+                 "GRADE, SERIE, TAPETES) VALUES ('AB1', 'B', 20, 70, 1, 0, 0, 0, 0)");
+    servidor.Sql("INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
+                 "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('AB1', 1, '2025/01/10 00:00:00', 1, 1, 1, 5, 4, 3.5)");
+    std::string arquivo = base.Arquivo();
+    BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
+    ASSERT_TRUE(BaseDados().fSQLServer());
+
+    const std::string data = "15/03/2025";
+    const EstoquePDO pdo;
+    PosicoesNaData posicoes(data);
+    ASSERT_TRUE(posicoes.fEmLote());
+    posicoes.pPreparar({1});
+    struct Caso {
+        std::string Codigo;
+        double Quantidade;
+        bool DeUmEmUm;
+    };
+    // ab1/AB1: mesma chave sem caixa; XY2 não é o texto do produto xy2 (e o servidor não o acha); xy2 é.
+    for (const Caso& c : {Caso{"ab1", 3, true}, Caso{"AB1", 4, true}, Caso{"XY2", 50, true}, Caso{"xy2", 6, false}}) {
+        SCOPED_TRACE(c.Codigo);
+        const PosicaoProduto ref = fPosicaoProduto(c.Codigo, data, 1, 50, Moeda::fDeTexto("10"), pdo);
+        const long long antes = MotorOdbc::fComandosEnviados();
+        const PosicaoProduto lote = posicoes.fPosicao(c.Codigo, 1, 50, Moeda::fDeTexto("10"), pdo);
+        EXPECT_EQ(MotorOdbc::fComandosEnviados() > antes, c.DeUmEmUm);
+        EXPECT_EQ(lote.Quantidade, c.Quantidade);
+        EXPECT_EQ(lote.Quantidade, ref.Quantidade);
+        EXPECT_EQ(lote.Custo, ref.Custo);
+    }
+    EXPECT_TRUE(fake.Mensagens.empty());
+    pLiberarConfigBase();
+    pLiberarPermissoes();
+    pLiberarBaseDados();
+    Global_() = EstadoGlobal{};
+}
+
+} // namespace
+} // namespace tavix
