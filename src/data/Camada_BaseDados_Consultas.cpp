@@ -349,7 +349,8 @@ void Camada_BaseDados::CONSULTA_Percorrer(
 }
 
 std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL, int vTimeOut) {
-    auto* motor = dynamic_cast<MotorJet*>(motor_.get());
+    // No SQL Server o texto vai de passagem (o motor é o do arquivo Jet, com as tabelas vinculadas).
+    auto* motor = fSQLServer() ? nullptr : dynamic_cast<MotorJet*>(motor_.get());
     if (!motor) {
         auto rs = CONSULTA_Carregar(vSQL, false, false, vTimeOut);
         if (!rs) return std::nullopt;

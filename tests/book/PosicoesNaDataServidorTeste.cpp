@@ -1,5 +1,6 @@
 // No tipo SQL Server (o arquivo Jet vinculado a um servidor SQLite pelo unixODBC), as posições lidas de uma vez
 // dão, produto a produto e nas três saídas, o mesmo que a busca de um em um, em poucas idas ao servidor.
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -300,6 +301,16 @@ TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
     EXPECT_NE(m.find("\r\nLivro.pBuscaUltimaMovimentacao\r\n\r\nSQL: SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador"),
               std::string::npos)
         << m;
+}
+
+// A verificação de "há linhas" vai ao servidor de passagem: um texto que só o servidor entende responde.
+TEST_F(PosicoesNaDataServidor, TemLinhaVaiAoServidor) {
+    PastaTemporaria pasta;
+    pAbrir(40, pasta);
+    const std::string soServidor = "SELECT CASE WHEN 1 = 1 THEN CODIGO END AS C FROM TABELA_PRO WHERE ";
+    EXPECT_EQ(BaseDados().CONSULTA_TemLinha(soServidor + "1 = 1"), std::optional<bool>(true));
+    EXPECT_EQ(BaseDados().CONSULTA_TemLinha(soServidor + "1 = 0"), std::optional<bool>(false));
+    EXPECT_TRUE(fake_.Mensagens.empty());
 }
 
 // O livro de uma unidade vai ao servidor o mesmo número de vezes com 40 ou 120 produtos; a busca de um em um,
