@@ -434,7 +434,7 @@ std::vector<Valor> MotorJet::fLiterais(const MotorJetCache::Entrada& vEntrada, c
 MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
     if (auto* e = cache_.fBuscar(vChave)) return *e;
     MotorJetCache::Entrada nova;
-    nova.Traducao = fTraduzirForma(vChave);
+    nova.Traducao = fTraduzirForma(vChave, fSemEmpates());
     if (nova.Traducao.Tipo != SqlTraduzido::Natureza::Definicao || !nova.Traducao.Definicao) {
         pConferirComparacoes(nova.Traducao, nova);
         sqlite3* db = fBanco();
@@ -505,6 +505,8 @@ long MotorJet::fExecutar(const std::string& vSQL) {
         if (e.Traducao.Tipo == SqlTraduzido::Natureza::Definicao && e.Traducao.Definicao) {
             gatilhos_.pDescartar(db);
             MotorJetCatalogo(db).pExecutarDefinicao(*e.Traducao.Definicao);
+            // As traduções guardadas podem contar com chaves do catálogo de antes.
+            cache_.pLimpar();
             return 0;
         }
         sqlite3_stmt* st = e.Comando;
@@ -805,7 +807,7 @@ std::vector<std::string> MotorJet::fPlanoConsulta(const std::string& vJet) {
     return fProteger([&] {
         sqlite3* db = fBanco();
         FormaJet forma = fFormaJet(vJet);
-        SqlTraduzido t = fTraduzirForma(forma.Chave);
+        SqlTraduzido t = fTraduzirForma(forma.Chave, fSemEmpates());
         MotorJetComando c(db, "EXPLAIN QUERY PLAN " + t.Texto);
         pLigarLiterais(c.fComando(), forma.Literais);
         std::vector<std::string> r;
@@ -891,7 +893,28 @@ void MotorJet::pExcluirConsulta(const std::string& vNome) {
     fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirConsulta(vNome); });
 }
 void MotorJet::pExecutarDefinicao(const DefinicaoJet& vDef) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef); });
+    fProteger([&] {
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pExecutarDefinicao(vDef);
+        cache_.pLimpar();
+    });
+}
+
+// A coluna é a chave inteira que identifica a linha (INTEGER PRIMARY KEY, o contador do Jet): nunca repete nem
+// é nula. Tabela vinculada, de outra base ou desconhecida: não.
+ColunaSemEmpates MotorJet::fSemEmpates() {
+    return [this](const std::string& vTabela, const std::string& vColuna) {
+        MotorJetComando c(fBanco(), "SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0");
+        c.fLigar(1, vTabela);
+        int chaves = 0;
+        bool inteira = false;
+        while (c.fLinha()) {
+            ++chaves;
+            inteira = fMaiusculasAscii(c.fTexto(0)) == fMaiusculasAscii(vColuna) &&
+                      fMaiusculasAscii(c.fTexto(1)) == "INTEGER";
+        }
+        return chaves == 1 && inteira;
+    };
 }
 
 // ---------- senha ----------

@@ -59,6 +59,8 @@ public:
 
     // Só deste motor: DDL já traduzida, o plano do SQLite de uma consulta do Jet e o tamanho do cache.
     void pExecutarDefinicao(const DefinicaoJet& vDef);
+    // Para o tradutor: as colunas que nunca empatam numa ordem, lidas do catálogo desta base.
+    ColunaSemEmpates fSemEmpates();
     std::vector<std::string> fPlanoConsulta(const std::string& vJet);
     // Uma consulta lida linha a linha, sem montar o conjunto de registros: vInicio recebe os nomes das colunas,
     // vLinha os valores de cada linha (os mesmos que fAbrirRecordset daria) e devolve falso para parar a leitura

@@ -230,13 +230,13 @@ FormaJet fFormaJet(std::string_view vJet) {
     return f;
 }
 
-SqlTraduzido fTraduzirForma(const std::string& vChave) {
+SqlTraduzido fTraduzirForma(const std::string& vChave, const ColunaSemEmpates& vSemEmpates) {
     // Comprido demais (sem contar os literais, que não pesam na tradução): complexo demais, como no Jet.
     // O número exato do Jet para um comando longo demais não é certo; 3360 é o da consulta complexa.
     if (vChave.size() > LimiteTextoJet) throw ErroTavix(3360, "A consulta é muito complexa.", "DAO.Database");
     std::vector<TokenJet> tk = fTokenizarJet(vChave, true);
     if (fEhDDL(tk)) return fTraduzirDDL(tk, vChave);
-    return fTraduzirDML(tk, vChave);
+    return fTraduzirDML(tk, vChave, vSemEmpates);
 }
 
 SqlTraduzido fTraduzirJet(std::string_view vJet, std::vector<Valor>* vParametros) {

@@ -52,6 +52,7 @@
 // ("TEXT(50)", "LONGTEXT", "BYTE", "SHORT", "LONG", "SINGLE", "DOUBLE", "CURRENCY", "DATETIME",
 // "YESNO", "COUNTER"); fDeclaracaoSQLite dá a declaração SQLite de cada um.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,9 +113,13 @@ struct SqlTraduzido {
 
 // Tokeniza e levanta os literais que podem virar parâmetros sem mudar o sentido.
 FormaJet fFormaJet(std::string_view vJet);
-// Traduz uma forma (resultado cacheável pela chave). Erro de sintaxe: ErroTavix 3075/3131/3134/...
-// com o texto do Jet na descrição.
-SqlTraduzido fTraduzirForma(const std::string& vChave);
+// Se a coluna (tabela, coluna) nunca repete nem é nula numa tabela — a chave inteira que é a própria linha.
+// Quem traduz com o catálogo à mão a informa; sem ela, nenhuma coluna conta como tal.
+using ColunaSemEmpates = std::function<bool(const std::string& vTabela, const std::string& vColuna)>;
+
+// Traduz uma forma (resultado cacheável pela chave enquanto o catálogo não muda). Erro de sintaxe: ErroTavix
+// 3075/3131/3134/... com o texto do Jet na descrição.
+SqlTraduzido fTraduzirForma(const std::string& vChave, const ColunaSemEmpates& vSemEmpates = {});
 // Conveniência: as duas etapas juntas (devolve também os literais).
 SqlTraduzido fTraduzirJet(std::string_view vJet, std::vector<Valor>* vParametros = nullptr);
 

@@ -29,7 +29,8 @@ std::string fParteSQLite(const std::string& vParte);
 std::string fCadeiaSQLite(const std::string& vTexto);
 
 // Traduz um comando DML já tokenizado (SELECT, INSERT, UPDATE, DELETE ou só o nome da tabela).
-SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::string& vChave);
+SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::string& vChave,
+                          const ColunaSemEmpates& vSemEmpates);
 // Traduz um comando DDL (CREATE, ALTER, DROP).
 SqlTraduzido fTraduzirDDL(const std::vector<TokenJet>& vTokens, const std::string& vChave);
 

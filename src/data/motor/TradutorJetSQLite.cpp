@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "comum/Erro.h"
+#include "comum/Texto.h"
 #include "data/motor/TradutorJetInterno.h"
 
 namespace tavix {
@@ -102,7 +103,8 @@ bool fPrecisaColacao(const ExprJet& e) { return !fEhColuna(e) && !fEhNumerica(e)
 
 class Tradutor {
 public:
-    explicit Tradutor(const std::string& vChave) : chave_(vChave) {}
+    Tradutor(const std::string& vChave, const ColunaSemEmpates& vSemEmpates)
+        : chave_(vChave), semEmpates_(vSemEmpates) {}
 
     // ---- conversão da árvore do Jet para a do SQLite ----
     PExprJet fConverter(PExprJet e) {
@@ -656,6 +658,22 @@ public:
         return r;
     }
 
+    // A ordem não tem empates quando a última chave é uma coluna sem repetição nem Null da única tabela do
+    // FROM (sem junção, agrupamento, DISTINCT ou UNION), escrita só com o nome ou com o da tabela/apelido.
+    bool fOrdemSemEmpates(const SelectJet& s) const {
+        if (!semEmpates_ || s.Uniao || s.Distinto || !s.Agrupar.empty() || s.Ordem.empty() || s.De.size() != 1)
+            return false;
+        const FonteJet& f = *s.De[0];
+        if (f.Tipo != FonteJet::Classe::Tabela || f.Nome.size() != 1) return false;
+        const ExprJet& e = *s.Ordem.back().Expr;
+        if (e.Tipo != T::Coluna || e.Partes.empty() || e.Partes.size() > 2) return false;
+        if (e.Partes.size() == 2) {
+            const std::string dono = fMaiusculasAscii(e.Partes[0].Texto);
+            if (dono != fMaiusculasAscii(f.Apelido.empty() ? f.Nome[0].Texto : f.Apelido)) return false;
+        }
+        return semEmpates_(f.Nome[0].Texto, e.Partes.back().Texto);
+    }
+
     // Subconsulta usada como valor (comparação, lista do SELECT, argumento): no Jet ela dá no máximo uma
     // linha — nenhuma vale Null, mais de uma é o erro 3354. Basta ler até a segunda linha: JETUMREGISTRO
     // recebe quantas vieram. A coluna passa pelos SELECTs de fora com o mesmo tipo e colação.
@@ -678,6 +696,11 @@ public:
             // a mesma expressão, a busca continua a do índice.
             const std::string refs = fChavesComoColunas(*chaves, op.Extras);
             op.OrdemTexto = " ORDER BY " + refs;
+            if (*s.Topo == 1 && fOrdemSemEmpates(s)) {
+                // A última chave nunca repete: a primeira linha na ordem é a única de TOP 1.
+                op.Limite = 1;
+                return "SELECT JetC1 FROM (" + fNucleo(s, op) + ")";
+            }
             op.Limite = *s.Topo + 1;
             if (*s.Topo == 1) {
                 // TOP 1 (o caso comum): a primeira linha na ordem e, entre as duas primeiras, quantas empatam com
@@ -773,6 +796,7 @@ public:
 
 private:
     const std::string& chave_;
+    const ColunaSemEmpates& semEmpates_;
 
     [[noreturn]] void pErroArgumentos(const std::string& vNome) const {
         throw ErroTavix(3075,
@@ -957,9 +981,10 @@ PExprJet fJuntarE(std::vector<PExprJet> v) {
 
 } // namespace
 
-SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::string& vChave) {
+SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::string& vChave,
+                          const ColunaSemEmpates& vSemEmpates) {
     ComandoJet c = fAnalisarComandoJet(vTokens, vChave);
-    Tradutor tr(vChave);
+    Tradutor tr(vChave, vSemEmpates);
     SqlTraduzido r;
     switch (c.Tipo) {
     case ComandoJet::Classe::SoTabela:

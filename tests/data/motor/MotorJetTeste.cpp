@@ -472,6 +472,48 @@ TEST(MotorJetPlano, SubconsultaTop1PorProdutoLeSoODoIndice) {
     EXPECT_EQ(plano[busca + 1].find("TEMP B-TREE"), std::string::npos) << tudo;
 }
 
+// Ordem que termina no contador da tabela: não há empate possível, a subconsulta lê uma linha só pelo índice.
+// A mesma ordem sem o contador continua conferindo o empate; e uma troca do catálogo não deixa tradução velha.
+TEST(MotorJetPlano, SubconsultaTop1PeloContadorNaoConfereEmpate) {
+    PastaTemporaria pasta;
+    std::string arq = fCriarArquivo(
+        pasta,
+        "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
+        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
+        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
+        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);"
+        "INSERT INTO TABELA_PRO VALUES ('P1');"
+        "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES"
+        " (1, 'P1', 45000, 1, 5), (2, 'P1', 45001, 2, 7), (3, 'p1', 45001, 2, 9), (4, 'P1', 45900, 3, 11);");
+    MotorJet m;
+    m.pAbrir(arq, false, false, "");
+    const std::string fim = " FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND "
+                            "M.DIA <= CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY M.DIA DESC, M.CONTADOR DESC";
+    const std::string comContador = "SELECT TABELA_PRO.CODIGO, (SELECT TOP 1 M.SALDO_QUANTIDADE" + fim +
+                                    ", M.Codigo_Contador DESC) AS SALDO FROM TABELA_PRO";
+    const std::string semContador =
+        "SELECT TABELA_PRO.CODIGO, (SELECT TOP 1 M.SALDO_QUANTIDADE" + fim + ") AS SALDO FROM TABELA_PRO";
+    std::string plano;
+    for (const auto& p : m.fPlanoConsulta(comContador)) plano += p + "\n";
+    EXPECT_EQ(plano.find("TEMP B-TREE"), std::string::npos) << plano;
+    EXPECT_EQ(plano.find("JetSegunda"), std::string::npos) << plano;
+    EXPECT_NE(plano.find("USING INDEX TABELA_MOV_CODIGO_DIA"), std::string::npos) << plano;
+    // Dia 45001 com o mesmo contador duas vezes: vale o registro de contador maior.
+    auto rs = m.fAbrirRecordset(comContador, dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->fValor("SALDO").fDouble(), 9.0);
+    EXPECT_EQ(fNumeroErro([&] { m.fAbrirRecordset(semContador, dao::dbOpenSnapshot); }), 3354);
+
+    // O contador deixa de ser a chave (e repete): a mesma consulta volta a conferir o empate.
+    m.fExecutar("DROP TABLE TABELA_MOV");
+    m.fExecutar("CREATE TABLE TABELA_MOV (Codigo_Contador LONG, CODIGO TEXT(20), DIA DATETIME, CONTADOR LONG, "
+                "SALDO_QUANTIDADE DOUBLE)");
+    for (const char* v : {"(3, 'P1', #12/20/2024#, 2, 7)", "(3, 'P1', #12/20/2024#, 2, 9)"})
+        m.fExecutar(std::string("INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE) "
+                                "VALUES ") + v);
+    EXPECT_EQ(fNumeroErro([&] { m.fAbrirRecordset(comContador, dao::dbOpenSnapshot); }), 3354);
+}
+
 // Outra base com senha: [MS ACCESS;DATABASE=...;PWD=...] pede a senha dela (3031 sem ela ou errada).
 TEST_F(MotorJetTeste, OutraBaseComSenhaPedeASenha) {
     std::string outra = fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET)", "girassol",
