@@ -1,5 +1,7 @@
 // O arquivo de saldo final: posição na data calculada numa só consulta, mais o PDO e a última compra.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -132,9 +134,14 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
         double MelhorDia = 0;
         long MelhorTipo = 0;
         Valor Valor_, Quantidade, Nome, Nota;
+        size_t Proximo = SIZE_MAX;  // outro produto com a mesma chave
     };
     std::vector<Produto> produtos;
-    std::unordered_map<std::string, std::vector<size_t>> porChave;
+    // Chave do código -> um dos produtos com ela; os demais seguem por Proximo (sem uma lista alocada por chave).
+    std::unordered_map<std::string, size_t> porChave;
+    const size_t previstos = static_cast<size_t>(std::max(0L, vProdutos.RecordCount()));
+    produtos.reserve(previstos);
+    porChave.reserve(previstos);
     try {
         const double apuracao = *fLerData(vDataApuracao);
         const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
@@ -151,7 +158,11 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
                     if (!dia) return std::nullopt;
                     p.Dia = *dia;
                 }
-                porChave[UCase(p.Codigo)].push_back(produtos.size());
+                auto [pos, novo] = porChave.try_emplace(UCase(p.Codigo), produtos.size());
+                if (!novo) {
+                    p.Proximo = pos->second;
+                    pos->second = produtos.size();
+                }
             }
             produtos.push_back(std::move(p));
         }
@@ -183,7 +194,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
             const double d = dia.fDataSerial();
             const long tipo = static_cast<long>(vCampo(2).fLong());
             const bool ate = vCampo(3).fLong() != 0;
-            for (size_t i : it->second) {
+            for (size_t i = it->second; i != SIZE_MAX; i = produtos[i].Proximo) {
                 Produto& p = produtos[i];
                 if (p.AteAData ? !ate : d != p.Dia) continue;
                 if (fCompararJet(c, p.Codigo) != 0) continue;
