@@ -1,6 +1,5 @@
 // No tipo SQL Server (o arquivo Jet vinculado a um servidor SQLite pelo unixODBC), as posições lidas de uma vez
 // dão, produto a produto e nas três saídas, o mesmo que a busca de um em um, em poucas idas ao servidor.
-#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,11 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/ConsultaArquivo.h"
 #include "apoio/PedidoTeste.h"
 #include "apoio/PlataformaFake.h"
 #include "apoio/ServidorOdbcTeste.h"
@@ -33,29 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using teste::PastaTemporaria;
-
-// Resultado de uma consulta direta num arquivo SQLite (o do servidor), como texto.
-std::string fConsulta(const std::string& vArquivo, const std::string& vSQL) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(vArquivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    pRegistrarColacaoJet(db);
-    sqlite3_stmt* st = nullptr;
-    std::string r;
-    if (sqlite3_prepare_v2(db, vSQL.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        r = std::string("ERRO ") + sqlite3_errmsg(db);
-    } else {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                r += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
-            }
-            r += "\n";
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
 
 struct ResultadoExecucao {
     std::string Saidas;
@@ -152,49 +130,6 @@ protected:
         return r;
     }
 
-    // Posição de cada linha do estoque por unidade e de cada produto sem unidade (-1).
-    std::vector<std::string> fPosicoes(const std::string& vData, bool& vEmLote) {
-        std::vector<std::string> r;
-        const std::string D = fFimDoDia(vData);
-        PosicoesNaData posicoes(vData);
-        vEmLote = posicoes.fEmLote();
-        auto linha = [&](const std::string& vCodigo, long vUn, const PosicaoProduto& p) {
-            std::ostringstream l;
-            l.precision(17);
-            l << vCodigo << "|" << vUn << "|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
-            r.push_back(l.str());
-        };
-        std::map<long, EstoquePDO> pdo;
-        auto rs = BaseDados().CONSULTA_Carregar(
-            "SELECT TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO, UN_ESTOQUE, CUSTO_MEDIO "
-            "FROM TABELA_ESTOQUE_UN INNER JOIN TABELA_PRO ON TABELA_ESTOQUE_UN.CODIGO = TABELA_PRO.CODIGO "
-            "ORDER BY TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO",
-            false, true, 270);
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            const long un = rs->fValor("UNIDADE_NEGOCIO").fLong();
-            if (!pdo.count(un)) pdo.emplace(un, fEstoquePDO(D, std::to_string(un)));
-            const std::string codigo = rs->fValor("CODIGO").fTexto();
-            const Valor& custo = rs->fValor("CUSTO_MEDIO");
-            linha(codigo, un,
-                  posicoes.fPosicao(codigo, un, rs->fValor("UN_ESTOQUE").fDouble(),
-                                    custo.IsNull() ? Moeda() : custo.fMoeda(), pdo.at(un)));
-        }
-        if (rs) rs->Close();
-        const EstoquePDO todas = fEstoquePDO(D, "");
-        rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO",
-                                           false, true, 270);
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            const std::string codigo = rs->fValor("CODIGO").fTexto();
-            const Valor& custo = rs->fValor("CUSTO_MEDIO");
-            linha(codigo, -1,
-                  posicoes.fPosicao(codigo, -1, rs->fValor("QT_ESTOQUE").fDouble(),
-                                    custo.IsNull() ? Moeda() : custo.fMoeda(), todas));
-        }
-        if (rs) rs->Close();
-        posicoes.pGravarCustos();
-        return r;
-    }
-
     enum class Parte { Posicoes, Saidas, Livro };
 
     ResultadoExecucao fExecutar(long vProdutos, bool vPorProduto, const std::string& vData, Parte vParte) {
@@ -204,7 +139,7 @@ protected:
         ResultadoExecucao e;
         const long long antes = MotorOdbc::fComandosEnviados();
         switch (vParte) {
-        case Parte::Posicoes: e.Posicoes = fPosicoes(vData, e.EmLote); break;
+        case Parte::Posicoes: e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote); break;
         case Parte::Saidas: e.Saidas = fSaidas(vData); break;
         case Parte::Livro: {
             // O livro impresso inteiro (cabeçalho, termos), como o operador o pede.
@@ -223,9 +158,9 @@ protected:
         for (const auto& m : fake_.Mensagens) EXPECT_EQ(m.Texto.find("Ocorreu o erro"), std::string::npos) << m.Texto;
         fake_.Mensagens.clear();
         pFechar();
-        e.Custos = fConsulta(servidor_->Arquivo(),
+        e.Custos = teste::fConsultaArquivo(servidor_->Arquivo(),
                              "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
-        e.CustosNulos = std::stol(fConsulta(servidor_->Arquivo(), "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"));
+        e.CustosNulos = std::stol(teste::fConsultaArquivo(servidor_->Arquivo(), "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"));
         servidor_.reset();
         return e;
     }
@@ -243,7 +178,7 @@ const char* const Datas[] = {"01/01/2024", "15/03/2025", "31/12/2025", "20/08/20
 
 TEST_F(PosicoesNaDataServidor, ABaseCobreOsCasosDaRegra) {
     const std::string f = (origens_.at(120)->Caminho() / "Tavix.mdb").string();
-    auto n = [&](const std::string& sql) { return std::stol(fConsulta(f, sql)); };
+    auto n = [&](const std::string& sql) { return std::stol(teste::fConsultaArquivo(f, sql)); };
     EXPECT_EQ(n("SELECT COUNT(*) FROM TABELA_MOV WHERE DIA < " + teste::BaseTeste::Dia("02/01/2024")), 0);
     EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 9"), 0);
     EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 10"), 0);
@@ -328,7 +263,7 @@ TEST_F(PosicoesNaDataServidor, IdasAoServidorNaoCrescemComOsProdutos) {
     EXPECT_TRUE(umEmUm.Custos == grande.Custos);
     const std::string origem = (origens_.at(120)->Caminho() / "Tavix.mdb").string();
     EXPECT_LT(grande.CustosNulos,
-              std::stol(fConsulta(origem, "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL")));
+              std::stol(teste::fConsultaArquivo(origem, "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL")));
     EXPECT_NE(grande.Saidas.find("Valoracao total de estoque:"), std::string::npos);
 }
 

@@ -21,6 +21,7 @@
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ArmazenamentoJet.h"
+#include "apoio/ConsultaArquivo.h"
 #include "apoio/PlataformaFake.h"
 #include "plataforma/PlataformaInstalada.h"
 
@@ -29,29 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using teste::PastaTemporaria;
-
-// Resultado de uma consulta direta no arquivo, como texto.
-std::string fConsulta(const std::string& vArquivo, const std::string& vSQL) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(vArquivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    pRegistrarColacaoJet(db);
-    sqlite3_stmt* st = nullptr;
-    std::string r;
-    if (sqlite3_prepare_v2(db, vSQL.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        r = std::string("ERRO ") + sqlite3_errmsg(db);
-    } else {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                r += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
-            }
-            r += "\n";
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
 
 // Tudo o que uma execução produz: as saídas e os custos gravados de volta nos movimentos.
 struct ResultadoExecucao {
@@ -135,59 +113,15 @@ protected:
         return r;
     }
 
-    // Posição de cada linha do estoque por unidade, pelo caminho que estiver valendo.
-    std::vector<std::string> fPosicoes(const std::string& vData, bool& vEmLote) {
-        std::vector<std::string> r;
-        const std::string D = fFimDoDia(vData);
-        PosicoesNaData posicoes(vData);
-        vEmLote = posicoes.fEmLote();
-        std::map<long, EstoquePDO> pdo;
-        auto rs = BaseDados().CONSULTA_Carregar(
-            "SELECT TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO, UN_ESTOQUE, CUSTO_MEDIO "
-            "FROM TABELA_ESTOQUE_UN INNER JOIN TABELA_PRO ON TABELA_ESTOQUE_UN.CODIGO = TABELA_PRO.CODIGO "
-            "ORDER BY TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO",
-            false, true, 270);
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            const long un = rs->fValor("UNIDADE_NEGOCIO").fLong();
-            if (!pdo.count(un)) pdo.emplace(un, fEstoquePDO(D, std::to_string(un)));
-            const std::string codigo = rs->fValor("CODIGO").fTexto();
-            const Valor& custo = rs->fValor("CUSTO_MEDIO");
-            const PosicaoProduto p = posicoes.fPosicao(codigo, un, rs->fValor("UN_ESTOQUE").fDouble(),
-                                                       custo.IsNull() ? Moeda() : custo.fMoeda(), pdo.at(un));
-            std::ostringstream linha;
-            linha.precision(17);
-            linha << codigo << "|" << un << "|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
-            r.push_back(linha.str());
-        }
-        if (rs) rs->Close();
-        // Unidade -1: a busca sem condição de unidade, com o estoque geral do produto.
-        const EstoquePDO todas = fEstoquePDO(D, "");
-        rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO",
-                                           false, true, 270);
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            const std::string codigo = rs->fValor("CODIGO").fTexto();
-            const Valor& custo = rs->fValor("CUSTO_MEDIO");
-            const PosicaoProduto p = posicoes.fPosicao(codigo, -1, rs->fValor("QT_ESTOQUE").fDouble(),
-                                                       custo.IsNull() ? Moeda() : custo.fMoeda(), todas);
-            std::ostringstream linha;
-            linha.precision(17);
-            linha << codigo << "|-1|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
-            r.push_back(linha.str());
-        }
-        if (rs) rs->Close();
-        posicoes.pGravarCustos();
-        return r;
-    }
-
     ResultadoExecucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
         PastaTemporaria pasta;
         pAbrir(pasta);
         PosicoesNaData::pForcarPorProduto(vPorProduto);
         ResultadoExecucao e;
         if (vSaidas) e.Saidas = fSaidas(vData);
-        else e.Posicoes = fPosicoes(vData, e.EmLote);
+        else e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
         pFechar();
-        e.Custos = fConsulta((pasta.Caminho() / "Tavix.mdb").string(),
+        e.Custos = teste::fConsultaArquivo((pasta.Caminho() / "Tavix.mdb").string(),
                              "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
         return e;
     }
@@ -204,7 +138,7 @@ const char* const Datas[] = {"01/01/2024", "15/03/2025", "31/12/2025", "20/08/20
 
 TEST_F(PosicoesNaDataDemo, AsDatasCobremOsCasosDaRegra) {
     const std::string f = (origem_->Caminho() / "Tavix.mdb").string();
-    auto n = [&](const std::string& sql) { return std::stol(fConsulta(f, sql)); };
+    auto n = [&](const std::string& sql) { return std::stol(teste::fConsultaArquivo(f, sql)); };
     // Nenhum movimento antes da primeira data; movimentos dos tipos 9 e 10, saldos e custos nulos no histórico.
     EXPECT_EQ(n("SELECT COUNT(*) FROM TABELA_MOV WHERE DIA < " + teste::BaseTeste::Dia("02/01/2024")), 0);
     EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 9"), 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/ConsultaArquivo.h"
 #include "config/mod_Cust_Modulo.h"
 #include "data/motor/ArmazenamentoJet.h"
 
@@ -20,44 +21,21 @@ std::string fGerar(const std::string& pasta, const std::string& extra) {
     return pasta + "/Tavix.mdb";
 }
 
-// Resultado de uma consulta como texto (linhas com "|").
-std::string fConsulta(const std::string& arquivo, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(arquivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    tavix::pRegistrarColacaoJet(db);
-    sqlite3_stmt* st = nullptr;
-    std::string r;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        r = std::string("ERRO ") + sqlite3_errmsg(db);
-    } else {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                r += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
-            }
-            r += "\n";
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
-
 TEST(Demo, MesmaSementeMesmosDados) {
     PastaTemporaria a, b, c;
     auto fa = fGerar(a.Texto(), "--semente 7");
     auto fb = fGerar(b.Texto(), "--semente 7");
     auto fc = fGerar(c.Texto(), "--semente 8");
     const std::string sql = "SELECT CODIGO, DIA, QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador";
-    EXPECT_EQ(fConsulta(fa, sql), fConsulta(fb, sql));
-    EXPECT_NE(fConsulta(fa, sql), fConsulta(fc, sql));
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(fa, sql), tavix::teste::fConsultaArquivo(fb, sql));
+    EXPECT_NE(tavix::teste::fConsultaArquivo(fa, sql), tavix::teste::fConsultaArquivo(fc, sql));
 }
 
 TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     PastaTemporaria p;
     auto f = fGerar(p.Texto(), "--unidades 3 --senha s3gr3do");
     auto n = [&](const std::string& cond, const std::string& tabela = "TABELA_MOV") {
-        return std::stol(fConsulta(f, "SELECT COUNT(*) FROM " + tabela + " WHERE " + cond));
+        return std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM " + tabela + " WHERE " + cond));
     };
     EXPECT_EQ(n("1"), 300 * 30);
     EXPECT_GT(n("TIPO = 9 AND SALDO_QUANTIDADE <> QUANTIDADE"), 0);  // contagens com saldo errado
@@ -65,7 +43,7 @@ TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     EXPECT_GT(n("SALDO_QUANTIDADE IS NULL"), 0);
     EXPECT_GT(n("CUSTO_MEDIO IS NULL"), 0);
     // Mesmo DIA com CONTADOR crescente.
-    EXPECT_GT(std::stol(fConsulta(f, "SELECT COUNT(*) FROM (SELECT CODIGO, DIA FROM TABELA_MOV GROUP BY CODIGO, DIA "
+    EXPECT_GT(std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM (SELECT CODIGO, DIA FROM TABELA_MOV GROUP BY CODIGO, DIA "
                                      "HAVING COUNT(*) > 1)")),
               0);
     EXPECT_GT(n("SITUACAO = 0", "TABELA_PRO"), 0);
@@ -78,25 +56,25 @@ TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     EXPECT_EQ(n("1", "TABELA_UNIDADE_NEGOCIO"), 3);
     EXPECT_EQ(n("UNIDADE_NEGOCIO IS NULL", "TABELA_EMPRESA"), 1);
     // A compra do dia de DATA_COMPRA existe, com o dia inteiro (a busca da última compra compara igualdade).
-    EXPECT_GT(std::stol(fConsulta(f, "SELECT COUNT(*) FROM TABELA_PRO P INNER JOIN Tabela_Nota2 N ON N.Codigo = P.CODIGO "
+    EXPECT_GT(std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM TABELA_PRO P INNER JOIN Tabela_Nota2 N ON N.Codigo = P.CODIGO "
                                      "AND N.DIA = P.DATA_COMPRA AND N.TIPO IN (5, 6)")),
               0);
     // Estoque por unidade e a chave de unidades ligada.
-    EXPECT_EQ(fConsulta(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"), "1\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"), "1\n");
     EXPECT_EQ(n("1", "TABELA_ESTOQUE_UN"), 300 * 3);
     // Senha do gerente no formato embaralhado e a permissão do módulo.
-    EXPECT_EQ(fConsulta(f, "SELECT SENHA FROM TABELA_FUN WHERE Codigo = 1"), tavix::fCodificarSenha("s3gr3do", true) + "\n");
-    EXPECT_EQ(fConsulta(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 3110584 AND FUNCIONARIO = 1"), "1\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT SENHA FROM TABELA_FUN WHERE Codigo = 1"), tavix::fCodificarSenha("s3gr3do", true) + "\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 3110584 AND FUNCIONARIO = 1"), "1\n");
     // A base tem senha.
-    EXPECT_EQ(fConsulta(f, "SELECT COUNT(*) FROM MSysTavixSenha"), "1\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM MSysTavixSenha"), "1\n");
 }
 
 TEST(Demo, SemUnidadesDeNegocio) {
     PastaTemporaria p;
     auto f = fGerar(p.Texto(), "--unidades 0");
-    EXPECT_EQ(fConsulta(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"), "0\n");
-    EXPECT_EQ(fConsulta(f, "SELECT COUNT(*) FROM TABELA_ESTOQUE_UN"), "0\n");
-    EXPECT_EQ(fConsulta(f, "SELECT COUNT(DISTINCT UNIDADE_NEGOCIO) FROM TABELA_MOV"), "1\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"), "0\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM TABELA_ESTOQUE_UN"), "0\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(DISTINCT UNIDADE_NEGOCIO) FROM TABELA_MOV"), "1\n");
 }
 
 TEST(Demo, OpcaoInvalidaRecusada) {

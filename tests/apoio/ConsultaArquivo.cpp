@@ -1,0 +1,79 @@
+#include "apoio/ConsultaArquivo.h"
+
+#include <map>
+#include <sqlite3.h>
+#include <sstream>
+
+#include "book/Livro.h"
+#include "book/PosicoesNaData.h"
+#include "data/Camada_BaseDados.h"
+#include "data/motor/ArmazenamentoJet.h"
+
+namespace tavix::teste {
+
+std::string fConsultaArquivo(const std::string& vArquivo, const std::string& vSQL) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(vArquivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    pRegistrarColacaoJet(db);
+    sqlite3_stmt* st = nullptr;
+    std::string r;
+    if (sqlite3_prepare_v2(db, vSQL.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        r = std::string("ERRO ") + sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                r += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+            r += "\n";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote) {
+    std::vector<std::string> r;
+    const std::string D = fFimDoDia(vData);
+    PosicoesNaData posicoes(vData);
+    vEmLote = posicoes.fEmLote();
+    auto linha = [&](const std::string& vCodigo, long vUn, const PosicaoProduto& p) {
+        std::ostringstream l;
+        l.precision(17);
+        l << vCodigo << "|" << vUn << "|" << p.Quantidade << "|" << p.Custo.fTextoSQL();
+        r.push_back(l.str());
+    };
+    std::map<long, EstoquePDO> pdo;
+    auto rs = BaseDados().CONSULTA_Carregar(
+        "SELECT TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO, UN_ESTOQUE, CUSTO_MEDIO "
+        "FROM TABELA_ESTOQUE_UN INNER JOIN TABELA_PRO ON TABELA_ESTOQUE_UN.CODIGO = TABELA_PRO.CODIGO "
+        "ORDER BY TABELA_ESTOQUE_UN.CODIGO, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO",
+        false, true, 270);
+    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        const long un = rs->fValor("UNIDADE_NEGOCIO").fLong();
+        if (!pdo.count(un)) pdo.emplace(un, fEstoquePDO(D, std::to_string(un)));
+        const std::string codigo = rs->fValor("CODIGO").fTexto();
+        const Valor& custo = rs->fValor("CUSTO_MEDIO");
+        linha(codigo, un,
+              posicoes.fPosicao(codigo, un, rs->fValor("UN_ESTOQUE").fDouble(),
+                                custo.IsNull() ? Moeda() : custo.fMoeda(), pdo.at(un)));
+    }
+    if (rs) rs->Close();
+    // Unidade -1: a busca sem condição de unidade, com o estoque geral do produto.
+    const EstoquePDO todas = fEstoquePDO(D, "");
+    rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO",
+                                       false, true, 270);
+    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        const std::string codigo = rs->fValor("CODIGO").fTexto();
+        const Valor& custo = rs->fValor("CUSTO_MEDIO");
+        linha(codigo, -1,
+              posicoes.fPosicao(codigo, -1, rs->fValor("QT_ESTOQUE").fDouble(),
+                                custo.IsNull() ? Moeda() : custo.fMoeda(), todas));
+    }
+    if (rs) rs->Close();
+    posicoes.pGravarCustos();
+    return r;
+}
+
+} // namespace tavix::teste
