@@ -4,8 +4,13 @@
 #include <sqlite3.h>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+#include "apoio/PedidoTeste.h"
+#include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
+#include "book/TotalizacaoGrupos.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ArmazenamentoJet.h"
 
@@ -73,6 +78,41 @@ std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote
     }
     if (rs) rs->Close();
     posicoes.pGravarCustos();
+    return r;
+}
+
+std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<long, bool>>& vLivros,
+                          const std::vector<long>& vGrupos, const std::vector<long>& vSaldos,
+                          const std::function<std::string()>& vMensagens) {
+    std::string r;
+    for (const auto& [un, icms] : vLivros) {
+        std::ostringstream fluxo;
+        Impressao imp;
+        imp.Pedido = fPedido(vData, un, icms);
+        imp.ParaArquivo = true;
+        imp.NomeArquivo = "livro.txt";
+        imp.FluxoSaida = &fluxo;
+        EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << vMensagens();
+        r += "== livro " + std::to_string(un) + "\n" + fluxo.str();
+    }
+    for (long un : vGrupos) {
+        TotalizacaoGrupos t;
+        t.Pedido = fPedido(vData, un, false, true, Execucao::Grupos);
+        EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << vMensagens();
+        r += "== grupos " + std::to_string(un) + "\n";
+        for (const auto& l : t.Linhas) r += l + "\n";
+    }
+    for (long un : vSaldos) {
+        std::ostringstream fluxo;
+        Impressao imp;
+        imp.Pedido = fPedido(vData, un);
+        imp.bSaldoFinal = true;
+        imp.ParaArquivo = true;
+        imp.NomeArquivo = "saldo.csv";
+        imp.FluxoSaida = &fluxo;
+        EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << vMensagens();
+        r += "== saldo final " + std::to_string(un) + "\n" + fluxo.str();
+    }
     return r;
 }
 

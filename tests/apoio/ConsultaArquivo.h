@@ -1,7 +1,9 @@
 // Leituras diretas de um arquivo de base nos testes, fora da camada: o que ficou gravado, como texto.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix::teste {
@@ -12,5 +14,12 @@ std::string fConsultaArquivo(const std::string& vArquivo, const std::string& vSQ
 // Posição na data de cada linha do estoque por unidade e de cada produto sem unidade (-1), pela base global e
 // pelo caminho que estiver valendo: "código|unidade|quantidade|custo". Grava os custos que faltavam.
 std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote);
+
+// O livro em texto (unidade, com ICMS?), os totais por grupo das unidades dadas e o saldo final das unidades
+// dadas, pela base global, num só texto com um título por saída; um resultado que não seja "concluído" falha o
+// teste com o texto de vMensagens().
+std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<long, bool>>& vLivros,
+                          const std::vector<long>& vGrupos, const std::vector<long>& vSaldos,
+                          const std::function<std::string()>& vMensagens);
 
 } // namespace tavix::teste

@@ -96,40 +96,6 @@ protected:
         return r;
     }
 
-    // O livro em texto (uma unidade, com ICMS), os totais por grupo (uma unidade e todas) e o saldo final.
-    std::string fSaidas(const std::string& vData) {
-        std::string r;
-        {
-            std::ostringstream fluxo;
-            Impressao imp;
-            imp.Pedido = teste::fPedido(vData, 2L, true);
-            imp.ParaArquivo = true;
-            imp.NomeArquivo = "livro.txt";
-            imp.FluxoSaida = &fluxo;
-            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-            r += "== livro\n" + fluxo.str();
-        }
-        for (long un : {1L, -1L}) {
-            TotalizacaoGrupos t;
-            t.Pedido = teste::fPedido(vData, un, false, true, Execucao::Grupos);
-            EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-            r += "== grupos " + std::to_string(un) + "\n";
-            for (const auto& l : t.Linhas) r += l + "\n";
-        }
-        {
-            std::ostringstream fluxo;
-            Impressao imp;
-            imp.Pedido = teste::fPedido(vData, -1L);
-            imp.bSaldoFinal = true;
-            imp.ParaArquivo = true;
-            imp.NomeArquivo = "saldo.csv";
-            imp.FluxoSaida = &fluxo;
-            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-            r += "== saldo final\n" + fluxo.str();
-        }
-        return r;
-    }
-
     enum class Parte { Posicoes, Saidas, Livro };
 
     ResultadoExecucao fExecutar(long vProdutos, bool vPorProduto, const std::string& vData, Parte vParte) {
@@ -140,7 +106,9 @@ protected:
         const long long antes = MotorOdbc::fComandosEnviados();
         switch (vParte) {
         case Parte::Posicoes: e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote); break;
-        case Parte::Saidas: e.Saidas = fSaidas(vData); break;
+        case Parte::Saidas:
+            e.Saidas = teste::fSaidasDaBase(vData, {{2L, true}}, {1L, -1L}, {-1L}, [&] { return fMensagens(); });
+            break;
         case Parte::Livro: {
             // O livro impresso inteiro (cabeçalho, termos), como o operador o pede.
             std::ostringstream fluxo;

@@ -79,46 +79,14 @@ protected:
         return r;
     }
 
-    // O livro em texto, os totais por grupo e o saldo final, numa unidade e em todas.
-    std::string fSaidas(const std::string& vData) {
-        std::string r;
-        for (long un : {1L, 2L}) {
-            std::ostringstream fluxo;
-            Impressao imp;
-            imp.Pedido = teste::fPedido(vData, un, un == 2);
-            imp.ParaArquivo = true;
-            imp.NomeArquivo = "livro.txt";
-            imp.FluxoSaida = &fluxo;
-            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-            r += "== livro " + std::to_string(un) + "\n" + fluxo.str();
-        }
-        for (long un : {1L, -1L}) {
-            TotalizacaoGrupos t;
-            t.Pedido = teste::fPedido(vData, un, false, true, Execucao::Grupos);
-            EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-            r += "== grupos " + std::to_string(un) + "\n";
-            for (const auto& l : t.Linhas) r += l + "\n";
-        }
-        for (long un : {3L, -1L}) {
-            std::ostringstream fluxo;
-            Impressao imp;
-            imp.Pedido = teste::fPedido(vData, un);
-            imp.bSaldoFinal = true;
-            imp.ParaArquivo = true;
-            imp.NomeArquivo = "saldo.csv";
-            imp.FluxoSaida = &fluxo;
-            EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-            r += "== saldo final " + std::to_string(un) + "\n" + fluxo.str();
-        }
-        return r;
-    }
-
     ResultadoExecucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
         PastaTemporaria pasta;
         pAbrir(pasta);
         PosicoesNaData::pForcarPorProduto(vPorProduto);
         ResultadoExecucao e;
-        if (vSaidas) e.Saidas = fSaidas(vData);
+        if (vSaidas)
+            e.Saidas = teste::fSaidasDaBase(vData, {{1L, false}, {2L, true}}, {1L, -1L}, {3L, -1L},
+                                            [&] { return fMensagens(); });
         else e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
         pFechar();
         e.Custos = teste::fConsultaArquivo((pasta.Caminho() / "Tavix.mdb").string(),
