@@ -50,6 +50,12 @@ int fCompararDesde(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     int acento = 0;
     while (i < a.size() && j < b.size()) {
+        // Trecho ASCII idêntico na mesma posição dos dois lados: o mesmo caractere, sem decodificar.
+        if (i == j && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) {
+            ++i;
+            ++j;
+            continue;
+        }
         const char32_t x = fMaiuscula(fProximo(a, i)), y = fMaiuscula(fProximo(b, j));
         if (x == y) continue;
         const char32_t bx = fBase(x), by = fBase(y);
