@@ -39,7 +39,16 @@ void ImpressoraQt::pAplicarFonte() {
     fonte_ = QFont(QString::fromStdString(nome_));
     fonte_.setPointSizeF(tamanho_);
     fonte_.setBold(negrito_);
+    medidas_.reset();
     if (painter_.isActive()) painter_.setFont(fonte_);
+}
+
+const ImpressoraQt::Medidas& ImpressoraQt::fMedidas() {
+    if (!medidas_) {
+        QFontMetricsF fm(fonte_, dispositivo_);
+        medidas_ = Medidas{fm.ascent(), fm.lineSpacing()};
+    }
+    return *medidas_;
 }
 
 void ImpressoraQt::pFonte(const std::string& vNome, double vTamanho, bool vNegrito) {
@@ -58,21 +67,18 @@ double ImpressoraQt::TextWidth(const std::string& vTexto) {
     return fm.horizontalAdvance(QString::fromStdString(vTexto));
 }
 
-double ImpressoraQt::TextHeight(const std::string&) {
-    QFontMetricsF fm(fonte_, dispositivo_);
-    return fm.lineSpacing();
-}
+double ImpressoraQt::TextHeight(const std::string&) { return fMedidas().Entrelinha; }
 
 void ImpressoraQt::Print(const std::string& vTexto, bool vFinalizarLinha) {
     if (!painter_.isActive()) throw ErroTavix(482, "Printer error", "Impressora");
-    QFontMetricsF fm(fonte_, dispositivo_);
+    const Medidas& m = fMedidas();
     const QString t = QString::fromStdString(vTexto);
-    if (!t.isEmpty()) painter_.drawText(QPointF(x_, y_ + fm.ascent()), t);
+    if (!t.isEmpty()) painter_.drawText(QPointF(x_, y_ + m.Subida), t);
     if (vFinalizarLinha) {
         x_ = 0;
-        y_ += fm.lineSpacing();
+        y_ += m.Entrelinha;
     } else {
-        x_ += fm.horizontalAdvance(t);
+        x_ += QFontMetricsF(fonte_, dispositivo_).horizontalAdvance(t);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <QFont>
 #include <QPainter>
+#include <optional>
 
 #include "plataforma/Impressora.h"
 
@@ -49,6 +50,11 @@ protected:
 
 private:
     void pAplicarFonte();
+    // Medidas da fonte atual no dispositivo (subida e entrelinha): as mesmas para cada texto, lidas uma vez.
+    struct Medidas {
+        double Subida = 0, Entrelinha = 0;
+    };
+    const Medidas& fMedidas();
 
     QPagedPaintDevice* dispositivo_ = nullptr;
     QPainter painter_;
@@ -56,6 +62,7 @@ private:
     std::string nome_ = "Times New Roman";
     double tamanho_ = 10;
     bool negrito_ = false;
+    std::optional<Medidas> medidas_;
     double x_ = 0, y_ = 0;
     double largura_ = 0, altura_ = 0;
     int pagina_ = 1;
