@@ -130,23 +130,32 @@ std::string fAgrupar(const std::string& dig) {
     return r;
 }
 
-// Formata |vNumero| por uma seção numérica (sem o sinal).
-// Seção numérica já dividida em itens; guardada por texto da seção (um relatório usa poucos padrões muitas vezes).
+// O valor guardado para um texto de padrão, montado por vMontar na primeira vez: um relatório usa poucos padrões
+// muitas vezes. Padrões demais (texto vindo de fora): o guardado recomeça.
+template <class T, class F>
+const T& fGuardado(std::unordered_map<std::string, T>& vGuardados, const std::string& vTexto, F vMontar) {
+    auto it = vGuardados.find(vTexto);
+    if (it != vGuardados.end()) return it->second;
+    if (vGuardados.size() >= 256) vGuardados.clear();
+    return vGuardados.emplace(vTexto, vMontar()).first->second;
+}
+
+// Seção numérica já dividida em itens.
 struct SecaoNumerica {
     std::vector<Item> Itens;
     int Porcentos = 0;
 };
 
 const SecaoNumerica& fSecaoNumerica(const std::string& vSecao) {
-    thread_local std::unordered_map<std::string, SecaoNumerica> cache;
-    auto it = cache.find(vSecao);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 256) cache.clear();
-    SecaoNumerica n;
-    n.Itens = fItensNumero(vSecao, n.Porcentos);
-    return cache.emplace(vSecao, std::move(n)).first->second;
+    thread_local std::unordered_map<std::string, SecaoNumerica> guardadas;
+    return fGuardado(guardadas, vSecao, [&] {
+        SecaoNumerica n;
+        n.Itens = fItensNumero(vSecao, n.Porcentos);
+        return n;
+    });
 }
 
+// Formata |vNumero| por uma seção numérica (sem o sinal).
 std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     const SecaoNumerica& secao = fSecaoNumerica(vSecao);
     const std::vector<Item>& itens = secao.Itens;
@@ -498,17 +507,16 @@ struct PadraoAnalisado {
 };
 
 const PadraoAnalisado& fAnalisar(const std::string& vPadrao) {
-    thread_local std::unordered_map<std::string, PadraoAnalisado> cache;
-    auto it = cache.find(vPadrao);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 256) cache.clear();
-    PadraoAnalisado a;
-    a.SecoesOriginais = fSecoes(vPadrao);
-    a.Nome = fMinusculas(vPadrao);
-    a.Padrao = fPadraoNomeado(vPadrao).value_or(vPadrao);
-    a.Secoes = fSecoes(a.Padrao);
-    a.G = fGenero(a.Secoes[0]);
-    return cache.emplace(vPadrao, std::move(a)).first->second;
+    thread_local std::unordered_map<std::string, PadraoAnalisado> guardados;
+    return fGuardado(guardados, vPadrao, [&] {
+        PadraoAnalisado a;
+        a.SecoesOriginais = fSecoes(vPadrao);
+        a.Nome = fMinusculas(vPadrao);
+        a.Padrao = fPadraoNomeado(vPadrao).value_or(vPadrao);
+        a.Secoes = fSecoes(a.Padrao);
+        a.G = fGenero(a.Secoes[0]);
+        return a;
+    });
 }
 
 } // namespace

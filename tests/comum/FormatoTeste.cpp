@@ -196,3 +196,15 @@ TEST(Formato, LidoDeVoltaComoNumeroEMoeda) {
     EXPECT_EQ(Valor(Format(1234.565, "##,##0.00")).fMoeda().fTexto(), "1234,57");
     EXPECT_EQ(Moeda::fDeTextoBR(Format(Moeda::fDeTexto("-1234,5"), "Standard")).fTexto(), "-1234,5");
 }
+
+// Muitos padrões diferentes (mais do que os guardados) e os primeiros de novo: cada um formata pelo seu texto.
+TEST(Formato, MuitosPadroesDiferentes) {
+    for (int volta = 0; volta < 2; ++volta)
+        for (int i = 0; i < 600; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string padrao = "\"P" + n + " \"#,##0.00;\"N" + n + " \"(#,##0.00);;\"nada" + n + "\"";
+            EXPECT_EQ(Format(1234.5, padrao), "P" + n + " 1.234,50") << padrao;
+            EXPECT_EQ(Format(-1234.5, padrao), "N" + n + " (1.234,50)") << padrao;
+            EXPECT_EQ(Format(Valor::fNull(), padrao), "nada" + n) << padrao;
+        }
+}

@@ -444,16 +444,19 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     EXPECT_EQ(tudo.rfind(fim), tudo.size() - fim.size()) << tudo;
 }
 
+// Produtos e movimentos com o índice por produto e dia, como na base da suíte.
+const std::string EsquemaProdutosMovimentos =
+        "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
+        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
+        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
+        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);";
+
 // TOP 1 usado como valor, um por produto: a subconsulta lê pelo índice só as duas primeiras linhas na ordem (a
 // segunda diz se há empate); o que se ordena à parte são essas duas, não as linhas do produto.
 TEST(MotorJetPlano, SubconsultaTop1PorProdutoLeSoODoIndice) {
     PastaTemporaria pasta;
     std::string arq = fCriarArquivo(
-        pasta,
-        "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
-        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
-        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
-        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);");
+        pasta, EsquemaProdutosMovimentos);
     MotorJet m;
     m.pAbrir(arq, false, false, "");
     auto plano = m.fPlanoConsulta(
@@ -478,10 +481,7 @@ TEST(MotorJetPlano, SubconsultaTop1PeloContadorNaoConfereEmpate) {
     PastaTemporaria pasta;
     std::string arq = fCriarArquivo(
         pasta,
-        "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
-        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
-        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
-        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);"
+        EsquemaProdutosMovimentos +
         "INSERT INTO TABELA_PRO VALUES ('P1');"
         "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES"
         " (1, 'P1', 45000, 1, 5), (2, 'P1', 45001, 2, 7), (3, 'p1', 45001, 2, 9), (4, 'P1', 45900, 3, 11);");
