@@ -147,24 +147,32 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
         const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
         // O conjunto chega no primeiro produto (ou vazio, sem registro corrente) e volta ao primeiro no fim.
         for (; !vProdutos.EOF_(); vProdutos.MoveNext()) {
-            Produto p;
+            Produto& p = produtos.emplace_back();
             p.Codigo = vProdutos.fValor("CODIGO").fTextoOuVazio();
             const Valor& dataCompra = vProdutos.fValor("DATA_COMPRA");
             if (!dataCompra.IsNull()) {
                 p.CodigoForn = vProdutos.fValor("CODIGO_FORN");
-                p.AteAData = Format(dataCompra, "yyyy/mm/dd") > apuracaoTexto;
-                if (!p.AteAData) {
-                    const auto dia = fLerData(Format(dataCompra, "dd/mm/yyyy"));
-                    if (!dia) return std::nullopt;
-                    p.Dia = *dia;
+                if (dataCompra.fTipo() == Valor::Tipo::Data) {
+                    // O dia de uma data é a parte inteira do número (para trás de 1899 também, como no Format):
+                    // comparar os dias é comparar os textos "aaaa/mm/dd".
+                    const double dia = std::trunc(dataCompra.fDataSerial());
+                    p.AteAData = dia > apuracao;
+                    if (!p.AteAData) p.Dia = dia;
+                } else {
+                    p.AteAData = Format(dataCompra, "yyyy/mm/dd") > apuracaoTexto;
+                    if (!p.AteAData) {
+                        const auto dia = fLerData(Format(dataCompra, "dd/mm/yyyy"));
+                        if (!dia) return std::nullopt;
+                        p.Dia = *dia;
+                    }
                 }
-                auto [pos, novo] = porChave.try_emplace(UCase(p.Codigo), produtos.size());
+                const size_t indice = produtos.size() - 1;
+                auto [pos, novo] = porChave.try_emplace(UCase(p.Codigo), indice);
                 if (!novo) {
                     p.Proximo = pos->second;
-                    pos->second = produtos.size();
+                    pos->second = indice;
                 }
             }
-            produtos.push_back(std::move(p));
         }
         if (produtos.empty()) return std::vector<std::string>();
         vProdutos.MoveFirst();
