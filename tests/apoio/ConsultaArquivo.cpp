@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/BaseTeste.h"
 #include "apoio/PedidoTeste.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
@@ -79,6 +80,18 @@ std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote
     if (rs) rs->Close();
     posicoes.pGravarCustos();
     return r;
+}
+
+void pConferirCasosDaRegra(const std::string& vArquivo, const std::string& vAtePDO) {
+    auto n = [&](const std::string& sql) { return std::stol(fConsultaArquivo(vArquivo, sql)); };
+    EXPECT_EQ(n("SELECT COUNT(*) FROM TABELA_MOV WHERE DIA < " + BaseTeste::Dia("02/01/2024")), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 9"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 10"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE SALDO_QUANTIDADE IS NULL"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM Tabela_Nota1 WHERE Tipo = 23 AND StatusPDO = 2 AND Dia <= " +
+                BaseTeste::Dia(vAtePDO)),
+              0);
 }
 
 std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<long, bool>>& vLivros,

@@ -101,22 +101,10 @@ protected:
 
 std::unique_ptr<PastaTemporaria> PosicoesNaDataDemo::origem_;
 
-// Antes de todo movimento, no meio do histórico (com PDO em aberto), no último dia e hoje.
-const char* const Datas[] = {"01/01/2024", "15/03/2025", "31/12/2025", "20/08/2026", "30/11/2026", "10/12/2026"};
+const auto& Datas = teste::DatasDaRegra;
 
 TEST_F(PosicoesNaDataDemo, AsDatasCobremOsCasosDaRegra) {
-    const std::string f = (origem_->Caminho() / "Tavix.mdb").string();
-    auto n = [&](const std::string& sql) { return std::stol(teste::fConsultaArquivo(f, sql)); };
-    // Nenhum movimento antes da primeira data; movimentos dos tipos 9 e 10, saldos e custos nulos no histórico.
-    EXPECT_EQ(n("SELECT COUNT(*) FROM TABELA_MOV WHERE DIA < " + teste::BaseTeste::Dia("02/01/2024")), 0);
-    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 9"), 0);
-    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE TIPO = 10"), 0);
-    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE SALDO_QUANTIDADE IS NULL"), 0);
-    EXPECT_GT(n("SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"), 0);
-    // PDO em aberto até o fim de 2025, com e sem unidade.
-    EXPECT_GT(n("SELECT COUNT(*) FROM Tabela_Nota1 WHERE Tipo = 23 AND StatusPDO = 2 AND Dia <= " +
-                teste::BaseTeste::Dia("31/12/2025")),
-              0);
+    teste::pConferirCasosDaRegra((origem_->Caminho() / "Tavix.mdb").string(), "31/12/2025");
 }
 
 TEST_F(PosicoesNaDataDemo, ProdutoAProdutoIgualABuscaDeUmEmUm) {
