@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "book/Livro.h"
 #include "book/PainelProgresso.h"
@@ -23,6 +24,20 @@ namespace tavix {
 namespace {
 
 const char* const QuebraLinha = "\r\n";
+
+// No arquivo Jet a ordem por descrição é feita aqui, com a comparação do motor e os empates na ordem lida,
+// como no ordenador dele, que copia e decodifica cada linha inteira e custa mais que a própria leitura.
+std::unique_ptr<Recordset> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL) {
+    static constexpr std::string_view Ordem = "ORDER BY DESCRICAO";
+    const std::string_view sql = vSQL;
+    if (!bd.fSQLServer() && sql.size() > Ordem.size() && sql.substr(sql.size() - Ordem.size()) == Ordem) {
+        auto rs = bd.CONSULTA_Carregar(std::string(sql.substr(0, sql.size() - Ordem.size())), false, true,
+                                       TempoLimiteConsulta);
+        if (!rs || rs->fOrdenarComoJet("DESCRICAO")) return rs;
+        rs->Close();
+    }
+    return bd.CONSULTA_Carregar(vSQL, false, true, TempoLimiteConsulta);
+}
 
 } // namespace
 
@@ -101,7 +116,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
 
     // 3. Produtos.
     sql = fSQLProdutosLivro(P);
-    rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
+    rs = fCarregarPorDescricao(bd, sql);
     long registros = 0;
     if (rs && !rs->EOF_()) {
         rs->MoveLast();

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "book/DadosEmpresa.h"
 #include "book/Impressao.h"
@@ -120,6 +121,9 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
             posicoes.pPreparar(mov);
         }
+        // Índice do grupo de cada texto de grupo já visto ([1]: o nulo).
+        constexpr size_t SemGrupo = static_cast<size_t>(-1);
+        std::unordered_map<std::string, size_t> grupoDoTexto[2];
         for (const auto& unidade : unidades) {
             const EstoquePDO pdo =
                 fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
@@ -144,13 +148,19 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                 auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
                 for (; rs && !rs->EOF_(); rs->MoveNext()) {
                     const Valor& grupo = rs->fValor("GRUPO");
-                    for (size_t g = 0; g < grupos.size(); ++g) {
-                        if (grupo.IsNull() ? !grupos[g].second
-                                           : grupos[g].second || fCompararJet(grupo.fTexto(), grupos[g].first) != 0)
-                            continue;
-                        somar(g, *rs);
-                        break;
+                    const std::string texto = grupo.IsNull() ? std::string() : grupo.fTexto();
+                    // O mesmo texto cai sempre no mesmo grupo: a procura é feita uma vez por texto.
+                    auto [achado, novo] = grupoDoTexto[grupo.IsNull() ? 1 : 0].try_emplace(texto, SemGrupo);
+                    if (novo) {
+                        for (size_t g = 0; g < grupos.size(); ++g) {
+                            if (grupo.IsNull() ? !grupos[g].second
+                                               : grupos[g].second || fCompararJet(texto, grupos[g].first) != 0)
+                                continue;
+                            achado->second = g;
+                            break;
+                        }
                     }
+                    if (achado->second != SemGrupo) somar(achado->second, *rs);
                 }
                 if (rs) rs->Close();
                 plataforma().pProcessarEventos();

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "data/motor/ArmazenamentoJet.h"
+#include "data/motor/ColacaoJet.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/MotorJetTipos.h"
 
@@ -124,6 +125,38 @@ void Recordset::Close() {
     linhas_.clear();
     chaves_.clear();
     gravador_.reset();
+}
+
+bool Recordset::fOrdenarComoJet(const std::string& vCampo) {
+    const int k = fIndiceCampo(vCampo);
+    if (k < 0 || fechado_ || gravador_) return false;
+    const size_t n = linhas_.size();
+    std::vector<const std::string*> textos(n, nullptr);
+    for (size_t i = 0; i < n; ++i) {
+        const Valor& v = linhas_[i][static_cast<size_t>(k)];
+        if (v.IsNull()) continue;
+        textos[i] = std::get_if<std::string>(&v.fBruto());
+        if (!textos[i]) return false;
+    }
+    std::vector<size_t> ordem(n);
+    std::iota(ordem.begin(), ordem.end(), size_t{0});
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        const std::string* x = textos[a];
+        const std::string* y = textos[b];
+        if (!x || !y) return !x && y;
+        return fCompararJet(*x, *y) < 0;
+    });
+    std::vector<std::vector<Valor>> linhas(n);
+    std::vector<long long> chaves(n);
+    for (size_t i = 0; i < n; ++i) {
+        linhas[i] = std::move(linhas_[ordem[i]]);
+        chaves[i] = chaves_[ordem[i]];
+    }
+    linhas_ = std::move(linhas);
+    chaves_ = std::move(chaves);
+    modo_ = Modo::Nenhum;
+    pos_ = 0;
+    return true;
 }
 
 int Recordset::fIndiceCampo(const std::string& vNome) const {

@@ -104,6 +104,11 @@ public:
     void Seek(const std::string& vComparacao, const std::vector<Valor>& vValores);
     bool NoMatch() const { return noMatch_; }
 
+    // Ordena as linhas pelo texto do campo como o ORDER BY do motor com a colação JET: nulos primeiro e, nos
+    // empates, a ordem em que foram lidas (a do ordenador do motor). Falso, sem mudar nada, se o campo não
+    // existe, o conjunto é editável ou algum valor do campo não é texto nem nulo. Volta à primeira linha.
+    bool fOrdenarComoJet(const std::string& vCampo);
+
     // Texto ou tabela com que o conjunto foi aberto (Name do DAO).
     const std::string& Name() const { return nome_; }
     void Name(const std::string& vNome) { nome_ = vNome; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MotorJetApoio.h"
+#include "data/motor/MotorJet.h"
 #include "data/motor/Recordset.h"
 
 using namespace tavix;
@@ -99,4 +100,44 @@ TEST(Recordset, SeekPeloIndiceAteCincoValores) {
     EXPECT_EQ(fNumeroErro([&] { rs->Seek("=", {Valor(1), Valor(2)}); }), 3001);  // mais valores que campos
     std::vector<Valor> seis(6, Valor(1));
     EXPECT_EQ(fNumeroErro([&] { rs->Seek("=", seis); }), 3001);
+}
+
+// A ordem por texto feita em memória é a do ORDER BY do motor, empates (caixa, iguais, nulos) inclusive.
+TEST(Recordset, OrdemComoJetIgualAoOrderByDoMotor) {
+    PastaTemporaria pasta;
+    // Textos curtos de poucas letras: muitos empates só de caixa e muitos iguais; ids fora da ordem lida.
+    const char* letras[] = {"a", "A", "\xC3\xA1", "b", "B", " ", "-", "c"};
+    std::string sql = "CREATE TABLE T (ID INTEGER PRIMARY KEY, D TEXT(10) COLLATE JET, N LONG); BEGIN;";
+    unsigned x = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::string d;
+        for (unsigned k = 0, n = (x >> 8) % 4; k < n; ++k) d += letras[(x >> (12 + 3 * k)) % 8];
+        const bool nulo = (x >> 28) % 13 == 0;
+        sql += "INSERT INTO T VALUES (" + std::to_string((i * 7919) % 3001 + 1) + ", " +
+               (nulo ? std::string("NULL") : "'" + d + "'") + ", " + std::to_string(i) + ");";
+    }
+    MotorJet m;
+    m.pAbrir(fCriarArquivo(pasta, sql + "COMMIT;"), false, false, "");
+    auto ids = [](Recordset& rs) {
+        std::vector<long> r;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) r.push_back(static_cast<long>(rs.fValor("ID").fDouble()));
+        return r;
+    };
+    auto doMotor = m.fAbrirRecordset("SELECT ID, D FROM T ORDER BY D", dao::dbOpenSnapshot);
+    auto emMemoria = m.fAbrirRecordset("SELECT ID, D FROM T", dao::dbOpenSnapshot);
+    ASSERT_TRUE(emMemoria->fOrdenarComoJet("d"));
+    EXPECT_TRUE(emMemoria->fValor("ID") == doMotor->fValor("ID"));  // de volta à primeira linha
+    const std::vector<long> esperado = ids(*doMotor);
+    ASSERT_EQ(esperado.size(), 3000u);
+    EXPECT_EQ(ids(*emMemoria), esperado);
+
+    // Campo numérico, inexistente ou conjunto editável: nada muda.
+    auto numerico = m.fAbrirRecordset("SELECT ID, N FROM T", dao::dbOpenSnapshot);
+    const std::vector<long> antes = ids(*numerico);
+    EXPECT_FALSE(numerico->fOrdenarComoJet("N"));
+    EXPECT_FALSE(numerico->fOrdenarComoJet("NAO_HA"));
+    EXPECT_EQ(ids(*numerico), antes);
+    auto g = std::make_shared<GravadorMemoria>();
+    EXPECT_FALSE(fTabela(g)->fOrdenarComoJet("NOME"));
 }
