@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "book/Impressao.h"
@@ -15,6 +14,7 @@
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
+#include "comum/MapaTexto.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ColacaoJet.h"
@@ -103,8 +103,8 @@ struct SaldoProduto {
 };
 
 // Estoque atual de cada produto numa unidade (chave sem distinção de maiúsculas, como o Jet).
-std::unordered_map<std::string, double> fEstoquesDaUnidade(Camada_BaseDados& bd, long vUnidade) {
-    std::unordered_map<std::string, double> r;
+MapaTexto<double> fEstoquesDaUnidade(Camada_BaseDados& bd, long vUnidade) {
+    MapaTexto<double> r;
     auto rs = bd.CONSULTA_Carregar("SELECT CODIGO, UN_ESTOQUE FROM TABELA_ESTOQUE_UN WHERE UNIDADE_NEGOCIO = " +
                                        std::to_string(vUnidade),
                                    false, true, TempoLimiteConsulta);
@@ -112,7 +112,7 @@ std::unordered_map<std::string, double> fEstoquesDaUnidade(Camada_BaseDados& bd,
         const Valor& c = rs->fValor("CODIGO");
         if (c.IsNull()) continue;
         const Valor& e = rs->fValor("UN_ESTOQUE");
-        r[UCase(c.fTexto())] += e.IsNull() ? 0.0 : e.fDouble();
+        *r.fInserir(UCase(c.fTexto()), 0.0).first += e.IsNull() ? 0.0 : e.fDouble();
     }
     if (rs) rs->Close();
     return r;
@@ -138,10 +138,10 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
     };
     std::vector<Produto> produtos;
     // Chave do código -> um dos produtos com ela; os demais seguem por Proximo (sem uma lista alocada por chave).
-    std::unordered_map<std::string, size_t> porChave;
+    MapaTexto<size_t> porChave;
     const size_t previstos = static_cast<size_t>(std::max(0L, vProdutos.RecordCount()));
     produtos.reserve(previstos);
-    porChave.reserve(previstos);
+    porChave.pReservar(previstos);
     try {
         const double apuracao = *fLerData(vDataApuracao);
         const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
@@ -167,10 +167,10 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
                     }
                 }
                 const size_t indice = produtos.size() - 1;
-                auto [pos, novo] = porChave.try_emplace(UCase(p.Codigo), indice);
+                auto [pos, novo] = porChave.fInserir(UCase(p.Codigo), indice);
                 if (!novo) {
-                    p.Proximo = pos->second;
-                    pos->second = indice;
+                    p.Proximo = *pos;
+                    *pos = indice;
                 }
             }
         }
@@ -196,13 +196,13 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
             const Valor& codigo = vCampo(0);
             const Valor& dia = vCampo(1);
             if (codigo.IsNull() || dia.IsNull()) return;
-            auto it = porChave.find(UCase(codigo.fTexto()));
-            if (it == porChave.end()) return;
+            const size_t* primeiro = porChave.fAchar(UCase(codigo.fTexto()));
+            if (!primeiro) return;
             const std::string c = codigo.fTexto();
             const double d = dia.fDataSerial();
             const long tipo = static_cast<long>(vCampo(2).fLong());
             const bool ate = vCampo(3).fLong() != 0;
-            for (size_t i = it->second; i != SIZE_MAX; i = produtos[i].Proximo) {
+            for (size_t i = *primeiro; i != SIZE_MAX; i = produtos[i].Proximo) {
                 Produto& p = produtos[i];
                 if (p.AteAData ? !ate : d != p.Dia) continue;
                 if (fCompararJet(c, p.Codigo) != 0) continue;
@@ -252,7 +252,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             std::optional<long> Unidade;
             long UnidadeMov = 0;
             EstoquePDO PDO;
-            std::unordered_map<std::string, double> Estoques;
+            MapaTexto<double> Estoques;
         };
         std::vector<DadosUnidade> dados;
         for (const auto& u : unidades) {
@@ -301,9 +301,9 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             for (const auto& d : dados) {
                 double atual = 0;
                 if (d.Unidade) {
-                    auto it = d.Estoques.find(UCase(codigo));
-                    if (it == d.Estoques.end()) continue;  // fora do livro desta unidade
-                    atual = it->second;
+                    const double* estoque = d.Estoques.fAchar(UCase(codigo));
+                    if (!estoque) continue;  // fora do livro desta unidade
+                    atual = *estoque;
                 } else {
                     const Valor& e = rs->fValor("QT_ESTOQUE");
                     atual = e.IsNull() ? 0.0 : e.fDouble();

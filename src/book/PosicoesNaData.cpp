@@ -156,9 +156,9 @@ void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
                 l.Depois->Saldo = vCampo(c + 7);
                 l.Depois->Custo = vCampo(c + 8);
             }
-            auto [pos, novo] = tabelas[i].try_emplace(chave, std::move(l));
+            auto [pos, novo] = tabelas[i].fInserir(chave, std::move(l));
             // Dois códigos com a mesma chave: nenhum dos dois sai daqui, cada um segue pela busca de um em um.
-            if (!novo) pos->second.Ambiguo = true;
+            if (!novo) pos->Ambiguo = true;
         }
     };
     for (;;) {
@@ -197,14 +197,14 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
     p.Custo = vCustoAtual;
     if (!hojeOuDepois_) {
         Tabela& tabela = fTabela(vUnidadeMov);
-        auto it = tabela.find(UCase(vCodigo));
+        Linha* achada = tabela.fAchar(UCase(vCodigo));
         // Fora da consulta (ou código ambíguo): a busca de um em um dá a resposta. No servidor o código precisa
         // ser o mesmo texto: a colação dele (com ou sem caixa e acento) pode não ser a do Jet, e a busca de um
         // em um compara pela do servidor.
-        if (it == tabela.end() || it->second.Ambiguo ||
-            (servidor_ ? it->second.Codigo != vCodigo : fCompararJet(it->second.Codigo, vCodigo) != 0))
+        if (!achada || achada->Ambiguo ||
+            (servidor_ ? achada->Codigo != vCodigo : fCompararJet(achada->Codigo, vCodigo) != 0))
             return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO);
-        Linha& l = it->second;
+        Linha& l = *achada;
         try {
             if (l.Antes.Existe) {
                 pCustoDoMovimento(l.Antes, p.Custo);

@@ -3,11 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "book/Livro.h"
+#include "comum/MapaTexto.h"
 #include "comum/Moeda.h"
 #include "comum/Valor.h"
 
@@ -66,7 +66,7 @@ private:
         Movimento Antes;
         std::unique_ptr<MovimentoDepois> Depois;
     };
-    using Tabela = std::unordered_map<std::string, Linha>;
+    using Tabela = MapaTexto<Linha>;
 
     Tabela& fTabela(long vUnidade);
     void pCarregar(const std::vector<long>& vUnidades);
