@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/motor/ColacaoJet.h"
@@ -131,29 +132,45 @@ bool Recordset::fOrdenarComoJet(const std::string& vCampo) {
     const int k = fIndiceCampo(vCampo);
     if (k < 0 || fechado_ || gravador_) return false;
     const size_t n = linhas_.size();
-    std::vector<const std::string*> textos(n, nullptr);
+    // Os textos copiados juntos: a comparação lê memória vizinha em vez de um texto espalhado por linha.
+    struct Chave {
+        std::string_view Texto;
+        size_t Linha;
+        bool Nulo;
+    };
+    std::vector<Chave> chaves(n);
+    size_t total = 0;
     for (size_t i = 0; i < n; ++i) {
         const Valor& v = linhas_[i][static_cast<size_t>(k)];
         if (v.IsNull()) continue;
-        textos[i] = std::get_if<std::string>(&v.fBruto());
-        if (!textos[i]) return false;
+        const std::string* s = std::get_if<std::string>(&v.fBruto());
+        if (!s) return false;
+        total += s->size();
     }
-    std::vector<size_t> ordem(n);
-    std::iota(ordem.begin(), ordem.end(), size_t{0});
-    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
-        const std::string* x = textos[a];
-        const std::string* y = textos[b];
-        if (!x || !y) return !x && y;
-        return fCompararJet(*x, *y) < 0;
+    // Reservado o total, o texto não muda de lugar enquanto cresce.
+    std::string textos;
+    textos.reserve(total);
+    for (size_t i = 0; i < n; ++i) {
+        const Valor& v = linhas_[i][static_cast<size_t>(k)];
+        chaves[i].Linha = i;
+        chaves[i].Nulo = v.IsNull();
+        if (chaves[i].Nulo) continue;
+        const std::string& s = std::get<std::string>(v.fBruto());
+        chaves[i].Texto = std::string_view(textos.data() + textos.size(), s.size());
+        textos += s;
+    }
+    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+        if (a.Nulo || b.Nulo) return a.Nulo && !b.Nulo;
+        return fCompararJet(a.Texto, b.Texto) < 0;
     });
     std::vector<std::vector<Valor>> linhas(n);
-    std::vector<long long> chaves(n);
+    std::vector<long long> ordemChaves(n);
     for (size_t i = 0; i < n; ++i) {
-        linhas[i] = std::move(linhas_[ordem[i]]);
-        chaves[i] = chaves_[ordem[i]];
+        linhas[i] = std::move(linhas_[chaves[i].Linha]);
+        ordemChaves[i] = chaves_[chaves[i].Linha];
     }
     linhas_ = std::move(linhas);
-    chaves_ = std::move(chaves);
+    chaves_ = std::move(ordemChaves);
     modo_ = Modo::Nenhum;
     pos_ = 0;
     return true;
