@@ -16,6 +16,7 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/motor/MotorJet.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
 
@@ -28,6 +29,8 @@ const char* const QuebraLinha = "\r\n";
 // No arquivo Jet a ordem por descrição é feita aqui, com a comparação do motor e os empates na ordem lida,
 // como no ordenador dele, que copia e decodifica cada linha inteira e custa mais que a própria leitura.
 std::unique_ptr<Recordset> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL) {
+    // A leitura passa uma vez por cada página: com o cache pequeno não se aloca memória nova para elas.
+    CacheReduzido cache(bd.fMotor());
     static constexpr std::string_view Ordem = "ORDER BY DESCRICAO";
     const std::string_view sql = vSQL;
     if (!bd.fSQLServer() && sql.size() > Ordem.size() && sql.substr(sql.size() - Ordem.size()) == Ordem) {

@@ -105,6 +105,7 @@ struct SaldoProduto {
 // Estoque atual de cada produto numa unidade (chave sem distinção de maiúsculas, como o Jet).
 MapaTexto<double> fEstoquesDaUnidade(Camada_BaseDados& bd, long vUnidade) {
     MapaTexto<double> r;
+    CacheReduzido cache(bd.fMotor());
     auto rs = bd.CONSULTA_Carregar("SELECT CODIGO, UN_ESTOQUE FROM TABELA_ESTOQUE_UN WHERE UNIDADE_NEGOCIO = " +
                                        std::to_string(vUnidade),
                                    false, true, TempoLimiteConsulta);
@@ -266,7 +267,10 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
 
         sql = fSQLSaldoFinal(P);
         // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo.
-        rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
+        {
+            CacheReduzido cache(bd.fMotor());  // uma passada pelas páginas (veja PosicoesNaData)
+            rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
+        }
         long total = 0;
         if (rs && !rs->EOF_()) {
             rs->MoveLast();
