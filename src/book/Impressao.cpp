@@ -149,7 +149,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
         q = pos.Quantidade;
         c = pos.Custo;
         if (pos.fConta()) {
-            LinhaLivro l;
+            LinhaLivro& l = linhas.emplace_back();  // montada no lugar
             l.QT = Formata_quantidade(q);
             const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
             l.ICMS = Formata_quantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble());
@@ -168,7 +168,6 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
             l.NCM = rs->fValor("NCM");
             l.Descricao = rs->fValor("DESCRICAO");
             l.Unidade = rs->fValor("UNIDADE");
-            linhas.push_back(std::move(l));
         }
         rs->MoveNext();
         pAvancarProgresso(*painel_);

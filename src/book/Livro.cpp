@@ -13,6 +13,7 @@
 #include "comum/Valor.h"
 #include "config/ClassPermissoes.h"
 #include "data/Camada_BaseDados.h"
+#include "data/motor/MotorJet.h"
 #include "fileops/Global.h"
 #include "plataforma/Plataforma.h"
 
@@ -228,7 +229,11 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
     const std::string sSQL = fSQLEstoquePDO(principal, *base, vData, vUnidade);
 
     EstoquePDO tabela;
-    std::unique_ptr<Recordset> rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
+    std::unique_ptr<Recordset> rs;
+    {
+        CacheReduzido cache(base->fMotor());  // uma passada pelas notas
+        rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
+    }
     if (rs) {
         while (!rs->EOF_()) {
             const Valor& codigo = rs->fValor("Codigo");
