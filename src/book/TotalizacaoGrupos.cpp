@@ -24,12 +24,18 @@ namespace tavix {
 
 namespace {
 
-std::string fDireita(const std::string& s, long n) {
-    if (Len(s) > n) return Right(s, n);
-    return Space(n - Len(s)) + s;
+// À direita em n colunas depois de vAntes. Um número mais largo não é cortado (cortado, seria outro número) nem
+// encosta no campo anterior: sai inteiro depois de um espaço e a linha fica mais longa.
+std::string fDireita(const std::string& vAntes, const std::string& s, long n) {
+    if (Len(s) < n) return Space(n - Len(s)) + s;
+    if (Len(s) == n && (vAntes.empty() || vAntes.back() == ' ')) return s;
+    return " " + s;
 }
 
-std::string fValorTexto(Moeda v) { return "R$ " + Format(Valor(v), "#,###,##0.00"); }
+std::string fLinhaValores(std::string vInicio, double vQuantidade, Moeda vValor) {
+    vInicio += fDireita(vInicio, fFormatarNumero(vQuantidade), 14);
+    return vInicio + fDireita(vInicio, "R$ " + Format(Valor(vValor), "#,###,##0.00"), 18);
+}
 
 // Os produtos de todos os grupos de uma vez (a consulta de fSQLProdutosGrupo sem a condição do grupo, que
 // sai como coluna).
@@ -61,11 +67,28 @@ std::string TotalizacaoGrupos::fLinhaCabecalho() { return "Grupo" + Space(30) + 
 std::string TotalizacaoGrupos::fLinhaSeparador() { return std::string(63, '='); }
 
 std::string TotalizacaoGrupos::fLinhaGrupo(const std::string& vGrupo, double vQuantidade, Moeda vValor) {
-    return fAjustarEsquerda(vGrupo, 31) + fDireita(fFormatarNumero(vQuantidade), 14) + fDireita(fValorTexto(vValor), 18);
+    return fLinhaValores(fAjustarEsquerda(vGrupo, 31), vQuantidade, vValor);
 }
 
 std::string TotalizacaoGrupos::fLinhaTotal(double vQuantidade, Moeda vValor) {
-    return "TOTAL" + Space(26) + fDireita(fFormatarNumero(vQuantidade), 14) + fDireita(fValorTexto(vValor), 18);
+    return fLinhaValores("TOTAL" + Space(26), vQuantidade, vValor);
+}
+
+TotalizacaoGrupos::CamposLinha TotalizacaoGrupos::fCampos(const std::string& vLinha) {
+    CamposLinha c;
+    c.Grupo = Trim(Left(vLinha, 30));
+    if (Len(vLinha) <= 63) {
+        c.Quantidade = Trim(Mid(vLinha, 32, 14));
+        c.Valor = Trim(Mid(vLinha, 47, 18));
+        return c;
+    }
+    // Linha alargada por um número grande: o valor é o último campo ("R$ ..."), a quantidade o texto antes dele.
+    const std::string numeros = Mid(vLinha, 32);
+    const size_t valor = numeros.rfind("R$ ");
+    if (valor == std::string::npos) return c;
+    c.Valor = Trim(numeros.substr(valor));
+    c.Quantidade = Trim(numeros.substr(0, valor));
+    return c;
 }
 
 std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, long vUnidade) const {
@@ -254,9 +277,10 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const s
                     Pagina::pImprimirEm(p, " ", 0, true);
                     continue;
                 }
-                Pagina::pImprimirEm(p, Trim(Left(l, 30)), 1320, false);
-                Pagina::pImprimirDireita(p, Trim(Mid(l, 32, 14)), 9000, false);
-                Pagina::pImprimirDireita(p, Trim(Mid(l, 47, 18)), direita, true);
+                const CamposLinha c = fCampos(l);
+                Pagina::pImprimirEm(p, c.Grupo, 1320, false);
+                Pagina::pImprimirDireita(p, c.Quantidade, 9000, false);
+                Pagina::pImprimirDireita(p, c.Valor, direita, true);
             }
             p.EndDoc();
             plataforma().pPonteiro(Ponteiro::Normal);

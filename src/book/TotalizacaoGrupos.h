@@ -20,6 +20,11 @@ public:
     static std::string fLinhaSeparador();
     static std::string fLinhaGrupo(const std::string& vGrupo, double vQuantidade, Moeda vValor);
     static std::string fLinhaTotal(double vQuantidade, Moeda vValor);
+    // Os três campos de uma linha de grupo ou do total, como a página os imprime.
+    struct CamposLinha {
+        std::string Grupo, Quantidade, Valor;
+    };
+    static CamposLinha fCampos(const std::string& vLinha);
 
     // Data e unidade (nula = sem unidades; -1 = "Todas") da apuração.
     PedidoLivro Pedido;

@@ -3,6 +3,7 @@
 
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
+#include "comum/Texto.h"
 #include "apoio/ImpressoraGravadora.h"
 
 namespace tavix {
@@ -27,6 +28,39 @@ TEST(LinhasGrupos, LargurasFixas) {
     EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")).size(), 63u);
     // Nome maior que 31 é cortado; a linha fica com 63 caracteres.
     EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo(std::string(40, 'G'), 1, Moeda()).size(), 63u);
+}
+
+// Número que não cabe no campo: sai inteiro, depois de um espaço, e a página lê os mesmos três campos.
+TEST(LinhasGrupos, NumeroLargoAlargaALinhaSemCortarNemEncostar) {
+    using T = TotalizacaoGrupos;
+    const std::string nome31(31, 'N');
+    struct Caso {
+        std::string Linha, Grupo, Quantidade, Valor;
+        size_t Tamanho;
+    };
+    const Caso casos[] = {
+        // Cabe: a largura fixa de sempre.
+        {T::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")), "BEBIDAS", "1.234,500", "R$ 98.765,43", 63},
+        {T::fLinhaGrupo("BEBIDAS", 12345678.5, Moeda::fDeTexto("1")), "BEBIDAS", "12.345.678,500", "R$ 1,00", 63},
+        // Quantidade de 14 depois de um nome de 31: um espaço entre os dois.
+        {T::fLinhaGrupo(nome31, 12345678.5, Moeda::fDeTexto("1")), nome31.substr(0, 30), "12.345.678,500", "R$ 1,00", 64},
+        // Quantidade de 15 (cortada, perderia o 1).
+        {T::fLinhaGrupo("AÃÃ" "CAR", 123456789.5, Moeda::fDeTexto("2")), "AÃÃ" "CAR",
+         "123.456.789,500", "R$ 2,00", 65},
+        // Valor acima de um bilhão (cortado, perderia o "R").
+        {T::fLinhaTotal(29142077, Moeda::fDeTexto("1006246748,46")), "TOTAL", "29.142.077", "R$ 1.006.246.748,46", 65},
+        {T::fLinhaTotal(123456789.25, Moeda::fDeTexto("12345678901,5")), "TOTAL", "123.456.789,250",
+         "R$ 12.345.678.901,50", 68},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(static_cast<size_t>(Len(c.Linha)), c.Tamanho) << c.Linha;
+        EXPECT_NE(c.Linha.find(" " + c.Quantidade + " "), std::string::npos) << c.Linha;
+        EXPECT_EQ(c.Linha.substr(c.Linha.size() - c.Valor.size() - 1), " " + c.Valor) << c.Linha;
+        const auto campos = T::fCampos(c.Linha);
+        EXPECT_EQ(campos.Grupo, c.Grupo) << c.Linha;
+        EXPECT_EQ(campos.Quantidade, c.Quantidade) << c.Linha;
+        EXPECT_EQ(campos.Valor, c.Valor) << c.Linha;
+    }
 }
 
 class Grupos : public teste::BaseSaidas {
@@ -130,6 +164,34 @@ TEST_F(Grupos, PaginaImpressa) {
     for (const auto& i : p.Itens)
         if (i.Tipo_ == ImpressoraGravadora::Tipo::Texto && i.Texto == " ") ++espacos;
     EXPECT_EQ(espacos, 1);
+}
+
+TEST_F(Grupos, PaginaComNumerosLargos) {
+    base_.Sql(Empresa("NULL"));
+    pAbrir();
+    const std::vector<std::string> linhas = {
+        TotalizacaoGrupos::fLinhaCabecalho(), TotalizacaoGrupos::fLinhaSeparador(),
+        TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 123456789.5, Moeda::fDeTexto("1006246748,46")),
+        TotalizacaoGrupos::fLinhaSeparador(), TotalizacaoGrupos::fLinhaTotal(123456789.5, Moeda::fDeTexto("1006246748,46"))};
+    ImpressoraGravadora p;
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, linhas, teste::fPedido("31/12/2024", std::nullopt, false, true,
+                                                                     Execucao::Grupos)),
+              TotalizacaoGrupos::Resultado::Concluido)
+        << fMensagens();
+    for (const char* grupo : {"BEBIDAS", "TOTAL"}) {
+        const auto* g = p.fAchar(grupo);
+        ASSERT_NE(g, nullptr) << grupo;
+        const ImpressoraGravadora::Item *q = nullptr, *v = nullptr;
+        for (const auto& i : p.Itens) {
+            if (i.Y != g->Y) continue;
+            if (i.Texto == "123.456.789,500") q = &i;
+            if (i.Texto == "R$ 1.006.246.748,46") v = &i;
+        }
+        ASSERT_NE(q, nullptr) << grupo;
+        ASSERT_NE(v, nullptr) << grupo;
+        EXPECT_EQ(q->X + q->Largura, 9000);
+        EXPECT_EQ(v->X + v->Largura, p.ScaleWidth());
+    }
 }
 
 TEST_F(Grupos, PaginaSemEmpresaNaoImprime) {
