@@ -1,6 +1,7 @@
 // Totais por grupo com a mesma regra de posição do livro; "Todas" soma as unidades uma a uma.
 #include "book/TotalizacaoGrupos.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -37,22 +38,74 @@ std::string fLinhaValores(std::string vInicio, double vQuantidade, Moeda vValor)
     return vInicio + fDireita(vInicio, "R$ " + Format(Valor(vValor), "#,###,##0.00"), 18);
 }
 
-// Os produtos de todos os grupos de uma vez (a consulta de fSQLProdutosGrupo sem a condição do grupo, que
-// sai como coluna).
-std::string fSQLProdutosUnidade(const PedidoLivro& vPedido, long vUnidade) {
+// Os produtos de todos os grupos e de todas as unidades de uma vez: a consulta de fSQLProdutosGrupo sem a
+// condição do grupo, que sai como coluna, e com as unidades da lista (a de cada linha também sai como coluna).
+std::string fSQLProdutosUnidades(const PedidoLivro& vPedido, const std::vector<long>& vUnidades) {
     auto& bd = BaseDados();
     const std::string literal = bd.Con_DataHora(Valor(vPedido.fFimDoDia()), true, true, true);
     std::string sql = "SELECT TABELA_PRO.CODIGO, CUSTO_MEDIO, TABELA_CATEG.GRUPO, ";
     if (vPedido.UsaUN) {
-        sql += "UN_ESTOQUE AS QT_ESTOQUE FROM (TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = "
-               "TABELA_CATEG.CODIGO) LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO ";
+        sql += "UN_ESTOQUE AS QT_ESTOQUE, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO FROM (TABELA_PRO LEFT JOIN TABELA_CATEG "
+               "ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = "
+               "TABELA_ESTOQUE_UN.CODIGO ";
     } else {
         sql += "QT_ESTOQUE FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO ";
     }
     sql += "WHERE CUSTO_MEDIO > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("DATA_CADASTRO") +
            " OR DATA_CADASTRO <= " + literal + ") ";
-    if (vPedido.UsaUN) sql += "AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " ";
+    if (vPedido.UsaUN) {
+        std::string lista;
+        for (long u : vUnidades) lista += (lista.empty() ? "" : ", ") + std::to_string(u);
+        sql += "AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO IN (" + lista + ") ";
+    }
     return sql + "AND TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
+}
+
+// Um produto da consulta de todas as unidades, com o índice do seu grupo.
+struct ProdutoGrupo {
+    size_t Grupo = 0;
+    std::string Codigo;
+    Valor Estoque, Custo;
+};
+
+// Os produtos de cada unidade da lista (na ordem dela) numa consulta só, cada um com o grupo em que a consulta
+// do grupo o traria (mesma comparação de texto) e, em cada unidade, na ordem de código.
+std::vector<std::vector<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido,
+                                                           const std::vector<std::optional<long>>& vUnidades,
+                                                           const std::vector<std::pair<std::string, bool>>& vGrupos,
+                                                           std::string& vSQL) {
+    std::vector<long> codigos;
+    for (const auto& u : vUnidades) codigos.push_back(u.value_or(-1));
+    vSQL = fSQLProdutosUnidades(vPedido, codigos);
+    std::vector<std::vector<ProdutoGrupo>> r(vUnidades.size());
+    // Índice do grupo de cada texto já visto ([1]: o nulo): a procura é feita uma vez por texto.
+    constexpr size_t SemGrupo = static_cast<size_t>(-1);
+    std::unordered_map<std::string, size_t> grupoDoTexto[2];
+    auto grupoDe = [&](const Valor& vGrupo) {
+        const std::string texto = vGrupo.IsNull() ? std::string() : vGrupo.fTexto();
+        auto [achado, novo] = grupoDoTexto[vGrupo.IsNull() ? 1 : 0].try_emplace(texto, SemGrupo);
+        if (novo) {
+            for (size_t g = 0; g < vGrupos.size(); ++g) {
+                if (vGrupo.IsNull() ? !vGrupos[g].second
+                                    : vGrupos[g].second || fCompararJet(texto, vGrupos[g].first) != 0)
+                    continue;
+                achado->second = g;
+                break;
+            }
+        }
+        return achado->second;
+    };
+    std::vector<std::string> colunas = {"CODIGO", "CUSTO_MEDIO", "GRUPO", "QT_ESTOQUE"};
+    if (vPedido.UsaUN) colunas.push_back("UNIDADE_NEGOCIO");
+    BaseDados().CONSULTA_Percorrer(vSQL, colunas, [&](const std::function<const Valor&(size_t)>& vCampo) {
+        const size_t g = grupoDe(vCampo(2));
+        if (g == SemGrupo) return;
+        for (size_t u = 0; u < codigos.size(); ++u) {
+            if (vPedido.UsaUN && (vCampo(4).IsNull() || vCampo(4).fLong() != codigos[u])) continue;
+            r[u].push_back({g, vCampo(0).fTextoOuVazio(), vCampo(3), vCampo(1)});
+        }
+    });
+    return r;
 }
 
 struct TotalGrupo {
@@ -144,55 +197,37 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
             posicoes.pPreparar(mov);
         }
-        // Índice do grupo de cada texto de grupo já visto ([1]: o nulo).
-        constexpr size_t SemGrupo = static_cast<size_t>(-1);
-        std::unordered_map<std::string, size_t> grupoDoTexto[2];
-        for (const auto& unidade : unidades) {
+        // No SQL Server o grupo de cada produto fica com a comparação do próprio servidor (a colação dele
+        // pode não ser a do Jet): uma consulta por grupo, como na busca de um em um.
+        const bool umaConsulta = posicoes.fEmLote() && !bd.fSQLServer();
+        std::vector<std::vector<ProdutoGrupo>> produtos;
+        if (umaConsulta) produtos = fProdutosPorUnidade(Pedido, unidades, grupos, UltimaConsulta);
+        for (size_t u = 0; u < unidades.size(); ++u) {
+            const auto& unidade = unidades[u];
             const EstoquePDO pdo =
                 fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
             const long unidadeMov = Pedido.fUnidadeMovimentos(unidade);
-            auto somar = [&](size_t g, Recordset& rs) {
-                const Valor& estoque = rs.fValor("QT_ESTOQUE");
-                const PosicaoProduto pos = posicoes.fPosicao(rs.fValor("CODIGO").fTextoOuVazio(), unidadeMov,
-                                                             estoque.IsNull() ? 0.0 : estoque.fDouble(),
-                                                             rs.fValor("CUSTO_MEDIO").fMoeda(), pdo);
+            auto somar = [&](size_t g, const std::string& vCodigo, const Valor& vEstoque, const Valor& vCusto) {
+                const PosicaoProduto pos = posicoes.fPosicao(vCodigo, unidadeMov,
+                                                             vEstoque.IsNull() ? 0.0 : vEstoque.fDouble(),
+                                                             vCusto.fMoeda(), pdo);
                 if (pos.fConta()) {
                     totais[g].Quantidade += pos.Quantidade;
                     // Quantidade × custo arredondado a centavos antes de somar.
                     totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2, Arredondamento::LongeDoZero);
                 }
             };
-            // No SQL Server o grupo de cada produto fica com a comparação do próprio servidor (a colação dele
-            // pode não ser a do Jet): uma consulta por grupo, como na busca de um em um.
-            if (posicoes.fEmLote() && !bd.fSQLServer()) {
-                // Uma consulta por unidade, com o grupo de cada produto; cada um vai ao grupo que a consulta
-                // do grupo o traria (mesma comparação de texto), na mesma ordem de código.
-                UltimaConsulta = fSQLProdutosUnidade(Pedido, unidade.value_or(-1));
-                auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
-                for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                    const Valor& grupo = rs->fValor("GRUPO");
-                    const std::string texto = grupo.IsNull() ? std::string() : grupo.fTexto();
-                    // O mesmo texto cai sempre no mesmo grupo: a procura é feita uma vez por texto.
-                    auto [achado, novo] = grupoDoTexto[grupo.IsNull() ? 1 : 0].try_emplace(texto, SemGrupo);
-                    if (novo) {
-                        for (size_t g = 0; g < grupos.size(); ++g) {
-                            if (grupo.IsNull() ? !grupos[g].second
-                                               : grupos[g].second || fCompararJet(texto, grupos[g].first) != 0)
-                                continue;
-                            achado->second = g;
-                            break;
-                        }
-                    }
-                    if (achado->second != SemGrupo) somar(achado->second, *rs);
-                }
-                if (rs) rs->Close();
+            if (umaConsulta) {
+                // Unidade a unidade e, em cada uma, na ordem de código: as somas na ordem das consultas por grupo.
+                for (const auto& p : produtos[u]) somar(p.Grupo, p.Codigo, p.Estoque, p.Custo);
                 plataforma().pProcessarEventos();
                 continue;
             }
             for (size_t g = 0; g < grupos.size(); ++g) {
                 UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, unidade.value_or(-1));
                 auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
-                for (; rs && !rs->EOF_(); rs->MoveNext()) somar(g, *rs);
+                for (; rs && !rs->EOF_(); rs->MoveNext())
+                    somar(g, rs->fValor("CODIGO").fTextoOuVazio(), rs->fValor("QT_ESTOQUE"), rs->fValor("CUSTO_MEDIO"));
                 if (rs) rs->Close();
                 plataforma().pProcessarEventos();
             }

@@ -1,11 +1,13 @@
 // Texto → valor em endereçamento aberto, para as buscas por código de uma execução (cem mil produtos ou mais):
-// os itens ficam juntos num vetor e a procura passa por um vetor de posições que guarda parte do hash, de modo
-// que uma busca lê quase sempre só uma posição e o item procurado.
+// os itens ficam juntos em blocos e a procura passa por um vetor de posições que guarda parte do hash, de modo
+// que uma busca lê quase sempre só uma posição e o item procurado. Os blocos não mudam de lugar ao crescer:
+// nenhum item é copiado, e a memória tocada é só a dos itens.
 #pragma once
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,51 +24,61 @@ public:
     };
 
     void pReservar(size_t vItens) {
-        itens_.reserve(vItens);
+        blocos_.reserve((vItens + ItensPorBloco - 1) / ItensPorBloco);
         if (vItens * 2 > posicoes_.size()) pRefazer(vItens * 2);
     }
 
     // O valor da chave e se ele foi criado agora (com vNovo); um já existente fica como está.
-    // Os endereços devolvidos valem até a próxima inserção.
     std::pair<T*, bool> fInserir(std::string_view vChave, T vNovo) {
-        if ((itens_.size() + 1) * 2 > posicoes_.size()) pRefazer(std::max<size_t>(16, posicoes_.size() * 2));
+        if ((quantos_ + 1) * 2 > posicoes_.size()) pRefazer(std::max<size_t>(16, posicoes_.size() * 2));
         const uint32_t h = fHash(vChave);
         size_t p = h & mascara_;
         for (; posicoes_[p]; p = (p + 1) & mascara_) {
             if (static_cast<uint32_t>(posicoes_[p] >> 32) != h) continue;
-            Item& item = itens_[static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1];
+            Item& item = fItem(static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1);
             if (item.Chave == vChave) return {&item.Valor, false};
         }
-        itens_.push_back(Item{std::string(vChave), std::move(vNovo)});
-        posicoes_[p] = (static_cast<uint64_t>(h) << 32) | itens_.size();
-        return {&itens_.back().Valor, true};
+        if (quantos_ == blocos_.size() * ItensPorBloco) blocos_.push_back(std::make_unique<Item[]>(ItensPorBloco));
+        Item& item = fItem(quantos_++);
+        item.Chave.assign(vChave);
+        item.Valor = std::move(vNovo);
+        posicoes_[p] = (static_cast<uint64_t>(h) << 32) | quantos_;
+        return {&item.Valor, true};
     }
 
     T* fAchar(std::string_view vChave) {
         return const_cast<T*>(static_cast<const MapaTexto&>(*this).fAchar(vChave));
     }
     const T* fAchar(std::string_view vChave) const {
-        if (itens_.empty()) return nullptr;
+        if (!quantos_) return nullptr;
         const uint32_t h = fHash(vChave);
         for (size_t p = h & mascara_; posicoes_[p]; p = (p + 1) & mascara_) {
             if (static_cast<uint32_t>(posicoes_[p] >> 32) != h) continue;
-            const Item& item = itens_[static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1];
+            const Item& item = fItem(static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1);
             if (item.Chave == vChave) return &item.Valor;
         }
         return nullptr;
     }
 
-    size_t size() const { return itens_.size(); }
-    bool empty() const { return itens_.empty(); }
+    size_t size() const { return quantos_; }
+    bool empty() const { return !quantos_; }
     void clear() {
-        itens_.clear();
+        blocos_.clear();
+        quantos_ = 0;
         std::fill(posicoes_.begin(), posicoes_.end(), 0);
     }
-    // Na ordem de inserção.
-    auto begin() const { return itens_.begin(); }
-    auto end() const { return itens_.end(); }
+    // vFuncao(item) para cada item, na ordem de inserção.
+    template <class F>
+    void pParaCada(F vFuncao) const {
+        for (size_t i = 0; i < quantos_; ++i) vFuncao(fItem(i));
+    }
 
 private:
+    static constexpr size_t ItensPorBloco = 1024;
+
+    Item& fItem(size_t i) { return blocos_[i / ItensPorBloco][i % ItensPorBloco]; }
+    const Item& fItem(size_t i) const { return blocos_[i / ItensPorBloco][i % ItensPorBloco]; }
+
     static uint32_t fHash(std::string_view s) {
         const size_t h = std::hash<std::string_view>{}(s);
         return static_cast<uint32_t>(h ^ (h >> 32));
@@ -88,7 +100,8 @@ private:
         mascara_ = mascara;
     }
 
-    std::vector<Item> itens_;
+    std::vector<std::unique_ptr<Item[]>> blocos_;
+    size_t quantos_ = 0;
     // (hash << 32) | (índice do item + 1); 0 = posição livre.
     std::vector<uint64_t> posicoes_;
     size_t mascara_ = 0;

@@ -36,7 +36,7 @@ TEST(MapaTexto, MesmoResultadoQueOMapaDaBibliotecaAoCrescer) {
     }
     EXPECT_EQ(mapa.fAchar("nao-ha"), nullptr);
     size_t vistos = 0;
-    for (const auto& item : mapa) vistos += referencia.at(item.Chave) == item.Valor;
+    mapa.pParaCada([&](const auto& item) { vistos += referencia.at(item.Chave) == item.Valor; });
     EXPECT_EQ(vistos, referencia.size());
 
     mapa.clear();
