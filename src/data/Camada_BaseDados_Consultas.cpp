@@ -329,8 +329,8 @@ void Camada_BaseDados::CONSULTA_Percorrer(
                     indices.push_back(k);
                 }
             },
-            [&](const std::vector<Valor>& vValores) {
-                vLinha([&](size_t k) -> const Valor& { return vValores[indices[k]]; });
+            [&](const MotorJet::ValorDaColuna& vValor) {
+                vLinha([&](size_t k) -> const Valor& { return vValor(indices[k]); });
                 return true;
             });
         return;
@@ -362,7 +362,7 @@ std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL,
     try {
         // Para na primeira linha: o conjunto inteiro não é montado nem lido.
         bool tem = false;
-        motor->pPercorrer(vSQL, [](const std::vector<std::string>&) {}, [&](const std::vector<Valor>&) {
+        motor->pPercorrer(vSQL, [](const std::vector<std::string>&) {}, [&](const MotorJet::ValorDaColuna&) {
             tem = true;
             return false;
         });

@@ -746,7 +746,7 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
 
 void MotorJet::pPercorrer(const std::string& vSQL,
                           const std::function<void(const std::vector<std::string>&)>& vInicio,
-                          const std::function<bool(const std::vector<Valor>&)>& vLinha) {
+                          const std::function<bool(const ValorDaColuna&)>& vLinha) {
     fProteger([&] {
         sqlite3* db = fBanco();
         FormaJet forma = fFormaJet(vSQL);
@@ -770,11 +770,22 @@ void MotorJet::pPercorrer(const std::string& vSQL,
             tipos.push_back(t.Dao);
         }
         vInicio(nomes);
+        // Cada coluna é convertida na primeira vez que a linha a pede: quem descarta a linha por uma coluna não
+        // paga as outras.
         std::vector<Valor> linha(static_cast<size_t>(n));
+        std::vector<char> convertida(static_cast<size_t>(n));
+        const ValorDaColuna valor = [&](size_t k) -> const Valor& {
+            if (k >= linha.size()) ErrosJet::pLancar(3265, {}, {}, OrigemDb);
+            if (!convertida[k]) {
+                linha[k] = MotorJetTipos::fValorColuna(st, static_cast<int>(k), tipos[k]);
+                convertida[k] = 1;
+            }
+            return linha[k];
+        };
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int k = 0; k < n; ++k) linha[static_cast<size_t>(k)] = MotorJetTipos::fValorColuna(st, k, tipos[static_cast<size_t>(k)]);
-            if (!vLinha(linha)) return;
+            std::fill(convertida.begin(), convertida.end(), 0);
+            if (!vLinha(valor)) return;
         }
         if (rc != SQLITE_DONE) throw ErrosJet::fDoSqlite(db, rc, OrigemDb);
     });

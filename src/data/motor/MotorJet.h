@@ -63,10 +63,11 @@ public:
     ColunaSemEmpates fSemEmpates();
     std::vector<std::string> fPlanoConsulta(const std::string& vJet);
     // Uma consulta lida linha a linha, sem montar o conjunto de registros: vInicio recebe os nomes das colunas,
-    // vLinha os valores de cada linha (os mesmos que fAbrirRecordset daria) e devolve falso para parar a leitura
-    // ali; os erros, como os dele.
+    // vLinha, para cada linha, o valor da coluna k (o mesmo que fAbrirRecordset daria, convertido só quando
+    // pedido e válido só durante a chamada) e devolve falso para parar a leitura ali; os erros, como os dele.
+    using ValorDaColuna = std::function<const Valor&(size_t)>;
     void pPercorrer(const std::string& vSQL, const std::function<void(const std::vector<std::string>&)>& vInicio,
-                    const std::function<bool(const std::vector<Valor>&)>& vLinha);
+                    const std::function<bool(const ValorDaColuna&)>& vLinha);
     size_t fComandosEmCache() const { return cache_.fTamanho(); }
     int fNivelTransacao() const { return nivelTransacao_; }
     // Cache de páginas da conexão em KiB (0 = o padrão da abertura). Uma leitura que passa uma vez por muitas

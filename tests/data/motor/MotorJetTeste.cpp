@@ -567,15 +567,18 @@ TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
     size_t linhas = 0;
     motor.pPercorrer(
         sql, [&](const std::vector<std::string>& vNomes) { nomes = vNomes; },
-        [&](const std::vector<Valor>& vLinha) {
-            if (rs->EOF_() || vLinha.size() != nomes.size()) {
-                ADD_FAILURE() << "linha a mais ou de outro tamanho";
+        [&](const MotorJet::ValorDaColuna& vLinha) {
+            if (rs->EOF_()) {
+                ADD_FAILURE() << "linha a mais";
                 return false;
             }
-            for (size_t k = 0; k < nomes.size(); ++k) {
+            // De trás para a frente e duas vezes: a conversão sob pedido não depende da ordem.
+            for (size_t k = nomes.size(); k-- > 0;) {
                 const Valor& esperado = rs->fValor(nomes[k]);
-                EXPECT_TRUE(vLinha[k] == esperado && vLinha[k].fTipo() == esperado.fTipo()) << nomes[k];
+                EXPECT_TRUE(vLinha(k) == esperado && vLinha(k).fTipo() == esperado.fTipo()) << nomes[k];
             }
+            EXPECT_TRUE(vLinha(0) == rs->fValor(nomes[0]));
+            EXPECT_EQ(fNumeroErro([&] { vLinha(nomes.size()); }), 3265);  // coluna que não existe
             rs->MoveNext();
             ++linhas;
             return true;
@@ -595,8 +598,8 @@ TEST_F(MotorJetTeste, PercorrerParaQuandoALinhaPedeEDepoisRecomecaDoInicio) {
     std::vector<std::string> lidos;
     auto ler = [&](size_t vAte) {
         lidos.clear();
-        motor.pPercorrer(sql, [](auto&) {}, [&](const std::vector<Valor>& vLinha) {
-            lidos.push_back(vLinha[0].fTexto());
+        motor.pPercorrer(sql, [](auto&) {}, [&](const MotorJet::ValorDaColuna& vLinha) {
+            lidos.push_back(vLinha(0).fTexto());
             return lidos.size() < vAte;
         });
     };
