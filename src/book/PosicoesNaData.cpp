@@ -98,10 +98,10 @@ void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {
     std::vector<long> faltam;
     for (long u : vUnidades)
         if (!tabelas_.count(u) && std::find(faltam.begin(), faltam.end(), u) == faltam.end()) faltam.push_back(u);
-    // Até quatro unidades por consulta: as junções crescem com elas.
-    for (size_t i = 0; i < faltam.size(); i += 4)
+    // Poucas unidades por consulta: as junções crescem com elas.
+    for (size_t i = 0; i < faltam.size(); i += UnidadesPorConsulta)
         pCarregar(std::vector<long>(faltam.begin() + static_cast<long>(i),
-                                    faltam.begin() + static_cast<long>(std::min(faltam.size(), i + 4))));
+                                    faltam.begin() + static_cast<long>(std::min(faltam.size(), i + UnidadesPorConsulta))));
 }
 
 PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {

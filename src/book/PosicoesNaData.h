@@ -34,8 +34,12 @@ public:
 
     bool fEmLote() const { return emLote_; }
 
-    // Lê de uma vez as posições das unidades que a execução vai pedir (evita uma consulta por unidade).
+    // Lê de uma vez as posições das unidades que a execução vai pedir (evita uma consulta por unidade), até
+    // UnidadesPorConsulta por consulta.
+    static constexpr size_t UnidadesPorConsulta = 4;
     void pPreparar(const std::vector<long>& vUnidades);
+    // Tira da memória as posições lidas de uma unidade (os custos pendentes ficam).
+    void pDescartar(long vUnidade) { tabelas_.erase(vUnidade); }
 
     // Força a busca de um em um (referência das comparações e da medição de desempenho).
     static void pForcarPorProduto(bool vForcar);

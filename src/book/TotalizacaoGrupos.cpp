@@ -1,6 +1,7 @@
 // Totais por grupo com a mesma regra de posição do livro; "Todas" soma as unidades uma a uma.
 #include "book/TotalizacaoGrupos.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -192,45 +193,55 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
 
         std::vector<TotalGrupo> totais(grupos.size());
         PosicoesNaData posicoes(Pedido.Data);
-        {
-            std::vector<long> mov;
-            for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
-            posicoes.pPreparar(mov);
-        }
+        std::vector<long> mov;
+        for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
         // No SQL Server o grupo de cada produto fica com a comparação do próprio servidor (a colação dele
         // pode não ser a do Jet): uma consulta por grupo, como na busca de um em um.
         const bool umaConsulta = posicoes.fEmLote() && !bd.fSQLServer();
-        std::vector<std::vector<ProdutoGrupo>> produtos;
-        if (umaConsulta) produtos = fProdutosPorUnidade(Pedido, unidades, grupos, UltimaConsulta);
-        for (size_t u = 0; u < unidades.size(); ++u) {
-            const auto& unidade = unidades[u];
-            const EstoquePDO pdo =
-                fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
-            const long unidadeMov = Pedido.fUnidadeMovimentos(unidade);
-            auto somar = [&](size_t g, const std::string& vCodigo, const Valor& vEstoque, const Valor& vCusto) {
-                const PosicaoProduto pos = posicoes.fPosicao(vCodigo, unidadeMov,
-                                                             vEstoque.IsNull() ? 0.0 : vEstoque.fDouble(),
-                                                             vCusto.fMoeda(), pdo);
-                if (pos.fConta()) {
-                    totais[g].Quantidade += pos.Quantidade;
-                    // Quantidade × custo arredondado a centavos antes de somar.
-                    totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2, Arredondamento::LongeDoZero);
+        // Poucas unidades de cada vez: as posições e os produtos delas ficam na memória só enquanto são somados.
+        for (size_t inicio = 0; inicio < unidades.size(); inicio += PosicoesNaData::UnidadesPorConsulta) {
+            const size_t fim = std::min(unidades.size(), inicio + PosicoesNaData::UnidadesPorConsulta);
+            posicoes.pPreparar({mov.begin() + static_cast<long>(inicio), mov.begin() + static_cast<long>(fim)});
+            std::vector<std::vector<ProdutoGrupo>> produtos;
+            if (umaConsulta)
+                produtos = fProdutosPorUnidade(
+                    Pedido, {unidades.begin() + static_cast<long>(inicio), unidades.begin() + static_cast<long>(fim)},
+                    grupos, UltimaConsulta);
+            for (size_t u = inicio; u < fim; ++u) {
+                const auto& unidade = unidades[u];
+                const EstoquePDO pdo = fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
+                auto somar = [&](size_t g, const std::string& vCodigo, const Valor& vEstoque, const Valor& vCusto) {
+                    const PosicaoProduto pos = posicoes.fPosicao(vCodigo, mov[u],
+                                                                 vEstoque.IsNull() ? 0.0 : vEstoque.fDouble(),
+                                                                 vCusto.fMoeda(), pdo);
+                    if (pos.fConta()) {
+                        totais[g].Quantidade += pos.Quantidade;
+                        // Quantidade × custo arredondado a centavos antes de somar.
+                        totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2,
+                                                            Arredondamento::LongeDoZero);
+                    }
+                };
+                if (umaConsulta) {
+                    // Unidade a unidade e, em cada uma, na ordem de código: as somas na ordem das consultas por
+                    // grupo.
+                    for (const auto& p : produtos[u - inicio]) somar(p.Grupo, p.Codigo, p.Estoque, p.Custo);
+                    plataforma().pProcessarEventos();
+                    continue;
                 }
-            };
-            if (umaConsulta) {
-                // Unidade a unidade e, em cada uma, na ordem de código: as somas na ordem das consultas por grupo.
-                for (const auto& p : produtos[u]) somar(p.Grupo, p.Codigo, p.Estoque, p.Custo);
-                plataforma().pProcessarEventos();
-                continue;
+                for (size_t g = 0; g < grupos.size(); ++g) {
+                    UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, unidade.value_or(-1));
+                    auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
+                    for (; rs && !rs->EOF_(); rs->MoveNext())
+                        somar(g, rs->fValor("CODIGO").fTextoOuVazio(), rs->fValor("QT_ESTOQUE"),
+                              rs->fValor("CUSTO_MEDIO"));
+                    if (rs) rs->Close();
+                    plataforma().pProcessarEventos();
+                }
             }
-            for (size_t g = 0; g < grupos.size(); ++g) {
-                UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, unidade.value_or(-1));
-                auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
-                for (; rs && !rs->EOF_(); rs->MoveNext())
-                    somar(g, rs->fValor("CODIGO").fTextoOuVazio(), rs->fValor("QT_ESTOQUE"), rs->fValor("CUSTO_MEDIO"));
-                if (rs) rs->Close();
-                plataforma().pProcessarEventos();
-            }
+            // As posições das unidades já somadas saem da memória (salvo as de uma unidade que ainda vem).
+            for (size_t u = inicio; u < fim; ++u)
+                if (std::find(mov.begin() + static_cast<long>(fim), mov.end(), mov[u]) == mov.end())
+                    posicoes.pDescartar(mov[u]);
         }
 
         cache.reset();  // a gravação dos custos volta ao cache normal

@@ -1,6 +1,7 @@
 // Totais por grupo: linhas de largura fixa, grupo nulo e nome com apóstrofo, "Todas" as unidades e a página.
 #include <gtest/gtest.h>
 
+#include "book/PosicoesNaData.h"
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
 #include "comum/Texto.h"
@@ -126,6 +127,46 @@ TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
     u2.Pedido = teste::fPedido("31/12/2024", 2, false, true, Execucao::Grupos);
     ASSERT_EQ(u2.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
     EXPECT_EQ(u2.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 8, Moeda::fDeTexto("16")));
+}
+
+// Mais unidades que as de uma consulta: as somadas saem da memória e o resultado é o da busca de um em um.
+TEST_F(Grupos, TodasEmVariasConsultasIgualABuscaDeUmEmUm) {
+    auto& b = base_;
+    b.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+          "(3, 'SEM GRUPO', NULL, 1);");
+    b.Sql(Produto("'A1'", "'1'", "'REFRI'", "'UN'", "2", "0", "0", "1"));
+    b.Sql(Produto("'C1'", "'1'", "'SEM'", "'UN'", "3", "0", "0", "3"));
+    for (int u = 1; u <= 6; ++u) {
+        b.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (" + std::to_string(u) + ", 'U');");
+        b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A1', " +
+              std::to_string(u) + ", " + std::to_string(u) + ");");
+    }
+    b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('C1', 6, 10);");
+    // Unidade 5: saída depois da data (5 + 2 = 7 na data). Unidade 6: movimento até a data sem custo (9 a 3).
+    b.Sql(Mov("A1", 5, "05/01/2025 10:00:00", 1, 1, 0, "2", "5", "2"));
+    b.Sql(Mov("C1", 6, "10/12/2024 10:00:00", 2, 1, 1, "1", "9", "NULL"));
+    pAbrir(true);
+    std::vector<std::string> linhas[2];
+    for (const bool porProduto : {false, true}) {
+        PosicoesNaData::pForcarPorProduto(porProduto);
+        TotalizacaoGrupos t;
+        t.Pedido = teste::fPedido("31/12/2024", -1, false, true, Execucao::Grupos);
+        const auto r = t.fTotalizar();
+        PosicoesNaData::pForcarPorProduto(false);
+        ASSERT_EQ(r, TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+        linhas[porProduto] = t.Linhas;
+        if (!porProduto) {
+            // O custo que faltava foi gravado pelo lote, depois de as posições da unidade saírem da memória.
+            auto rs = BaseDados().CONSULTA_Carregar("SELECT CUSTO_MEDIO FROM TABELA_MOV WHERE CODIGO = 'C1'");
+            ASSERT_TRUE(rs && !rs->EOF_());
+            EXPECT_TRUE(rs->fValor("CUSTO_MEDIO") == Valor(Moeda::fDeTexto("3")));
+        }
+    }
+    ASSERT_EQ(linhas[0].size(), 6u);
+    // 1 + 2 + 3 + 4 + 7 + 6 = 23 a R$ 2,00; 9 a R$ 3,00.
+    EXPECT_EQ(linhas[0][2], TotalizacaoGrupos::fLinhaGrupo("", 9, Moeda::fDeTexto("27")));
+    EXPECT_EQ(linhas[0][3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 23, Moeda::fDeTexto("46")));
+    EXPECT_EQ(linhas[0], linhas[1]);
 }
 
 TEST_F(Grupos, PaginaImpressa) {
