@@ -2,8 +2,12 @@
 #include "book/Impressao.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "book/Livro.h"
 #include "book/PainelProgresso.h"
@@ -140,28 +144,48 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
     painel_->pValor(0);
     painel_->pMaximo(registros);
     PosicoesNaData posicoes(P.Data);
+    // Quantidades e alíquotas se repetem muito: cada número é formatado (e lido de volta) uma vez.
+    struct QuantidadeImpressa {
+        std::string Texto;
+        std::optional<Moeda> Lida;  // só a da quantidade é lida de volta
+    };
+    std::unordered_map<std::uint64_t, QuantidadeImpressa> impressas;
+    std::unordered_map<std::uint64_t, double> lidos;  // estoque atual com três casas
+    auto fQuantidade = [&](double vNumero) -> QuantidadeImpressa& {
+        auto [it, nova] = impressas.try_emplace(std::bit_cast<std::uint64_t>(vNumero));
+        if (nova) it->second.Texto = Formata_quantidade(vNumero);
+        return it->second;
+    };
     while (rs && !rs->EOF_()) {
         const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
         const Valor& estoque = rs->fValor("QT_ESTOQUE");
-        double q = estoque.IsNull() ? 0.0 : Valor(Format(estoque, "0.000")).fDouble();
+        double q = 0;
+        if (const double* d = std::get_if<double>(&estoque.fBruto())) {
+            auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
+            if (novo) it->second = Valor(Format(estoque, "0.000")).fDouble();
+            q = it->second;
+        } else if (!estoque.IsNull()) {
+            q = Valor(Format(estoque, "0.000")).fDouble();
+        }
         Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
         const PosicaoProduto pos = posicoes.fPosicao(codigo, unidadeMov, q, c, pdo);
         q = pos.Quantidade;
         c = pos.Custo;
         if (pos.fConta()) {
             LinhaLivro& l = linhas.emplace_back();  // montada no lugar
-            l.QT = Formata_quantidade(q);
+            QuantidadeImpressa& qt = fQuantidade(q);
+            l.QT = qt.Texto;
+            if (!qt.Lida) qt.Lida = Moeda::fDeTextoBR(qt.Texto);
             const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
-            l.ICMS = Formata_quantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble());
+            l.ICMS = fQuantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble()).Texto;
             Q += q;
             l.CU = Format(Valor(c), "##,##0.00");
+            l.Custo = Moeda::fDeTextoBR(l.CU);
             // O valor da linha sai da quantidade impressa e do custo em centavos; o total soma as linhas.
             // Os textos formatados são lidos como no Brasil: "." agrupa milhares.
-            const Moeda vt = Moeda::fProduto(Moeda::fDeTextoBR(l.QT), Moeda::fDeTextoBR(l.CU), 2,
-                                             Arredondamento::LongeDoZero);
+            const Moeda vt = Moeda::fProduto(*qt.Lida, l.Custo, 2, Arredondamento::LongeDoZero);
             l.VT = Format(Valor(vt), "##,##0.00");
             l.Quantidade = q;
-            l.Custo = Moeda::fDeTextoBR(l.CU);
             l.Total = Moeda::fDeTextoBR(l.VT);
             V += l.Total;
             l.Codigo = rs->fValor("CODIGO");
