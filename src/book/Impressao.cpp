@@ -159,13 +159,14 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
     while (rs && !rs->EOF_()) {
         const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
         const Valor& estoque = rs->fValor("QT_ESTOQUE");
+        auto fTresCasas = [](const Valor& v) { return Valor(Format(v, "0.000")).fDouble(); };
         double q = 0;
         if (const double* d = std::get_if<double>(&estoque.fBruto())) {
             auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
-            if (novo) it->second = Valor(Format(estoque, "0.000")).fDouble();
+            if (novo) it->second = fTresCasas(estoque);
             q = it->second;
         } else if (!estoque.IsNull()) {
-            q = Valor(Format(estoque, "0.000")).fDouble();
+            q = fTresCasas(estoque);
         }
         Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
         const PosicaoProduto pos = posicoes.fPosicao(codigo, unidadeMov, q, c, pdo);

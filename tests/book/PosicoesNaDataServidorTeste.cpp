@@ -17,6 +17,7 @@
 #include "apoio/PedidoTeste.h"
 #include "apoio/PlataformaFake.h"
 #include "apoio/ServidorOdbcTeste.h"
+#include "DemoAbertaApoio.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
@@ -46,7 +47,7 @@ struct ResultadoExecucao {
 
 // Bases de demonstração geradas uma vez por tamanho; cada execução trabalha numa cópia nova levada a um
 // servidor novo, porque a busca grava os custos que faltavam.
-class PosicoesNaDataServidor : public ::testing::Test {
+class PosicoesNaDataServidor : public teste::DemoAberta {
 protected:
     static void SetUpTestSuite() {
         if (!teste::ServidorOdbcTeste::fDisponivel()) return;
@@ -64,36 +65,14 @@ protected:
     void SetUp() override {
         if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     }
-    void TearDown() override {
-        PosicoesNaData::pForcarPorProduto(false);
-        pFechar();
-    }
 
     // Cópia da demonstração com as tabelas no servidor; a base global aberta nela (tipo SQL Server).
     void pAbrir(long vProdutos, const PastaTemporaria& vPasta) {
         fs::copy_file(origens_.at(vProdutos)->Caminho() / "Tavix.mdb", vPasta.Caminho() / "Tavix.mdb");
         servidor_ = std::make_unique<teste::ServidorOdbcTeste>();
         teste::pMoverTabelasParaServidor((vPasta.Caminho() / "Tavix.mdb").string(), *servidor_);
-        fake_.Agora = 46365.5;  // 10/12/2026 12:00, depois do último movimento
-        fake_.PastaAtual = vPasta.Texto();
-        instalada_ = std::make_unique<PlataformaInstalada>(fake_);
-        Global_() = EstadoGlobal{};
-        std::string arquivo = vPasta.Texto() + "/Tavix.mdb";
-        BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
+        pAbrirBase(vPasta);
         ASSERT_TRUE(BaseDados().fSQLServer());
-        ConfigBase().UsaUN = true;
-    }
-    void pFechar() {
-        pLiberarConfigBase();
-        pLiberarPermissoes();
-        pLiberarBaseDados();
-        instalada_.reset();
-        Global_() = EstadoGlobal{};
-    }
-    std::string fMensagens() const {
-        std::string r;
-        for (const auto& m : fake_.Mensagens) r += m.Texto + "\n";
-        return r;
     }
 
     enum class Parte { Posicoes, Saidas, Livro };
@@ -134,8 +113,6 @@ protected:
     }
 
     static std::map<long, std::unique_ptr<PastaTemporaria>> origens_;
-    PlataformaFake fake_;
-    std::unique_ptr<PlataformaInstalada> instalada_;
     std::unique_ptr<teste::ServidorOdbcTeste> servidor_;
 };
 
@@ -152,13 +129,8 @@ TEST_F(PosicoesNaDataServidor, ProdutoAProdutoIgualABuscaDeUmEmUm) {
         SCOPED_TRACE(data);
         const ResultadoExecucao ref = fExecutar(120, true, data, Parte::Posicoes);
         const ResultadoExecucao lote = fExecutar(120, false, data, Parte::Posicoes);
-        EXPECT_FALSE(ref.EmLote);
-        EXPECT_TRUE(lote.EmLote);
-        ASSERT_EQ(ref.Posicoes.size(), lote.Posicoes.size());
-        ASSERT_GT(ref.Posicoes.size(), 200u);
-        for (size_t i = 0; i < ref.Posicoes.size(); ++i) EXPECT_EQ(ref.Posicoes[i], lote.Posicoes[i]);
-        // Os custos que faltavam ficam gravados no servidor do mesmo jeito.
-        EXPECT_TRUE(ref.Custos == lote.Custos);
+        // Os custos que faltavam ficam gravados do mesmo jeito.
+        teste::pConferirPosicoes(ref, lote, 200u);
     }
 }
 

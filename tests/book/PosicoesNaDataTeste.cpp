@@ -12,6 +12,7 @@
 
 #include "apoio/BaseTeste.h"
 #include "apoio/PedidoTeste.h"
+#include "DemoAbertaApoio.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
@@ -41,7 +42,7 @@ struct ResultadoExecucao {
 
 // Base de demonstração (3 unidades) gerada uma vez; cada execução trabalha numa cópia nova, porque a busca
 // grava os custos que faltavam.
-class PosicoesNaDataDemo : public ::testing::Test {
+class PosicoesNaDataDemo : public teste::DemoAberta {
 protected:
     static void SetUpTestSuite() {
         origem_ = std::make_unique<PastaTemporaria>();
@@ -51,32 +52,9 @@ protected:
     }
     static void TearDownTestSuite() { origem_.reset(); }
 
-    void TearDown() override {
-        PosicoesNaData::pForcarPorProduto(false);
-        pFechar();
-    }
-
     void pAbrir(const PastaTemporaria& vPasta) {
         fs::copy_file(origem_->Caminho() / "Tavix.mdb", vPasta.Caminho() / "Tavix.mdb");
-        fake_.Agora = 46365.5;  // 10/12/2026 12:00, depois do último movimento
-        fake_.PastaAtual = vPasta.Texto();
-        instalada_ = std::make_unique<PlataformaInstalada>(fake_);
-        Global_() = EstadoGlobal{};
-        std::string arquivo = vPasta.Texto() + "/Tavix.mdb";
-        BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
-        ConfigBase().UsaUN = true;
-    }
-    void pFechar() {
-        pLiberarConfigBase();
-        pLiberarPermissoes();
-        pLiberarBaseDados();
-        instalada_.reset();
-        Global_() = EstadoGlobal{};
-    }
-    std::string fMensagens() const {
-        std::string r;
-        for (const auto& m : fake_.Mensagens) r += m.Texto + "\n";
-        return r;
+        pAbrirBase(vPasta);
     }
 
     ResultadoExecucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
@@ -95,8 +73,6 @@ protected:
     }
 
     static std::unique_ptr<PastaTemporaria> origem_;
-    PlataformaFake fake_;
-    std::unique_ptr<PlataformaInstalada> instalada_;
 };
 
 std::unique_ptr<PastaTemporaria> PosicoesNaDataDemo::origem_;
@@ -112,13 +88,8 @@ TEST_F(PosicoesNaDataDemo, ProdutoAProdutoIgualABuscaDeUmEmUm) {
         SCOPED_TRACE(data);
         const ResultadoExecucao ref = fExecutar(true, data, false);
         const ResultadoExecucao lote = fExecutar(false, data, false);
-        EXPECT_FALSE(ref.EmLote);
-        EXPECT_TRUE(lote.EmLote);
-        ASSERT_EQ(ref.Posicoes.size(), lote.Posicoes.size());
-        ASSERT_GT(ref.Posicoes.size(), 100u);
-        for (size_t i = 0; i < ref.Posicoes.size(); ++i) EXPECT_EQ(ref.Posicoes[i], lote.Posicoes[i]);
         // Os custos que faltavam ficam gravados do mesmo jeito.
-        EXPECT_TRUE(ref.Custos == lote.Custos);
+        teste::pConferirPosicoes(ref, lote, 100u);
     }
 }
 
