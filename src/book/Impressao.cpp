@@ -15,6 +15,7 @@
 #include "book/RenderLivro.h"
 #include "book/SaidaTexto.h"
 #include "book/Termos.h"
+#include "comum/Blocos.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
@@ -30,20 +31,66 @@ namespace {
 
 const char* const QuebraLinha = "\r\n";
 
-// No arquivo Jet a ordem por descrição é feita aqui, com a comparação do motor e os empates na ordem lida,
-// como no ordenador dele, que copia e decodifica cada linha inteira e custa mais que a própria leitura.
-std::unique_ptr<Recordset> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL) {
+// Um produto do livro como a consulta o traz, com o estoque atual já em três casas e o custo em moeda.
+struct ProdutoLivro {
+    Valor Codigo, NCM, Descricao, Unidade;
+    double Estoque = 0;
+    Moeda Custo;
+    Valor Aliquota;
+};
+
+// Os produtos do livro na ordem da descrição, lidos linha a linha (sem montar um conjunto de registros). No
+// arquivo Jet a ordem é feita aqui, com a comparação do motor e os empates na ordem lida, como no ordenador
+// dele, que copia e decodifica cada linha inteira e custa mais que a própria leitura. Devolve a ordem.
+std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL, Blocos<ProdutoLivro>& vProdutos) {
     // A leitura passa uma vez por cada página: com o cache pequeno não se aloca memória nova para elas.
     CacheReduzido cache(bd.fMotor());
     static constexpr std::string_view Ordem = "ORDER BY DESCRICAO";
     const std::string_view sql = vSQL;
-    if (!bd.fSQLServer() && sql.size() > Ordem.size() && sql.substr(sql.size() - Ordem.size()) == Ordem) {
-        auto rs = bd.CONSULTA_Carregar(std::string(sql.substr(0, sql.size() - Ordem.size())), false, true,
-                                       TempoLimiteConsulta);
-        if (!rs || rs->fOrdenarComoJet("DESCRICAO")) return rs;
-        rs->Close();
+    const bool ordenarAqui =
+        !bd.fSQLServer() && sql.size() > Ordem.size() && sql.substr(sql.size() - Ordem.size()) == Ordem;
+    // Quantidades iguais se repetem muito: o estoque em três casas é calculado uma vez por número.
+    std::unordered_map<std::uint64_t, double> lidos;
+    auto fTresCasas = [](const Valor& v) { return Valor(Format(v, "0.000")).fDouble(); };
+    auto fLer = [&](const std::string& vTexto) {
+        vProdutos.clear();
+        bd.CONSULTA_Percorrer(vTexto, {"CODIGO", "NCM", "DESCRICAO", "UNIDADE", "QT_ESTOQUE", "CUSTO_MEDIO",
+                                       "ALIQUOTA_ICM_SAIDA_NE"},
+                              [&](const auto& vCampo) {
+                                  ProdutoLivro& p = vProdutos.fNovo();
+                                  p.Codigo = vCampo(0);
+                                  p.NCM = vCampo(1);
+                                  p.Descricao = vCampo(2);
+                                  p.Unidade = vCampo(3);
+                                  const Valor& estoque = vCampo(4);
+                                  if (const double* d = std::get_if<double>(&estoque.fBruto())) {
+                                      auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
+                                      if (novo) it->second = fTresCasas(estoque);
+                                      p.Estoque = it->second;
+                                  } else if (!estoque.IsNull()) {
+                                      p.Estoque = fTresCasas(estoque);
+                                  }
+                                  p.Custo = vCampo(5).fMoeda();
+                                  p.Aliquota = vCampo(6);
+                              });
+    };
+    if (ordenarAqui) {
+        fLer(std::string(sql.substr(0, sql.size() - Ordem.size())));
+        // Uma descrição que não é texto (nem nula) fica para o ordenador do motor.
+        bool textos = true;
+        for (size_t i = 0; i < vProdutos.size() && textos; ++i) {
+            const Valor& d = vProdutos[i].Descricao;
+            textos = d.IsNull() || std::holds_alternative<std::string>(d.fBruto());
+        }
+        if (textos)
+            return fOrdemComoJet(vProdutos.size(), [&](size_t i) {
+                return std::get_if<std::string>(&vProdutos[i].Descricao.fBruto());
+            });
     }
-    return bd.CONSULTA_Carregar(vSQL, false, true, TempoLimiteConsulta);
+    fLer(vSQL);
+    std::vector<size_t> ordem(vProdutos.size());
+    for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+    return ordem;
 }
 
 } // namespace
@@ -103,7 +150,7 @@ Impressao::Resultado Impressao::fCalcularLivro(CalculoLivro& vCalculo, const std
     std::unique_ptr<Recordset> rs;
     pIniciar();
     try {
-        return fCalcularLinhas(vCalculo, sql, rs) ? Resultado::Concluido : Resultado::Cancelado;
+        return fCalcularLinhas(vCalculo, sql) ? Resultado::Concluido : Resultado::Cancelado;
     } catch (const ErroTavix& e) {
         return fFalhar(e, vOrigem, sql, rs);
     } catch (const std::exception& e) {
@@ -111,7 +158,7 @@ Impressao::Resultado Impressao::fCalcularLivro(CalculoLivro& vCalculo, const std
     }
 }
 
-bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::unique_ptr<Recordset>& rs) {
+bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
     const PedidoLivro& P = Pedido;
     auto& bd = BaseDados();
     // 1. Unidade e data.
@@ -123,13 +170,9 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
 
     // 3. Produtos.
     sql = fSQLProdutosLivro(P);
-    rs = fCarregarPorDescricao(bd, sql);
-    long registros = 0;
-    if (rs && !rs->EOF_()) {
-        rs->MoveLast();
-        rs->MoveFirst();
-        registros = rs->RecordCount();
-    }
+    Blocos<ProdutoLivro> produtos;
+    const std::vector<size_t> ordem = fCarregarPorDescricao(bd, sql, produtos);
+    const long registros = static_cast<long>(ordem.size());
 
     // 4. As linhas do livro, calculadas antes de qualquer saída: um erro ou um cancelamento no meio
     // não deixa livro pela metade, e as colunas da página se ajustam aos maiores valores.
@@ -139,7 +182,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
     V = Moeda();
     std::vector<LinhaLivro>& linhas = vCalculo.Linhas;
     linhas.clear();
-    linhas.reserve(static_cast<size_t>(std::max(0L, registros)));
+    linhas.reserve(ordem.size());
     Global_().ContadorProgresso = 0;
     painel_->pValor(0);
     painel_->pMaximo(registros);
@@ -150,34 +193,23 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
         std::optional<Moeda> Lida;  // só a da quantidade é lida de volta
     };
     std::unordered_map<std::uint64_t, QuantidadeImpressa> impressas;
-    std::unordered_map<std::uint64_t, double> lidos;  // estoque atual com três casas
     auto fQuantidade = [&](double vNumero) -> QuantidadeImpressa& {
         auto [it, nova] = impressas.try_emplace(std::bit_cast<std::uint64_t>(vNumero));
         if (nova) it->second.Texto = Formata_quantidade(vNumero);
         return it->second;
     };
-    while (rs && !rs->EOF_()) {
-        const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
-        const Valor& estoque = rs->fValor("QT_ESTOQUE");
-        auto fTresCasas = [](const Valor& v) { return Valor(Format(v, "0.000")).fDouble(); };
-        double q = 0;
-        if (const double* d = std::get_if<double>(&estoque.fBruto())) {
-            auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
-            if (novo) it->second = fTresCasas(estoque);
-            q = it->second;
-        } else if (!estoque.IsNull()) {
-            q = fTresCasas(estoque);
-        }
-        Moeda c = rs->fValor("CUSTO_MEDIO").fMoeda();
-        const PosicaoProduto pos = posicoes.fPosicao(codigo, unidadeMov, q, c, pdo);
-        q = pos.Quantidade;
-        c = pos.Custo;
+    for (size_t i : ordem) {
+        ProdutoLivro& produto = produtos[i];
+        const PosicaoProduto pos =
+            posicoes.fPosicao(produto.Codigo.fTextoOuVazio(), unidadeMov, produto.Estoque, produto.Custo, pdo);
+        const double q = pos.Quantidade;
+        const Moeda c = pos.Custo;
         if (pos.fConta()) {
             LinhaLivro& l = linhas.emplace_back();  // montada no lugar
             QuantidadeImpressa& qt = fQuantidade(q);
             l.QT = qt.Texto;
             if (!qt.Lida) qt.Lida = Moeda::fDeTextoBR(qt.Texto);
-            const Valor& aliquota = rs->fValor("ALIQUOTA_ICM_SAIDA_NE");
+            const Valor& aliquota = produto.Aliquota;
             l.ICMS = fQuantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble()).Texto;
             Q += q;
             l.CU = Format(Valor(c), "##,##0.00");
@@ -189,16 +221,15 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
             l.Quantidade = q;
             l.Total = Moeda::fDeTextoBR(l.VT);
             V += l.Total;
-            l.Codigo = rs->fValor("CODIGO");
-            l.NCM = rs->fValor("NCM");
-            l.Descricao = rs->fValor("DESCRICAO");
-            l.Unidade = rs->fValor("UNIDADE");
+            // O produto não é mais lido: seus textos passam para a linha sem cópia.
+            l.Codigo = std::move(produto.Codigo);
+            l.NCM = std::move(produto.NCM);
+            l.Descricao = std::move(produto.Descricao);
+            l.Unidade = std::move(produto.Unidade);
         }
-        rs->MoveNext();
         pAvancarProgresso(*painel_);
         plataforma().pProcessarEventos();
         if (ImpressaoCancelada) {
-            rs->Close();
             // Os custos que faltavam, já lidos, ficam gravados como na busca de um em um.
             posicoes.pGravarCustos();
             // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
@@ -211,8 +242,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql, std::u
             return false;
         }
     }
-    rs->Close();
-    rs.reset();
+    produtos.clear();
     posicoes.pGravarCustos();
 
     // 5. Totais.
@@ -234,7 +264,7 @@ Impressao::Resultado Impressao::Rel_inventario() {
         if (precisaEmpresa && !Pedido.Empresa && !fCarregarEmpresa(Pedido, Execucao::Livro)) return Resultado::Erro;
 
         CalculoLivro calculo;
-        if (!fCalcularLinhas(calculo, sql, rs)) return Resultado::Cancelado;
+        if (!fCalcularLinhas(calculo, sql)) return Resultado::Cancelado;
 
         // A saída, escolhida uma vez.
         if (ParaArquivo) {

@@ -101,8 +101,8 @@ public:
     static std::string fSQLSaldoFinal(const PedidoLivro& vPedido);
 
 private:
-    // O cálculo em si; falhas sobem com a consulta e o texto SQL em vSQL e vConsulta.
-    bool fCalcularLinhas(CalculoLivro& vCalculo, std::string& vSQL, std::unique_ptr<Recordset>& vConsulta);
+    // O cálculo em si; falhas sobem com o texto SQL da consulta dos produtos em vSQL.
+    bool fCalcularLinhas(CalculoLivro& vCalculo, std::string& vSQL);
     void pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);
     // Falha no meio da execução: fecha o que estava aberto e mostra o erro com o local.
     Resultado fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,

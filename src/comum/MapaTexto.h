@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "comum/Blocos.h"
+
 namespace tavix {
 
 template <class T>
@@ -24,25 +26,24 @@ public:
     };
 
     void pReservar(size_t vItens) {
-        blocos_.reserve((vItens + ItensPorBloco - 1) / ItensPorBloco);
+        itens_.reserve(vItens);
         if (vItens * 2 > posicoes_.size()) pRefazer(vItens * 2);
     }
 
     // O valor da chave e se ele foi criado agora (com vNovo); um já existente fica como está.
     std::pair<T*, bool> fInserir(std::string_view vChave, T vNovo) {
-        if ((quantos_ + 1) * 2 > posicoes_.size()) pRefazer(std::max<size_t>(16, posicoes_.size() * 2));
+        if ((itens_.size() + 1) * 2 > posicoes_.size()) pRefazer(std::max<size_t>(16, posicoes_.size() * 2));
         const uint32_t h = fHash(vChave);
         size_t p = h & mascara_;
         for (; posicoes_[p]; p = (p + 1) & mascara_) {
             if (static_cast<uint32_t>(posicoes_[p] >> 32) != h) continue;
-            Item& item = fItem(static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1);
+            Item& item = itens_[static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1];
             if (item.Chave == vChave) return {&item.Valor, false};
         }
-        if (quantos_ == blocos_.size() * ItensPorBloco) blocos_.push_back(std::make_unique<Item[]>(ItensPorBloco));
-        Item& item = fItem(quantos_++);
+        Item& item = itens_.fNovo();
         item.Chave.assign(vChave);
         item.Valor = std::move(vNovo);
-        posicoes_[p] = (static_cast<uint64_t>(h) << 32) | quantos_;
+        posicoes_[p] = (static_cast<uint64_t>(h) << 32) | itens_.size();
         return {&item.Valor, true};
     }
 
@@ -50,35 +51,29 @@ public:
         return const_cast<T*>(static_cast<const MapaTexto&>(*this).fAchar(vChave));
     }
     const T* fAchar(std::string_view vChave) const {
-        if (!quantos_) return nullptr;
+        if (itens_.empty()) return nullptr;
         const uint32_t h = fHash(vChave);
         for (size_t p = h & mascara_; posicoes_[p]; p = (p + 1) & mascara_) {
             if (static_cast<uint32_t>(posicoes_[p] >> 32) != h) continue;
-            const Item& item = fItem(static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1);
+            const Item& item = itens_[static_cast<size_t>(posicoes_[p] & 0xFFFFFFFFu) - 1];
             if (item.Chave == vChave) return &item.Valor;
         }
         return nullptr;
     }
 
-    size_t size() const { return quantos_; }
-    bool empty() const { return !quantos_; }
+    size_t size() const { return itens_.size(); }
+    bool empty() const { return itens_.empty(); }
     void clear() {
-        blocos_.clear();
-        quantos_ = 0;
+        itens_.clear();
         std::fill(posicoes_.begin(), posicoes_.end(), 0);
     }
     // vFuncao(item) para cada item, na ordem de inserção.
     template <class F>
     void pParaCada(F vFuncao) const {
-        for (size_t i = 0; i < quantos_; ++i) vFuncao(fItem(i));
+        for (size_t i = 0; i < itens_.size(); ++i) vFuncao(itens_[i]);
     }
 
 private:
-    static constexpr size_t ItensPorBloco = 1024;
-
-    Item& fItem(size_t i) { return blocos_[i / ItensPorBloco][i % ItensPorBloco]; }
-    const Item& fItem(size_t i) const { return blocos_[i / ItensPorBloco][i % ItensPorBloco]; }
-
     static uint32_t fHash(std::string_view s) {
         const size_t h = std::hash<std::string_view>{}(s);
         return static_cast<uint32_t>(h ^ (h >> 32));
@@ -100,8 +95,7 @@ private:
         mascara_ = mascara;
     }
 
-    std::vector<std::unique_ptr<Item[]>> blocos_;
-    size_t quantos_ = 0;
+    Blocos<Item> itens_;
     // (hash << 32) | (índice do item + 1); 0 = posição livre.
     std::vector<uint64_t> posicoes_;
     size_t mascara_ = 0;

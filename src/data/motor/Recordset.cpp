@@ -128,10 +128,7 @@ void Recordset::Close() {
     gravador_.reset();
 }
 
-bool Recordset::fOrdenarComoJet(const std::string& vCampo) {
-    const int k = fIndiceCampo(vCampo);
-    if (k < 0 || fechado_ || gravador_) return false;
-    const size_t n = linhas_.size();
+std::vector<size_t> fOrdemComoJet(size_t n, const std::function<const std::string*(size_t)>& vTexto) {
     // Os textos copiados juntos: a comparação lê memória vizinha em vez de um texto espalhado por linha.
     struct Chave {
         std::string_view Texto;
@@ -140,34 +137,43 @@ bool Recordset::fOrdenarComoJet(const std::string& vCampo) {
     };
     std::vector<Chave> chaves(n);
     size_t total = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Valor& v = linhas_[i][static_cast<size_t>(k)];
-        if (v.IsNull()) continue;
-        const std::string* s = std::get_if<std::string>(&v.fBruto());
-        if (!s) return false;
-        total += s->size();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (const std::string* s = vTexto(i)) total += s->size();
     // Reservado o total, o texto não muda de lugar enquanto cresce.
     std::string textos;
     textos.reserve(total);
     for (size_t i = 0; i < n; ++i) {
-        const Valor& v = linhas_[i][static_cast<size_t>(k)];
+        const std::string* s = vTexto(i);
         chaves[i].Linha = i;
-        chaves[i].Nulo = v.IsNull();
-        if (chaves[i].Nulo) continue;
-        const std::string& s = std::get<std::string>(v.fBruto());
-        chaves[i].Texto = std::string_view(textos.data() + textos.size(), s.size());
-        textos += s;
+        chaves[i].Nulo = !s;
+        if (!s) continue;
+        chaves[i].Texto = std::string_view(textos.data() + textos.size(), s->size());
+        textos += *s;
     }
     std::stable_sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
         if (a.Nulo || b.Nulo) return a.Nulo && !b.Nulo;
         return fCompararJet(a.Texto, b.Texto) < 0;
     });
+    std::vector<size_t> ordem(n);
+    for (size_t i = 0; i < n; ++i) ordem[i] = chaves[i].Linha;
+    return ordem;
+}
+
+bool Recordset::fOrdenarComoJet(const std::string& vCampo) {
+    const int k = fIndiceCampo(vCampo);
+    if (k < 0 || fechado_ || gravador_) return false;
+    const size_t n = linhas_.size();
+    const size_t campo = static_cast<size_t>(k);
+    for (const auto& l : linhas_)
+        if (!l[campo].IsNull() && !std::holds_alternative<std::string>(l[campo].fBruto())) return false;
+    const std::vector<size_t> ordem = fOrdemComoJet(n, [&](size_t i) -> const std::string* {
+        return std::get_if<std::string>(&linhas_[i][campo].fBruto());
+    });
     std::vector<std::vector<Valor>> linhas(n);
     std::vector<long long> ordemChaves(n);
     for (size_t i = 0; i < n; ++i) {
-        linhas[i] = std::move(linhas_[chaves[i].Linha]);
-        ordemChaves[i] = chaves_[chaves[i].Linha];
+        linhas[i] = std::move(linhas_[ordem[i]]);
+        ordemChaves[i] = chaves_[ordem[i]];
     }
     linhas_ = std::move(linhas);
     chaves_ = std::move(ordemChaves);

@@ -1,5 +1,6 @@
 // Conjunto de registros como o DAO o entrega: linhas em memória, campos por nome, edição gravada pelo motor.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct IndiceDef {
 };
 
 class Recordset;
+
+// A ordem em que o ORDER BY do motor com a colação JET deixa n textos: nulos (vTexto(i) nulo) primeiro e, nos
+// empates, a ordem dada (a do ordenador do motor). Devolve os índices na nova ordem.
+std::vector<size_t> fOrdemComoJet(size_t n, const std::function<const std::string*(size_t)>& vTexto);
 
 // O que o motor oferece a um conjunto editável para gravar suas alterações.
 class GravadorRecordset {
