@@ -45,12 +45,20 @@ medir() {
   echo "$nome $(tail -1 "$pasta/.tempo")" >> "$pasta/medidas"
 }
 lote() { (cd "$pasta" && "$livro" --lote --usuario 1 --data "$data" "$@"); }
-export -f lote
+# Na data de hoje nenhuma posição vem do histórico: os totais por grupo só leem os valores atuais.
+hoje() { (cd "$pasta" && "$livro" --lote --usuario 1 --data "$(date +%d/%m/%Y)" "$@"); }
+export -f lote hoje
 export livro pasta data
 
 : > "$pasta/medidas"
-# A primeira execução numa base nova grava os custos que faltavam.
+# A primeira execução numa base nova roda antes o reparo único dos saldos de inventário (uma vez por base,
+# em qualquer comando) e grava os custos que faltavam nos movimentos usados.
 medir livro_primeira bash -c 'lote --unidade 1 --texto livro.txt'
+# Os dois custos separados, numa nova cópia da base: o reparo sozinho (com os totais de hoje, que quase
+# nada leem) e a primeira execução do livro depois dele.
+cp "$pasta/Tavix.mdb.original" "$pasta/Tavix.mdb"
+medir reparo_com_grupos_hoje bash -c 'hoje --unidade 1 --grupos'
+medir livro_primeira_sem_reparo bash -c 'lote --unidade 1 --texto livro.txt'
 for ((r = 1; r <= rodadas; r++)); do
   medir leitura "$bin/tools/tavix-sql" "$pasta" "SELECT SUM(QUANTIDADE) AS S, SUM(SALDO_QUANTIDADE) AS T FROM TABELA_MOV"
   medir livro_texto bash -c 'lote --unidade 1 --texto livro.txt'
@@ -58,6 +66,7 @@ for ((r = 1; r <= rodadas; r++)); do
   medir grupos_unidade bash -c 'lote --unidade 1 --grupos'
   medir grupos_todas bash -c 'lote --unidade -1 --grupos'
   medir saldo_csv bash -c 'lote --unidade 1 --csv estoque.csv'
+  medir grupos_hoje bash -c 'hoje --unidade 1 --grupos'
   if [ "${POR_PRODUTO:-0}" = 1 ]; then
     medir livro_texto_por_produto bash -c 'TAVIX_POSICOES_POR_PRODUTO=1 lote --unidade 1 --texto livro_ref.txt'
   fi
@@ -85,8 +94,13 @@ print(f"{'medida':<26}{'relógio s':>10}{'razão':>8}{'CPU s':>9}{'razão':>8}{'
 for nome in ordem:
     r, c = med(relogio, nome), med(cpu, nome)
     print(f"{nome:<26}{r:>10.2f}{r / br:>7.2f}x{c:>9.2f}{c / bc:>7.2f}x{memoria[nome] / 1024:>9.0f}")
-if "livro_primeira" in relogio and "livro_texto" in relogio:
-    print("primeira execução / execução seguinte do livro em texto: "
-          f"relógio {relogio['livro_primeira'][0] / med(relogio, 'livro_texto'):.2f}x, "
-          f"CPU {cpu['livro_primeira'][0] / med(cpu, 'livro_texto'):.2f}x")
+def primeira(nome, texto):
+    if nome in relogio and "livro_texto" in relogio:
+        print(f"{texto}: relógio {relogio[nome][0] / med(relogio, 'livro_texto'):.2f}x, "
+              f"CPU {cpu[nome][0] / med(cpu, 'livro_texto'):.2f}x")
+primeira("livro_primeira", "primeira execução / execução seguinte do livro em texto")
+primeira("livro_primeira_sem_reparo", "primeira execução depois do reparo / execução seguinte")
+if "reparo_com_grupos_hoje" in relogio and "grupos_hoje" in relogio:
+    r = relogio["reparo_com_grupos_hoje"][0] - med(relogio, "grupos_hoje")
+    print(f"reparo único dos saldos (uma vez por base): {r:.2f} s, {r / br:.2f}x a leitura completa")
 EOF

@@ -239,6 +239,12 @@ std::string fParaCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
+        // Os trechos ASCII (quase toda linha de arquivo) passam como estão.
+        size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        out.append(utf8, i, j - i);
+        i = j;
+        if (i == utf8.size()) break;
         size_t n = fTamanhoCaractere(utf8, i);
         char32_t c = fDecodificar(utf8, i, n);
         int b = c == 0xFFFD ? -1 : fByteCp1252(c);
