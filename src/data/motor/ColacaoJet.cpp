@@ -1,6 +1,7 @@
 // Colação de texto do Jet: dois níveis (letra base, depois acento), com caminho curto para ASCII puro.
 #include "data/motor/ColacaoJet.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tavix {
@@ -83,6 +84,50 @@ int fCompararJet(std::string_view a, std::string_view b) {
     }
     if (a.size() != b.size()) return a.size() > b.size() ? 1 : -1;
     return 0;
+}
+
+namespace {
+
+// UTF-8 guarda a ordem dos códigos na ordem dos bytes (até 21 bits, o que a leitura pode dar).
+void pCodificar(char32_t c, std::string& s) {
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+bool fAcrescentarChaveJet(std::string_view s, std::string& vSaida) {
+    // Letras base, um zero (o texto que acaba antes vem antes) e as maiúsculas com acento: a primeira letra base
+    // diferente decide; com todas iguais, a primeira diferença de acento.
+    if (s.find('\0') != std::string_view::npos) return false;
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        // Só ASCII: a letra base é a própria maiúscula, nos dois níveis.
+        const size_t inicio = vSaida.size();
+        vSaida.resize(inicio + 2 * s.size() + 1);
+        char* p = vSaida.data() + inicio;
+        for (char c : s) *p++ = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        *p++ = '\0';
+        std::copy(vSaida.data() + inicio, vSaida.data() + inicio + s.size(), p);
+        return true;
+    }
+    for (size_t i = 0; i < s.size();) pCodificar(fBase(fProximo(s, i)), vSaida);
+    vSaida += '\0';
+    for (size_t i = 0; i < s.size();) pCodificar(fMaiuscula(fProximo(s, i)), vSaida);
+    return true;
 }
 
 char32_t fProximoCodigoUtf8(std::string_view s, size_t& i) {

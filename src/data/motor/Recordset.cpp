@@ -129,31 +129,43 @@ void Recordset::Close() {
 }
 
 std::vector<size_t> fOrdemComoJet(size_t n, const std::function<const std::string*(size_t)>& vTexto) {
-    // Os textos copiados juntos: a comparação lê memória vizinha em vez de um texto espalhado por linha.
     struct Chave {
         std::string_view Texto;
         size_t Linha;
         bool Nulo;
     };
     std::vector<Chave> chaves(n);
+    // As chaves de comparação juntas num texto só: ordenar compara memória vizinha, sem decodificar. Um texto
+    // com byte nulo não tem chave: aí a comparação é a do motor, texto a texto.
     size_t total = 0;
     for (size_t i = 0; i < n; ++i)
         if (const std::string* s = vTexto(i)) total += s->size();
-    // Reservado o total, o texto não muda de lugar enquanto cresce.
     std::string textos;
-    textos.reserve(total);
+    textos.reserve(2 * total + n);  // o bastante para as chaves dos textos sem acento, e quase sempre para todas
+    std::vector<size_t> fim(n, 0);
+    bool porChave = true;
+    for (size_t i = 0; i < n && porChave; ++i) {
+        if (const std::string* s = vTexto(i)) porChave = fAcrescentarChaveJet(*s, textos);
+        fim[i] = textos.size();
+    }
     for (size_t i = 0; i < n; ++i) {
         const std::string* s = vTexto(i);
-        chaves[i].Linha = i;
-        chaves[i].Nulo = !s;
+        chaves[i] = {std::string_view(), i, !s};
         if (!s) continue;
-        chaves[i].Texto = std::string_view(textos.data() + textos.size(), s->size());
-        textos += *s;
+        const size_t inicio = i ? fim[i - 1] : 0;
+        chaves[i].Texto = porChave ? std::string_view(textos).substr(inicio, fim[i] - inicio) : std::string_view(*s);
     }
-    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
-        if (a.Nulo || b.Nulo) return a.Nulo && !b.Nulo;
-        return fCompararJet(a.Texto, b.Texto) < 0;
-    });
+    if (porChave) {
+        std::stable_sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+            if (a.Nulo || b.Nulo) return a.Nulo && !b.Nulo;
+            return a.Texto < b.Texto;
+        });
+    } else {
+        std::stable_sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+            if (a.Nulo || b.Nulo) return a.Nulo && !b.Nulo;
+            return fCompararJet(a.Texto, b.Texto) < 0;
+        });
+    }
     std::vector<size_t> ordem(n);
     for (size_t i = 0; i < n; ++i) ordem[i] = chaves[i].Linha;
     return ordem;
