@@ -31,18 +31,13 @@ namespace {
 
 const char* const QuebraLinha = "\r\n";
 
-// Um produto do livro como a consulta o traz, com o estoque atual já em três casas e o custo em moeda.
-struct ProdutoLivro {
-    Valor Codigo, NCM, Descricao, Unidade;
-    double Estoque = 0;
-    Moeda Custo;
-    Valor Aliquota;
-};
-
-// Os produtos do livro na ordem da descrição, lidos linha a linha (sem montar um conjunto de registros). No
-// arquivo Jet a ordem é feita aqui, com a comparação do motor e os empates na ordem lida, como no ordenador
-// dele, que copia e decodifica cada linha inteira e custa mais que a própria leitura. Devolve a ordem.
-std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL, Blocos<ProdutoLivro>& vProdutos) {
+// Os produtos do livro na ordem da descrição, lidos linha a linha (sem montar um conjunto de registros) direto
+// nas linhas do livro: código, NCM, descrição e unidade, com o estoque atual em três casas em Quantidade e o custo
+// atual em Custo (a posição na data os troca depois); as alíquotas à parte. No arquivo Jet a ordem é feita aqui,
+// com a comparação do motor e os empates na ordem lida, como no ordenador dele, que copia e decodifica cada
+// linha inteira e custa mais que a própria leitura. Devolve a ordem dos produtos.
+std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL, LinhasLivro& vProdutos,
+                                          Blocos<Valor>& vAliquotas) {
     // A leitura passa uma vez por cada página: com o cache pequeno não se aloca memória nova para elas.
     CacheReduzido cache(bd.fMotor());
     static constexpr std::string_view Ordem = "ORDER BY DESCRICAO";
@@ -54,10 +49,11 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
     auto fTresCasas = [](const Valor& v) { return Valor(Format(v, "0.000")).fDouble(); };
     auto fLer = [&](const std::string& vTexto) {
         vProdutos.clear();
+        vAliquotas.clear();
         bd.CONSULTA_Percorrer(vTexto, {"CODIGO", "NCM", "DESCRICAO", "UNIDADE", "QT_ESTOQUE", "CUSTO_MEDIO",
                                        "ALIQUOTA_ICM_SAIDA_NE"},
                               [&](const auto& vCampo) {
-                                  ProdutoLivro& p = vProdutos.fNovo();
+                                  LinhaLivro& p = vProdutos.fNovoProduto();
                                   p.Codigo = vCampo(0);
                                   p.NCM = vCampo(1);
                                   p.Descricao = vCampo(2);
@@ -66,29 +62,29 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
                                   if (const double* d = std::get_if<double>(&estoque.fBruto())) {
                                       auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
                                       if (novo) it->second = fTresCasas(estoque);
-                                      p.Estoque = it->second;
+                                      p.Quantidade = it->second;
                                   } else if (!estoque.IsNull()) {
-                                      p.Estoque = fTresCasas(estoque);
+                                      p.Quantidade = fTresCasas(estoque);
                                   }
                                   p.Custo = vCampo(5).fMoeda();
-                                  p.Aliquota = vCampo(6);
+                                  vAliquotas.fNovo() = vCampo(6);
                               });
     };
     if (ordenarAqui) {
         fLer(std::string(sql.substr(0, sql.size() - Ordem.size())));
         // Uma descrição que não é texto (nem nula) fica para o ordenador do motor.
         bool textos = true;
-        for (size_t i = 0; i < vProdutos.size() && textos; ++i) {
-            const Valor& d = vProdutos[i].Descricao;
+        for (size_t i = 0; i < vProdutos.fProdutos() && textos; ++i) {
+            const Valor& d = vProdutos.fDoProduto(i).Descricao;
             textos = d.IsNull() || std::holds_alternative<std::string>(d.fBruto());
         }
         if (textos)
-            return fOrdemComoJet(vProdutos.size(), [&](size_t i) {
-                return std::get_if<std::string>(&vProdutos[i].Descricao.fBruto());
+            return fOrdemComoJet(vProdutos.fProdutos(), [&](size_t i) {
+                return std::get_if<std::string>(&vProdutos.fDoProduto(i).Descricao.fBruto());
             });
     }
     fLer(vSQL);
-    std::vector<size_t> ordem(vProdutos.size());
+    std::vector<size_t> ordem(vProdutos.fProdutos());
     for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
     return ordem;
 }
@@ -170,19 +166,17 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
 
     // 3. Produtos.
     sql = fSQLProdutosLivro(P);
-    Blocos<ProdutoLivro> produtos;
-    const std::vector<size_t> ordem = fCarregarPorDescricao(bd, sql, produtos);
-    const long registros = static_cast<long>(ordem.size());
-
-    // 4. As linhas do livro, calculadas antes de qualquer saída: um erro ou um cancelamento no meio
-    // não deixa livro pela metade, e as colunas da página se ajustam aos maiores valores.
     double& Q = vCalculo.Q;
     Moeda& V = vCalculo.V;
     Q = 0;
     V = Moeda();
-    std::vector<LinhaLivro>& linhas = vCalculo.Linhas;
-    linhas.clear();
-    linhas.reserve(ordem.size());
+    LinhasLivro& linhas = vCalculo.Linhas;
+    Blocos<Valor> aliquotas;
+    const std::vector<size_t> ordem = fCarregarPorDescricao(bd, sql, linhas, aliquotas);
+    const long registros = static_cast<long>(ordem.size());
+
+    // 4. As linhas do livro, calculadas antes de qualquer saída: um erro ou um cancelamento no meio
+    // não deixa livro pela metade, e as colunas da página se ajustam aos maiores valores.
     Global_().ContadorProgresso = 0;
     painel_->pValor(0);
     painel_->pMaximo(registros);
@@ -199,17 +193,17 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
         return it->second;
     };
     for (size_t i : ordem) {
-        ProdutoLivro& produto = produtos[i];
-        const PosicaoProduto pos =
-            posicoes.fPosicao(produto.Codigo.fTextoOuVazio(), unidadeMov, produto.Estoque, produto.Custo, pdo);
+        LinhaLivro& l = linhas.fDoProduto(i);
+        // Quantidade e Custo trazem os valores atuais do produto; a posição na data fica no lugar deles.
+        const PosicaoProduto pos = posicoes.fPosicao(l.Codigo.fTextoOuVazio(), unidadeMov, l.Quantidade, l.Custo, pdo);
         const double q = pos.Quantidade;
         const Moeda c = pos.Custo;
         if (pos.fConta()) {
-            LinhaLivro& l = linhas.emplace_back();  // montada no lugar
+            linhas.pListar(i);
             QuantidadeImpressa& qt = fQuantidade(q);
             l.QT = qt.Texto;
             if (!qt.Lida) qt.Lida = Moeda::fDeTextoBR(qt.Texto);
-            const Valor& aliquota = produto.Aliquota;
+            const Valor& aliquota = aliquotas[i];
             l.ICMS = fQuantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble()).Texto;
             Q += q;
             l.CU = Format(Valor(c), "##,##0.00");
@@ -221,11 +215,6 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
             l.Quantidade = q;
             l.Total = Moeda::fDeTextoBR(l.VT);
             V += l.Total;
-            // O produto não é mais lido: seus textos passam para a linha sem cópia.
-            l.Codigo = std::move(produto.Codigo);
-            l.NCM = std::move(produto.NCM);
-            l.Descricao = std::move(produto.Descricao);
-            l.Unidade = std::move(produto.Unidade);
         }
         pAvancarProgresso(*painel_);
         plataforma().pProcessarEventos();
@@ -242,7 +231,6 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
             return false;
         }
     }
-    produtos.clear();
     posicoes.pGravarCustos();
 
     // 5. Totais.

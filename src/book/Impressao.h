@@ -1,6 +1,9 @@
 // O executor da janela de relatório e do lote: o cálculo do livro e as suas saídas, e o arquivo de saldo final.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "book/PedidoLivro.h"
+#include "comum/Blocos.h"
 #include "comum/Moeda.h"
 #include "comum/Valor.h"
 
@@ -30,9 +34,61 @@ struct LinhaLivro {
     Moeda Custo, Total;
 };
 
+// As linhas do livro: uma por produto lido, guardadas em blocos na ordem da leitura (nada muda de lugar nem é
+// copiado), e a lista das que o livro traz, na ordem do livro. Percorrer dá só as listadas.
+class LinhasLivro {
+public:
+    // A linha de um produto novo, vazia, no fim da leitura.
+    LinhaLivro& fNovoProduto() { return produtos_.fNovo(); }
+    size_t fProdutos() const { return produtos_.size(); }
+    LinhaLivro& fDoProduto(size_t i) { return produtos_[i]; }
+    // Põe a linha do produto i no fim do livro.
+    void pListar(size_t i) { listadas_.push_back(static_cast<uint32_t>(i)); }
+
+    class Iterador {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LinhaLivro;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const LinhaLivro*;
+        using reference = const LinhaLivro&;
+        Iterador() = default;
+        Iterador(const LinhasLivro* vDono, size_t vPos) : dono_(vDono), pos_(vPos) {}
+        const LinhaLivro& operator*() const { return (*dono_)[pos_]; }
+        const LinhaLivro* operator->() const { return &(*dono_)[pos_]; }
+        Iterador& operator++() {
+            ++pos_;
+            return *this;
+        }
+        Iterador operator++(int) {
+            Iterador a = *this;
+            ++pos_;
+            return a;
+        }
+        bool operator==(const Iterador& o) const { return pos_ == o.pos_; }
+
+    private:
+        const LinhasLivro* dono_ = nullptr;
+        size_t pos_ = 0;
+    };
+    Iterador begin() const { return {this, 0}; }
+    Iterador end() const { return {this, listadas_.size()}; }
+    size_t size() const { return listadas_.size(); }
+    bool empty() const { return listadas_.empty(); }
+    const LinhaLivro& operator[](size_t k) const { return produtos_[listadas_[k]]; }
+    void clear() {
+        produtos_.clear();
+        listadas_.clear();
+    }
+
+private:
+    Blocos<LinhaLivro, 512> produtos_;
+    std::vector<uint32_t> listadas_;
+};
+
 // O livro calculado: as linhas na ordem do livro e os totais (V = soma dos valores impressos).
 struct CalculoLivro {
-    std::vector<LinhaLivro> Linhas;
+    LinhasLivro Linhas;
     double Q = 0;
     Moeda V;
     // Os totais como saem no livro.

@@ -225,7 +225,7 @@ bool LivroImpresso::fAbandonar(bool vCancelado) {
     return arquivo;
 }
 
-ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const std::vector<LinhaLivro>& vLinhas,
+ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const LinhasLivro& vLinhas,
                                           const std::string& vQ, const std::string& vV) {
     ColunasLivro c;
     c.Unitario = fColunaUnitario(vICMS);

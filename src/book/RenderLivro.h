@@ -75,7 +75,7 @@ public:
 
     // Colunas da página para estas linhas e totais: nenhum texto a menos de FolgaColunas de outro.
     static constexpr double FolgaColunas = 120;
-    static ColunasLivro fColunasLivro(Impressora& vImpressora, bool vICMS, const std::vector<LinhaLivro>& vLinhas,
+    static ColunasLivro fColunasLivro(Impressora& vImpressora, bool vICMS, const LinhasLivro& vLinhas,
                                       const std::string& vQ, const std::string& vV);
 
 private:
