@@ -11,6 +11,7 @@
 #include "book/PainelProgresso.h"
 #include "book/PosicoesNaData.h"
 #include "book/SaidaTexto.h"
+#include "comum/Blocos.h"
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
@@ -119,64 +120,63 @@ MapaTexto<double> fEstoquesDaUnidade(Camada_BaseDados& bd, long vUnidade) {
     return r;
 }
 
+// Um produto do saldo final como a consulta o traz: só os campos que o arquivo e a posição usam.
+struct ProdutoSaldo {
+    Valor Codigo, Descricao, NCM, Grupo, Categorias, DataCompra, CodigoForn, Estoque;
+    Moeda CustoAtual;
+};
+
 // A última compra de todos os produtos do arquivo numa consulta só: as notas dos tipos 5 e 6 lidas de uma vez
 // e, para cada produto, a mesma escolha da busca de um em um (fBuscaDadosUltimaCompra): o dia mais recente
 // entre as notas do código (mesma comparação do Jet) até o fim da data, ou do dia da compra; no empate, a
-// primeira na ordem do índice (tipo, depois ordem de gravação). Um texto por linha de vProdutos, na ordem dela;
-// vazio quando não há nota. Falha: nada (cada produto segue pela busca de um em um).
-std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Recordset& vProdutos,
+// primeira na ordem do índice (tipo, depois ordem de gravação). Um texto por produto, na ordem deles; vazio
+// quando não há nota. Falha: nada (cada produto segue pela busca de um em um).
+std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, const Blocos<ProdutoSaldo>& vProdutos,
                                                         const std::string& vDataApuracao) {
     struct Produto {
-        std::string Codigo;
-        Valor CodigoForn;
         bool AteAData = false;  // compra depois da data: vale a nota mais recente até ela
         double Dia = 0;         // senão, só as notas do dia da compra
         bool Achou = false;
         double MelhorDia = 0;
         long MelhorTipo = 0;
-        Valor Valor_, Quantidade, Nome, Nota;
+        std::string Texto;      // os campos da melhor nota até aqui
         size_t Proximo = SIZE_MAX;  // outro produto com a mesma chave
     };
-    std::vector<Produto> produtos;
+    std::vector<Produto> produtos(vProdutos.size());
+    std::vector<std::string> codigos(vProdutos.size());
     // Chave do código -> um dos produtos com ela; os demais seguem por Proximo (sem uma lista alocada por chave).
     MapaTexto<size_t> porChave;
-    const size_t previstos = static_cast<size_t>(std::max(0L, vProdutos.RecordCount()));
-    produtos.reserve(previstos);
-    porChave.pReservar(previstos);
+    porChave.pReservar(vProdutos.size());
     try {
         const double apuracao = *fLerData(vDataApuracao);
         const std::string apuracaoTexto = Format(Valor::fData(apuracao), "yyyy/mm/dd");
-        // O conjunto chega no primeiro produto (ou vazio, sem registro corrente) e volta ao primeiro no fim.
-        for (; !vProdutos.EOF_(); vProdutos.MoveNext()) {
-            Produto& p = produtos.emplace_back();
-            p.Codigo = vProdutos.fValor("CODIGO").fTextoOuVazio();
-            const Valor& dataCompra = vProdutos.fValor("DATA_COMPRA");
-            if (!dataCompra.IsNull()) {
-                p.CodigoForn = vProdutos.fValor("CODIGO_FORN");
-                if (dataCompra.fTipo() == Valor::Tipo::Data) {
-                    // O dia de uma data é a parte inteira do número (para trás de 1899 também, como no Format):
-                    // comparar os dias é comparar os textos "aaaa/mm/dd".
-                    const double dia = std::trunc(dataCompra.fDataSerial());
-                    p.AteAData = dia > apuracao;
-                    if (!p.AteAData) p.Dia = dia;
-                } else {
-                    p.AteAData = Format(dataCompra, "yyyy/mm/dd") > apuracaoTexto;
-                    if (!p.AteAData) {
-                        const auto dia = fLerData(Format(dataCompra, "dd/mm/yyyy"));
-                        if (!dia) return std::nullopt;
-                        p.Dia = *dia;
-                    }
+        for (size_t indice = 0; indice < vProdutos.size(); ++indice) {
+            const ProdutoSaldo& ps = vProdutos[indice];
+            Produto& p = produtos[indice];
+            const Valor& dataCompra = ps.DataCompra;
+            if (dataCompra.IsNull()) continue;
+            codigos[indice] = ps.Codigo.fTextoOuVazio();
+            if (dataCompra.fTipo() == Valor::Tipo::Data) {
+                // O dia de uma data é a parte inteira do número (para trás de 1899 também, como no Format):
+                // comparar os dias é comparar os textos "aaaa/mm/dd".
+                const double dia = std::trunc(dataCompra.fDataSerial());
+                p.AteAData = dia > apuracao;
+                if (!p.AteAData) p.Dia = dia;
+            } else {
+                p.AteAData = Format(dataCompra, "yyyy/mm/dd") > apuracaoTexto;
+                if (!p.AteAData) {
+                    const auto dia = fLerData(Format(dataCompra, "dd/mm/yyyy"));
+                    if (!dia) return std::nullopt;
+                    p.Dia = *dia;
                 }
-                const size_t indice = produtos.size() - 1;
-                auto [pos, novo] = porChave.fInserir(UCase(p.Codigo), indice);
-                if (!novo) {
-                    p.Proximo = *pos;
-                    *pos = indice;
-                }
+            }
+            auto [pos, novo] = porChave.fInserir(UCase(codigos[indice]), indice);
+            if (!novo) {
+                p.Proximo = *pos;
+                *pos = indice;
             }
         }
         if (produtos.empty()) return std::vector<std::string>();
-        vProdutos.MoveFirst();
         // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um. A
         // junção com os produtos só descarta notas que nenhuma das duas escolhas pode achar: as do dia da
         // compra estão entre ela menos um dia e ela; a escolha até a data vale só para compra depois do dia.
@@ -206,28 +206,21 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, Re
             for (size_t i = *primeiro; i != SIZE_MAX; i = produtos[i].Proximo) {
                 Produto& p = produtos[i];
                 if (p.AteAData ? !ate : d != p.Dia) continue;
-                if (fCompararJet(c, p.Codigo) != 0) continue;
+                if (fCompararJet(c, codigos[i]) != 0) continue;
                 // Mais recente primeiro; no empate fica a primeira lida do menor tipo.
                 if (p.Achou && (d < p.MelhorDia || (d == p.MelhorDia && tipo >= p.MelhorTipo))) continue;
                 p.Achou = true;
                 p.MelhorDia = d;
                 p.MelhorTipo = tipo;
-                p.Valor_ = vCampo(4);
-                p.Quantidade = vCampo(5);
-                p.Nome = vCampo(6);
-                p.Nota = vCampo(7);
+                p.Texto = fTextoCompra(vCampo(4), vCampo(5), vProdutos[i].CodigoForn, vCampo(6), vCampo(7));
             }
         };
         bd.CONSULTA_Percorrer(sql, {std::begin(Colunas), std::end(Colunas)}, linha);
     } catch (const ErroTavix&) {
-        if (!produtos.empty()) vProdutos.MoveFirst();
         return std::nullopt;
     }
     std::vector<std::string> r(produtos.size());
-    for (size_t i = 0; i < produtos.size(); ++i) {
-        const Produto& p = produtos[i];
-        if (p.Achou) r[i] = fTextoCompra(p.Valor_, p.Quantidade, p.CodigoForn, p.Nome, p.Nota);
-    }
+    for (size_t i = 0; i < produtos.size(); ++i) r[i] = std::move(produtos[i].Texto);
     return r;
 }
 
@@ -266,17 +259,27 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         }
 
         sql = fSQLSaldoFinal(P);
-        // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo.
+        // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo. Os
+        // produtos são lidos linha a linha, só com os campos usados (sem montar um conjunto de registros).
+        Blocos<ProdutoSaldo> produtos;
         {
             CacheReduzido cache(bd.fMotor());  // uma passada pelas páginas (veja PosicoesNaData)
-            rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
+            static const char* const Colunas[] = {"CODIGO",      "DESCRICAO",  "NCM",         "GRUPO",     "CATEGORIAS",
+                                                  "DATA_COMPRA", "CODIGO_FORN", "QT_ESTOQUE", "CUSTO_MEDIO"};
+            bd.CONSULTA_Percorrer(sql, {std::begin(Colunas), std::end(Colunas)}, [&](const auto& vCampo) {
+                ProdutoSaldo& p = produtos.fNovo();
+                p.Codigo = vCampo(0);
+                p.Descricao = vCampo(1);
+                p.NCM = vCampo(2);
+                p.Grupo = vCampo(3);
+                p.Categorias = vCampo(4);
+                p.DataCompra = vCampo(5);
+                p.CodigoForn = vCampo(6);
+                p.Estoque = vCampo(7);
+                p.CustoAtual = vCampo(8).fMoeda();
+            });
         }
-        long total = 0;
-        if (rs && !rs->EOF_()) {
-            rs->MoveLast();
-            rs->MoveFirst();
-            total = rs->RecordCount();
-        }
+        const long total = static_cast<long>(produtos.size());
         painel_->pLegenda("Gerando estoque final dos produtos");
         painel_->pValor(0);
         painel_->pMaximo(total);
@@ -294,12 +297,13 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             posicoes.pPreparar(mov);
         }
         std::optional<std::vector<std::string>> compras;
-        if (!resumido && posicoes.fEmLote() && !bd.fSQLServer() && rs) compras = fUltimasCompras(bd, *rs, P.Data);
+        if (!resumido && posicoes.fEmLote() && !bd.fSQLServer()) compras = fUltimasCompras(bd, produtos, P.Data);
         long progresso = 0, gravados = 0;
-        for (size_t indice = 0; rs && !rs->EOF_(); rs->MoveNext(), ++indice) {
+        for (size_t indice = 0; indice < produtos.size(); ++indice) {
+            const ProdutoSaldo& produto = produtos[indice];
             painel_->pRepintar();
-            const std::string codigo = rs->fValor("CODIGO").fTextoOuVazio();
-            const Moeda custoAtual = rs->fValor("CUSTO_MEDIO").fMoeda();
+            const std::string codigo = produto.Codigo.fTextoOuVazio();
+            const Moeda custoAtual = produto.CustoAtual;
             // A posição na data pela regra do livro (estoque atual lido com três casas), unidade a unidade.
             SaldoProduto saldo;
             for (const auto& d : dados) {
@@ -309,7 +313,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                     if (!estoque) continue;  // fora do livro desta unidade
                     atual = *estoque;
                 } else {
-                    const Valor& e = rs->fValor("QT_ESTOQUE");
+                    const Valor& e = produto.Estoque;
                     atual = e.IsNull() ? 0.0 : e.fDouble();
                 }
                 atual = Valor(Format(Valor(atual), "0.000")).fDouble();
@@ -330,25 +334,25 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                 if (resumido) {
                     const Moeda custo3 = Moeda::fDeTextoBR(Format(Valor(c), "##,##0.000"));
                     const Moeda valor = Moeda::fProduto(Moeda::fDeTextoBR(QT), custo3, 3, Arredondamento::LongeDoZero);
-                    linha = LayoutSaldoFinal::fLinhaResumida(rs->fValor("CODIGO"), P.Data, QT,
+                    linha = LayoutSaldoFinal::fLinhaResumida(produto.Codigo, P.Data, QT,
                                                                     Format(Valor(valor), "##,##0.000"),
                                                                     Format(Valor(c), "0.000000"));
                 } else {
-                    const Valor& dataCompra = rs->fValor("DATA_COMPRA");
+                    const Valor& dataCompra = produto.DataCompra;
                     const std::string compra =
                         dataCompra.IsNull() ? std::string()
                         : compras          ? (*compras)[indice]
-                                           : fBuscaDadosUltimaCompra(codigo, dataCompra, rs->fValor("CODIGO_FORN"));
-                    linha = LayoutSaldoFinal::fLinhaDetalhada(
-                        rs->fValor("CODIGO"), rs->fValor("DESCRICAO"), rs->fValor("NCM"), rs->fValor("GRUPO"),
-                        rs->fValor("CATEGORIAS"), QT, !dataCompra.IsNull(), compra);
+                                           : fBuscaDadosUltimaCompra(codigo, dataCompra, produto.CodigoForn);
+                    linha = LayoutSaldoFinal::fLinhaDetalhada(produto.Codigo, produto.Descricao, produto.NCM,
+                                                              produto.Grupo, produto.Categorias, QT,
+                                                              !dataCompra.IsNull(), compra);
                 }
                 arquivo->pLinha(linha);
                 ++gravados;
             }
             painel_->pValor(++progresso);
         }
-        if (rs) rs->Close();
+        produtos.clear();
         cache.reset();  // a gravação dos custos volta ao cache normal
         posicoes.pGravarCustos();
         arquivo->pFechar();
