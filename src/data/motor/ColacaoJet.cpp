@@ -86,10 +86,8 @@ int fCompararJet(std::string_view a, std::string_view b) {
     return 0;
 }
 
-namespace {
-
 // UTF-8 guarda a ordem dos códigos na ordem dos bytes (até 21 bits, o que a leitura pode dar).
-void pCodificar(char32_t c, std::string& s) {
+void pAcrescentarUtf8(char32_t c, std::string& s) {
     if (c < 0x80) {
         s += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -107,8 +105,6 @@ void pCodificar(char32_t c, std::string& s) {
     }
 }
 
-} // namespace
-
 bool fAcrescentarChaveJet(std::string_view s, std::string& vSaida) {
     // Letras base, um zero (o texto que acaba antes vem antes) e as maiúsculas com acento: a primeira letra base
     // diferente decide; com todas iguais, a primeira diferença de acento.
@@ -124,9 +120,9 @@ bool fAcrescentarChaveJet(std::string_view s, std::string& vSaida) {
         std::copy(vSaida.data() + inicio, vSaida.data() + inicio + s.size(), p);
         return true;
     }
-    for (size_t i = 0; i < s.size();) pCodificar(fBase(fProximo(s, i)), vSaida);
+    for (size_t i = 0; i < s.size();) pAcrescentarUtf8(fBase(fProximo(s, i)), vSaida);
     vSaida += '\0';
-    for (size_t i = 0; i < s.size();) pCodificar(fMaiuscula(fProximo(s, i)), vSaida);
+    for (size_t i = 0; i < s.size();) pAcrescentarUtf8(fMaiuscula(fProximo(s, i)), vSaida);
     return true;
 }
 

@@ -557,18 +557,7 @@ char32_t fProximoCodigo(const std::string& s, size_t& i) { return fProximoCodigo
 
 std::string fUtf8(char32_t c) {
     std::string r;
-    if (c < 0x80) r += static_cast<char>(c);
-    else if (c < 0x800) { r += static_cast<char>(0xC0 | (c >> 6)); r += static_cast<char>(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) {
-        r += static_cast<char>(0xE0 | (c >> 12));
-        r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        r += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        r += static_cast<char>(0xF0 | (c >> 18));
-        r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        r += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    pAcrescentarUtf8(c, r);
     return r;
 }
 
