@@ -12,6 +12,7 @@
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
 #include "book/RenderLivro.h"
+#include "comum/Blocos.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
@@ -62,23 +63,25 @@ std::string fSQLProdutosUnidades(const PedidoLivro& vPedido, const std::vector<l
     return sql + "AND TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
 }
 
-// Um produto da consulta de todas as unidades, com o índice do seu grupo.
+// Um produto da consulta de todas as unidades, com o índice do seu grupo e o estoque e o custo atuais já lidos
+// como a soma os lê (estoque nulo = 0).
 struct ProdutoGrupo {
     size_t Grupo = 0;
     std::string Codigo;
-    Valor Estoque, Custo;
+    double Estoque = 0;
+    Moeda Custo;
 };
 
 // Os produtos de cada unidade da lista (na ordem dela) numa consulta só, cada um com o grupo em que a consulta
 // do grupo o traria (mesma comparação de texto) e, em cada unidade, na ordem de código.
-std::vector<std::vector<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido,
+std::vector<Blocos<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido,
                                                            const std::vector<std::optional<long>>& vUnidades,
                                                            const std::vector<std::pair<std::string, bool>>& vGrupos,
                                                            std::string& vSQL) {
     std::vector<long> codigos;
     for (const auto& u : vUnidades) codigos.push_back(u.value_or(-1));
     vSQL = fSQLProdutosUnidades(vPedido, codigos);
-    std::vector<std::vector<ProdutoGrupo>> r(vUnidades.size());
+    std::vector<Blocos<ProdutoGrupo>> r(vUnidades.size());
     // Índice do grupo de cada texto já visto ([1]: o nulo): a procura é feita uma vez por texto.
     constexpr size_t SemGrupo = static_cast<size_t>(-1);
     std::unordered_map<std::string, size_t> grupoDoTexto[2];
@@ -103,7 +106,8 @@ std::vector<std::vector<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vP
         if (g == SemGrupo) return;
         for (size_t u = 0; u < codigos.size(); ++u) {
             if (vPedido.UsaUN && (vCampo(4).IsNull() || vCampo(4).fLong() != codigos[u])) continue;
-            r[u].push_back({g, vCampo(0).fTextoOuVazio(), vCampo(3), vCampo(1)});
+            const Valor& estoque = vCampo(3);
+            r[u].fNovo() = {g, vCampo(0).fTextoOuVazio(), estoque.IsNull() ? 0.0 : estoque.fDouble(), vCampo(1).fMoeda()};
         }
     });
     return r;
@@ -202,7 +206,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         for (size_t inicio = 0; inicio < unidades.size(); inicio += PosicoesNaData::UnidadesPorConsulta) {
             const size_t fim = std::min(unidades.size(), inicio + PosicoesNaData::UnidadesPorConsulta);
             posicoes.pPreparar({mov.begin() + static_cast<long>(inicio), mov.begin() + static_cast<long>(fim)});
-            std::vector<std::vector<ProdutoGrupo>> produtos;
+            std::vector<Blocos<ProdutoGrupo>> produtos;
             if (umaConsulta)
                 produtos = fProdutosPorUnidade(
                     Pedido, {unidades.begin() + static_cast<long>(inicio), unidades.begin() + static_cast<long>(fim)},
@@ -210,10 +214,8 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             for (size_t u = inicio; u < fim; ++u) {
                 const auto& unidade = unidades[u];
                 const EstoquePDO pdo = fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
-                auto somar = [&](size_t g, const std::string& vCodigo, const Valor& vEstoque, const Valor& vCusto) {
-                    const PosicaoProduto pos = posicoes.fPosicao(vCodigo, mov[u],
-                                                                 vEstoque.IsNull() ? 0.0 : vEstoque.fDouble(),
-                                                                 vCusto.fMoeda(), pdo);
+                auto somar = [&](size_t g, const std::string& vCodigo, double vEstoque, Moeda vCusto) {
+                    const PosicaoProduto pos = posicoes.fPosicao(vCodigo, mov[u], vEstoque, vCusto, pdo);
                     if (pos.fConta()) {
                         totais[g].Quantidade += pos.Quantidade;
                         // Quantidade × custo arredondado a centavos antes de somar.
@@ -224,16 +226,20 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                 if (umaConsulta) {
                     // Unidade a unidade e, em cada uma, na ordem de código: as somas na ordem das consultas por
                     // grupo.
-                    for (const auto& p : produtos[u - inicio]) somar(p.Grupo, p.Codigo, p.Estoque, p.Custo);
+                    const auto& daUnidade = produtos[u - inicio];
+                    for (size_t i = 0; i < daUnidade.size(); ++i)
+                        somar(daUnidade[i].Grupo, daUnidade[i].Codigo, daUnidade[i].Estoque, daUnidade[i].Custo);
                     plataforma().pProcessarEventos();
                     continue;
                 }
                 for (size_t g = 0; g < grupos.size(); ++g) {
                     UltimaConsulta = fSQLProdutosGrupo(grupos[g].first, grupos[g].second, unidade.value_or(-1));
                     auto rs = bd.CONSULTA_Carregar(UltimaConsulta, false, true, TempoLimiteConsulta);
-                    for (; rs && !rs->EOF_(); rs->MoveNext())
-                        somar(g, rs->fValor("CODIGO").fTextoOuVazio(), rs->fValor("QT_ESTOQUE"),
-                              rs->fValor("CUSTO_MEDIO"));
+                    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+                        const Valor& estoque = rs->fValor("QT_ESTOQUE");
+                        somar(g, rs->fValor("CODIGO").fTextoOuVazio(), estoque.IsNull() ? 0.0 : estoque.fDouble(),
+                              rs->fValor("CUSTO_MEDIO").fMoeda());
+                    }
                     if (rs) rs->Close();
                     plataforma().pProcessarEventos();
                 }
