@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "book/LayoutLivroTexto.h"
 #include "book/SaidaTexto.h"
 #include "book/Termos.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
+#include "comum/MapaTexto.h"
 #include "comum/Texto.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Impressora.h"
@@ -231,12 +231,11 @@ ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const Linha
     c.Unitario = fColunaUnitario(vICMS);
     double wVT = 0, wCU = 0, wI = 0, wQ = 0, wU = 0;
     // Larguras medidas uma vez por texto distinto: um livro grande repete muito os mesmos números.
-    std::unordered_map<std::string, double> medidas;
+    MapaTexto<double> medidas;
     auto largura = [&](const std::string& t) {
-        auto it = medidas.find(t);
-        if (it != medidas.end()) return it->second;
+        if (const double* w = medidas.fAchar(t)) return *w;
         const double w = p.TextWidth(t);
-        medidas.emplace(t, w);
+        medidas.fInserir(t, w);
         return w;
     };
     for (const auto& l : vLinhas) {

@@ -52,12 +52,11 @@ void ImpressoraPdf::pFonte(const std::string& vNome, double vTamanho, bool vNegr
 
 double ImpressoraPdf::TextWidth(const std::string& vTexto) {
     if (!largurasFonte_) largurasFonte_ = &larguras_[{fFonteNome(), fFonteTamanho(), fFonteNegrito()}];
-    auto it = largurasFonte_->find(vTexto);
-    if (it != largurasFonte_->end()) return it->second;
+    if (const double* guardada = largurasFonte_->fAchar(vTexto)) return *guardada;
     const double largura = ImpressoraQt::TextWidth(vTexto);
     // Limite de memória: num livro grande a maioria dos textos se repete (valores, unidades, descrições).
     if (largurasFonte_->size() >= 200000) largurasFonte_->clear();
-    largurasFonte_->emplace(vTexto, largura);
+    largurasFonte_->fInserir(vTexto, largura);
     return largura;
 }
 

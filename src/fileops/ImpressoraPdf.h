@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 
+#include "comum/MapaTexto.h"
 #include "plataforma/ImpressoraQt.h"
 
 class QFile;
@@ -46,8 +46,8 @@ private:
     std::unique_ptr<ArquivoSaida> destino_;
     std::unique_ptr<QFile> dispositivo_;
     std::unique_ptr<QPdfWriter> pdf_;
-    std::map<std::tuple<std::string, double, bool>, std::unordered_map<std::string, double>> larguras_;
-    std::unordered_map<std::string, double>* largurasFonte_ = nullptr;
+    std::map<std::tuple<std::string, double, bool>, MapaTexto<double>> larguras_;
+    MapaTexto<double>* largurasFonte_ = nullptr;
 };
 
 } // namespace tavix
