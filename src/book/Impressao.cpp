@@ -143,14 +143,13 @@ void Impressao::pIniciar() {
 
 Impressao::Resultado Impressao::fCalcularLivro(CalculoLivro& vCalculo, const std::string& vOrigem) {
     std::string sql;
-    std::unique_ptr<Recordset> rs;
     pIniciar();
     try {
         return fCalcularLinhas(vCalculo, sql) ? Resultado::Concluido : Resultado::Cancelado;
     } catch (const ErroTavix& e) {
-        return fFalhar(e, vOrigem, sql, rs);
+        return fFalhar(e, vOrigem, sql);
     } catch (const std::exception& e) {
-        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), vOrigem, sql, rs);
+        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), vOrigem, sql);
     }
 }
 
@@ -242,7 +241,6 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
 Impressao::Resultado Impressao::Rel_inventario() {
     const std::string origem = "Impressao.Rel_inventario";
     std::string sql;
-    std::unique_ptr<Recordset> rs;
     std::unique_ptr<SaidaTexto> arquivo;
     std::unique_ptr<RenderLivro> render;
     pIniciar();
@@ -288,19 +286,17 @@ Impressao::Resultado Impressao::Rel_inventario() {
             plataforma().fMensagem(NomeArquivo + "\n" + "foi salvo com sucesso.", Botoes::OK, Icone::Informacao);
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
-        return fFalhar(e, origem, sql, rs);
+        return fFalhar(e, origem, sql);
     } catch (const std::exception& e) {
-        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), origem, sql, rs);
+        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), origem, sql);
     }
 }
 
-Impressao::Resultado Impressao::fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,
-                                        std::unique_ptr<Recordset>& vConsulta) {
+Impressao::Resultado Impressao::fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL) {
     // Nada fica aberto depois de um erro, e nenhum arquivo pela metade fica no lugar.
     if (saida_) saida_->fAbandonar(false);
     saida_ = nullptr;
     cancelouArquivo_ = false;
-    if (vConsulta) vConsulta->Close();
     // Quem já mostrou a falha (a busca da posição) não a vê repetida.
     if (!dynamic_cast<const ErroJaInformado*>(&vErro)) pMensagemErro(vErro, vOrigem, vSQL);
     return Resultado::Erro;

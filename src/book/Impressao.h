@@ -19,7 +19,6 @@ namespace tavix {
 
 class Impressora;
 class PainelProgresso;
-class Recordset;
 class SaidaTexto;
 class EstoquePDO;
 class ErroTavix;
@@ -161,8 +160,7 @@ private:
     bool fCalcularLinhas(CalculoLivro& vCalculo, std::string& vSQL);
     void pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);
     // Falha no meio da execução: fecha o que estava aberto e mostra o erro com o local.
-    Resultado fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL,
-                      std::unique_ptr<Recordset>& vConsulta);
+    Resultado fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);
     void pIniciar();
 
     bool cancelouArquivo_ = false;

@@ -229,7 +229,6 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, co
 Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     std::string sql;
     std::unique_ptr<SaidaTexto> arquivo;
-    std::unique_ptr<Recordset> rs;
     pIniciar();
     ErrosInformados = 0;
     try {
@@ -367,9 +366,9 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             plataforma().fMensagem("Operação finalizada com sucesso.", Botoes::OK, Icone::Informacao);
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
-        return fFalhar(e, "Impressao.Sub_Rel_Inventario_Saldo_Final", sql, rs);
+        return fFalhar(e, "Impressao.Sub_Rel_Inventario_Saldo_Final", sql);
     } catch (const std::exception& e) {
-        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), "Impressao.Sub_Rel_Inventario_Saldo_Final", sql, rs);
+        return fFalhar(ErroTavix(erros::ChamadaInvalida, e.what()), "Impressao.Sub_Rel_Inventario_Saldo_Final", sql);
     }
 }
 
