@@ -254,14 +254,18 @@ ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const Linha
 
     const double F = FolgaColunas;
     const double direita = p.ScaleWidth();
+    // Os títulos do cabeçalho ficam nas colunas dos valores: quando as colunas andam para a esquerda, "ICMS" e
+    // "Valor" (mais largos que valores estreitos) também não encostam no título do lado, e a unidade anda junto
+    // com a quantidade, sem ficar mais perto dela que no livro.
+    const ColunasLivro padrao = c;
     c.Unitario = std::min(c.Unitario, direita - wVT - F);
     double limiteQuantidade = c.Unitario - wCU - F;
     if (vICMS) {
-        c.ICMS = std::min(c.ICMS, c.Unitario - wCU - F);
-        limiteQuantidade = c.ICMS - wI - F;
+        c.ICMS = std::min(c.ICMS, c.Unitario - std::max(wCU, largura("Valor")) - F);
+        limiteQuantidade = c.ICMS - std::max(wI, largura("ICMS")) - F;
     }
     c.Quantidade = std::min(c.Quantidade, limiteQuantidade);
-    c.Unidade = std::min(c.Unidade, c.Quantidade - wQ - F - wU);
+    c.Unidade = std::min({c.Unidade, c.Quantidade - wQ - F - wU, c.Quantidade - (padrao.Quantidade - padrao.Unidade)});
     c.LarguraDescricao = std::min(c.LarguraDescricao, c.Unidade - F - c.Descricao);
     return c;
 }

@@ -182,6 +182,30 @@ TEST_F(ValoresGrandes, ColunasImpressasNuncaSeEncostam) {
     }
 }
 
+// Custo largo e quantidade e alíquota estreitas: as colunas andam para a esquerda, e os títulos "Quantidade",
+// "ICMS" e "Valor" (mais largos que os valores das suas colunas) continuam separados.
+TEST_F(ValoresGrandes, TitulosSeparadosComColunasDeslocadas) {
+    base_.Sql(Empresa("NULL"));
+    base_.Sql(Produto("'G2'", "'87654321'", "'UM SO'", "'UN'", "99999999.99", "1", "7"));
+    pAbrir();
+    ImpressoraGravadora p;
+    Impressao imp;
+    imp.Pedido = teste::fPedido(Data, std::nullopt, true);
+    imp.ImpressoraLivro = &p;
+    ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+    const auto* qtd = p.fAchar("Quantidade");
+    const auto* icms = p.fAchar("ICMS");
+    ASSERT_NE(qtd, nullptr);
+    ASSERT_NE(icms, nullptr);
+    const ImpressoraGravadora::Item* valor = nullptr;  // o "Valor" do unitário, na linha dos títulos
+    for (const auto& i : p.Itens)
+        if (i.Texto == "Valor" && i.Y == icms->Y && i.X > icms->X && (!valor || i.X < valor->X)) valor = &i;
+    ASSERT_NE(valor, nullptr);
+    EXPECT_LT(icms->X + icms->Largura, 9800);  // as colunas andaram
+    EXPECT_GE(icms->X - (qtd->X + qtd->Largura), 100);
+    EXPECT_GE(valor->X - (icms->X + icms->Largura), 100);
+}
+
 TEST_F(ValoresGrandes, ValoresComunsFicamNasPosicoesDoLivro) {
     base_.Sql(Empresa("NULL"));
     base_.Sql(Produto("'P1'", "'1234.56.78'", "'CANETA'", "'UN'", "1.5", "12", "18"));
