@@ -32,8 +32,7 @@ void pAbrirBaseDoPrograma() {
         if (bd.ErroNumero != 0) {
             try {
                 sub_Grava_Log("Err", "Camada_BaseDados.BASE_Definir: " + bd.ErroDescricao, true, true);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         throw;
     }
@@ -50,4 +49,4 @@ void pAbrirBaseDoPrograma() {
     ConfigBase();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -7,4 +7,4 @@ namespace tavix {
 // carrega a configuração. Cada falha mostra a mensagem da suíte e encerra o programa (FimPrograma).
 void pAbrirBaseDoPrograma();
 
-} // namespace tavix
+}  // namespace tavix

@@ -57,7 +57,7 @@ int fFalha(const std::string& vMensagem, Icone vIcone = Icone::Critico) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 bool ModoLote::fPedeLote(const std::vector<std::string>& vArgs) {
     // Toda opção "--..." é do modo lote: uma opção mal digitada ("--LOTE") dá erro de uso em vez de abrir
@@ -107,13 +107,14 @@ std::string ModoLote::fAjuda() {
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
     // Opções com valor e sem valor; "-h" é a única curta.
     const QStringList comValor = {"usuario", "senha", "data", "unidade", "texto", "pdf", "csv", "efd", "motivo"};
-    const QStringList semValor = {"help", "lote", "icms", "codigo-no-arquivo", "termos-na-data-apuracao",
+    const QStringList semValor = {"help",     "lote",          "icms",  "codigo-no-arquivo", "termos-na-data-apuracao",
                                   "resumido", "sem-cabecalho", "grupos"};
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     for (const auto& o : comValor) parser.addOption(QCommandLineOption(o, QString(), o));
-    for (const auto& o : semValor) parser.addOption(QCommandLineOption(o == "help" ? QStringList{"help", "h"} : QStringList{o}));
+    for (const auto& o : semValor)
+        parser.addOption(QCommandLineOption(o == "help" ? QStringList{"help", "h"} : QStringList{o}));
 
     QStringList args{"livro-inventario"};
     for (const auto& x : vArgs) args << QString::fromStdString(x);
@@ -171,8 +172,7 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
         vErro = "Use --lote para rodar um comando sem janelas (veja --help).";
         return std::nullopt;
     }
-    const int comandos =
-        (texto ? 1 : 0) + (csv ? 1 : 0) + (grupos ? 1 : 0) + (pdf && !grupos ? 1 : 0) + (efd ? 1 : 0);
+    const int comandos = (texto ? 1 : 0) + (csv ? 1 : 0) + (grupos ? 1 : 0) + (pdf && !grupos ? 1 : 0) + (efd ? 1 : 0);
     if (comandos != 1) {
         vErro = "Escolha um comando: --texto, --pdf, --grupos, --csv ou --efd (veja --help).";
         return std::nullopt;
@@ -257,8 +257,10 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     pAbrirBaseDoPrograma();
     auto& cfg = ConfigBase();
     std::string senha;
-    if (a.Senha) senha = *a.Senha;
-    else if (auto s = plataforma().fAmbiente("TAVIX_SENHA")) senha = *s;
+    if (a.Senha)
+        senha = *a.Senha;
+    else if (auto s = plataforma().fAmbiente("TAVIX_SENHA"))
+        senha = *s;
     if (senha.empty()) return fFalha("Informe a Senha!", Icone::Exclamacao);
     Global_().CodigoCustomizacao = CodigoModulo;
     if (const DecisaoLogin d = fDecidirLogin(*a.Usuario, senha); d != DecisaoLogin::Aceito)
@@ -297,7 +299,8 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     if (livro && entrada.Unidade == -1)
         return fFalha("Escolha uma unidade de negócio com --unidade: o livro é emitido para uma unidade de cada vez.");
     if (a.Comando_ == C::Efd && entrada.Unidade == -1)
-        return fFalha("Escolha uma unidade de negócio com --unidade: o inventário da EFD é de uma unidade de cada vez.");
+        return fFalha(
+            "Escolha uma unidade de negócio com --unidade: o inventário da EFD é de uma unidade de cada vez.");
 
     const Execucao execucao = a.Comando_ == C::Grupos ? Execucao::Grupos
                               : a.Comando_ == C::Csv  ? Execucao::SaldoFinal
@@ -335,7 +338,8 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         if (t.fTotalizar() != TotalizacaoGrupos::Resultado::Concluido) return 1;
         for (const auto& l : t.Linhas) vSaida << l << "\n";
         vSaida.flush();
-        if (!vSaida) return fFalha("Não foi possível escrever a totalização na saída padrão (disco cheio ou saída fechada).");
+        if (!vSaida)
+            return fFalha("Não foi possível escrever a totalização na saída padrão (disco cheio ou saída fechada).");
         if (!a.PdfGrupos.empty()) {
             ImpressoraPdf pdf(a.PdfGrupos, "Totalização de Grupos");
             if (TotalizacaoGrupos::pImprimir(pdf, t.Linhas, pedido) != TotalizacaoGrupos::Resultado::Concluido)
@@ -356,9 +360,10 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         efd.AvisosNaMensagem = 0;
         return efd.fGerar(calculo) == Impressao::Resultado::Concluido ? 0 : 1;
     }
-    case C::Nenhum: break;
+    case C::Nenhum:
+        break;
     }
     return 2;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -20,9 +20,9 @@ struct ArgumentosLote {
     bool TermosNaDataApuracao = false;
     bool Resumido = false;
     bool SemCabecalho = false;
-    std::string Arquivo;     // --texto, --pdf (livro), --csv ou --efd
+    std::string Arquivo;        // --texto, --pdf (livro), --csv ou --efd
     std::string Motivo = "01";  // --motivo do inventário na EFD
-    std::string PdfGrupos;   // --grupos --pdf
+    std::string PdfGrupos;      // --grupos --pdf
 };
 
 class ModoLote {
@@ -41,4 +41,4 @@ private:
     static int fRodar(const ArgumentosLote& vArgs, std::ostream& vSaida);
 };
 
-} // namespace tavix
+}  // namespace tavix

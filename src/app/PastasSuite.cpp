@@ -32,11 +32,11 @@ void pCriarComAsDeCima(const std::string& vReal) {
 }
 
 std::string fErro(const ErroTavix& e, const std::string& vPasta, const std::string& vReal) {
-    return fTextoOcorreuErro(e) + "! Pasta " + vPasta + " (" +
-           vReal + ") (" + plataforma().fNomeExecutavel() + ":PastasSuite.pCriarPastasDaSuite)";
+    return fTextoOcorreuErro(e) + "! Pasta " + vPasta + " (" + vReal + ") (" + plataforma().fNomeExecutavel() +
+           ":PastasSuite.pCriarPastasDaSuite)";
 }
 
-} // namespace
+}  // namespace
 
 std::string fPastaDoArquivo(const std::string& vCaminhoSuite) {
     const auto barra = vCaminhoSuite.find_last_of("\\/");
@@ -63,9 +63,11 @@ void pCriarPastasDaSuite() {
         pCriarComAsDeCima(fCaminhoReal(ini));
     } catch (const ErroTavix& e) {
         const std::string texto = fErro(e, ini, fCaminhoReal(ini));
-        if (logsExistem) sub_Grava_Log("Err", texto, true, true);
-        else std::cerr << texto << "\n";
+        if (logsExistem)
+            sub_Grava_Log("Err", texto, true, true);
+        else
+            std::cerr << texto << "\n";
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -12,4 +12,4 @@ void pCriarPastasDaSuite();
 // A pasta de uma entrada da suíte ("C:\Temp\tavix.ini" -> "C:\Temp\").
 std::string fPastaDoArquivo(const std::string& vCaminhoSuite);
 
-} // namespace tavix
+}  // namespace tavix

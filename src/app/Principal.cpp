@@ -112,7 +112,7 @@ QPushButton* fBotao(QWidget* pai, const char* nome, const char* texto, double x,
     return b;
 }
 
-} // namespace
+}  // namespace
 
 Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     setObjectName("Principal");
@@ -314,9 +314,9 @@ void Principal::pCompletarInicio() {
     for (QWidget* c : std::initializer_list<QWidget*>{Botao_Imprimir_0, Botao_Imprimir_1, Botao_Totalizar_Grupos})
         pMover(c, fEsquerda(c), fTopo(c) - deslocamento);
     pMover(Botao_Saldo_Final, fEsquerda(Botao_Saldo_Final), fTopo(Botao_Totalizar_Grupos));
-    for (QWidget* c : std::initializer_list<QWidget*>{List1, Botao_Imprimir_Grupos_0, Botao_Imprimir_Grupos_1, chkICM,
-                                                      Label3, LblMotivoEFD, CbMotivoEFD, Botao_EFD, Botao_Previa_Livro,
-                                                      Botao_Previa_Grupos})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{List1, Botao_Imprimir_Grupos_0, Botao_Imprimir_Grupos_1, chkICM, Label3,
+                                         LblMotivoEFD, CbMotivoEFD, Botao_EFD, Botao_Previa_Livro, Botao_Previa_Grupos})
         pMover(c, fEsquerda(c), fTopo(c) - deslocamento);
     setFixedHeight(fPx(fAltura(this) - deslocamento));
 
@@ -342,9 +342,7 @@ void Principal::pCompletarInicio() {
     // 6 e 7. Unidades de negócio.
     {
         const QSignalBlocker bloqueio(CbFiliais);
-        if (cfg.UsaUN)
-            pCarregarComboTabela(*CbFiliais, OrigemComboUnidades, "Descricao", "Codigo",
-                                 "Filiais", "Todas");
+        if (cfg.UsaUN) pCarregarComboTabela(*CbFiliais, OrigemComboUnidades, "Descricao", "Codigo", "Filiais", "Todas");
         if (CbFiliais->ListCount() > 0) CbFiliais->ListIndex(0);
         CbFiliais->Value(std::to_string(cfg.MinhaUN));
         if (CbFiliais->ListIndex() < 0 && cfg.UsaUN && CbFiliais->ListCount() > 0) CbFiliais->ListIndex(0);
@@ -471,8 +469,8 @@ Impressora* Principal::fImpressoraOuPdf(const std::string& vTitulo, const std::s
                                         std::unique_ptr<Impressora>& vPdf) {
     if (Impressora* imp = plataforma().fImpressora()) return imp;
     // Sem impressora no sistema: o mesmo trabalho vai para um PDF onde o operador escolher.
-    const auto arquivo = fEscolherArquivo(vNome, "pdf", "Arquivos PDF(*.pdf)|*.pdf",
-                                          "Nenhuma impressora instalada - " + vTitulo);
+    const auto arquivo =
+        fEscolherArquivo(vNome, "pdf", "Arquivos PDF(*.pdf)|*.pdf", "Nenhuma impressora instalada - " + vTitulo);
     if (!arquivo) return nullptr;
     vPdf = std::make_unique<ImpressoraPdf>(*arquivo);
     return vPdf.get();
@@ -520,9 +518,9 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
     }
     const bool comCabecalho =
         p.fMensagem("Salvar arquivo com cabeçalho ?", Botoes::SimNao, Icone::Pergunta) == Resposta::Sim;
-    const auto arquivo =
-        fEscolherArquivo("Livro do dia " + fDataArquivo() + " emitido em " + hoje + (comCabecalho ? "" : " sc") + ".txt",
-                         "txt", "Arquivos texto(*.txt)|*.txt");
+    const auto arquivo = fEscolherArquivo("Livro do dia " + fDataArquivo() + " emitido em " + hoje +
+                                              (comCabecalho ? "" : " sc") + ".txt",
+                                          "txt", "Arquivos texto(*.txt)|*.txt");
     if (!arquivo) return;
     try {
         p.pPonteiro(Ponteiro::Ampulheta);
@@ -576,13 +574,12 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
     for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     std::unique_ptr<Impressora> pdf;
-    Impressora* imp = fImpressoraOuPdf("salvar a totalização em PDF",
-                                       "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
-                                       pdf);
+    Impressora* imp =
+        fImpressoraOuPdf("salvar a totalização em PDF",
+                         "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
     if (imp && pedidoGrupos_) {
         p.pPonteiro(Ponteiro::Ampulheta);
-        if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) !=
-                TotalizacaoGrupos::Resultado::Concluido &&
+        if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) != TotalizacaoGrupos::Resultado::Concluido &&
             pdf)
             pdf->KillDoc();
     }
@@ -692,10 +689,9 @@ bool Principal::eventFilter(QObject* vObjeto, QEvent* vEvento) {
 void Principal::closeEvent(QCloseEvent* vEvento) {
     try {
         pLiberarBaseDados();
-    } catch (...) {
-    }
+    } catch (...) {}
     QWidget::closeEvent(vEvento);
     if (qApp) qApp->quit();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -111,4 +111,4 @@ private:
     std::optional<PedidoLivro> pedidoGrupos_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -47,4 +47,4 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     return codigo;
 }
 
-} // namespace tavix
+}  // namespace tavix

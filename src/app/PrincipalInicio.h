@@ -13,4 +13,4 @@ namespace tavix {
 int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vArgumentos,
                      const std::function<void()>& vAntesDaJanela = {});
 
-} // namespace tavix
+}  // namespace tavix

@@ -8,9 +8,9 @@
 namespace tavix {
 
 ProgressoTerminal::ProgressoTerminal(std::ostream& vSaida, bool vAtivo, Relogio vRelogio)
-    : saida_(vSaida), ativo_(vAtivo), relogio_(vRelogio ? std::move(vRelogio) : Relogio([] {
-                                                  return std::chrono::steady_clock::now();
-                                              })) {}
+    : saida_(vSaida),
+      ativo_(vAtivo),
+      relogio_(vRelogio ? std::move(vRelogio) : Relogio([] { return std::chrono::steady_clock::now(); })) {}
 
 ProgressoTerminal::~ProgressoTerminal() { pTerminarLinha(); }
 
@@ -41,8 +41,10 @@ void ProgressoTerminal::pValor(long vValor) {
 void ProgressoTerminal::pEscrever(long vValor) {
     saida_ << "\rProdutos: " << vValor << " / " << maximo_;
     linhaAberta_ = true;
-    if (vValor >= maximo_) pTerminarLinha();
-    else saida_.flush();
+    if (vValor >= maximo_)
+        pTerminarLinha();
+    else
+        saida_.flush();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -37,4 +37,4 @@ private:
     bool linhaAberta_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -53,7 +53,7 @@ bool fSemICMSProprio(long vCST) {
     return t == 40 || t == 41 || t == 50 || t == 60;
 }
 
-} // namespace
+}  // namespace
 
 bool BlocoH::fMotivoValido(const std::string& vMotivo) {
     return vMotivo.size() == 2 && vMotivo[0] == '0' && vMotivo[1] >= '1' && vMotivo[1] <= '6';
@@ -96,10 +96,10 @@ std::string BlocoH::fCampo(const std::string& vTexto) {
 
 std::string BlocoH::fDescricaoUnidade(const std::string& vUnidade) {
     static const std::map<std::string, std::string> nomes = {
-        {"UN", "UNIDADE"}, {"UND", "UNIDADE"}, {"PC", "PECA"},     {"PCT", "PACOTE"},  {"CX", "CAIXA"},
-        {"KG", "QUILOGRAMA"}, {"G", "GRAMA"}, {"L", "LITRO"},       {"LT", "LITRO"},    {"ML", "MILILITRO"},
-        {"M", "METRO"},    {"M2", "METRO QUADRADO"}, {"M3", "METRO CUBICO"}, {"DZ", "DUZIA"}, {"PAR", "PAR"},
-        {"FD", "FARDO"},   {"RL", "ROLO"}, {"SC", "SACO"},          {"JG", "JOGO"},     {"KIT", "KIT"}};
+        {"UN", "UNIDADE"},    {"UND", "UNIDADE"},       {"PC", "PECA"},         {"PCT", "PACOTE"}, {"CX", "CAIXA"},
+        {"KG", "QUILOGRAMA"}, {"G", "GRAMA"},           {"L", "LITRO"},         {"LT", "LITRO"},   {"ML", "MILILITRO"},
+        {"M", "METRO"},       {"M2", "METRO QUADRADO"}, {"M3", "METRO CUBICO"}, {"DZ", "DUZIA"},   {"PAR", "PAR"},
+        {"FD", "FARDO"},      {"RL", "ROLO"},           {"SC", "SACO"},         {"JG", "JOGO"},    {"KIT", "KIT"}};
     auto it = nomes.find(UCase(vUnidade));
     return it != nomes.end() ? it->second : vUnidade;
 }
@@ -149,8 +149,8 @@ std::vector<std::string> BlocoH::fLinhas(const CalculoLivro& vCalculo, const std
         std::string aliquota;
         if (it.Produto && !it.Produto->Aliquota.IsNull()) aliquota = fNumero(it.Produto->Aliquota.fMoeda(), 2);
         // Código de barras, código anterior, EX da TIPI, gênero, serviço e CEST: a suíte não os guarda.
-        r.push_back(fJuntar({"0200", it.Codigo, it.Descricao, "", "", it.Unidade, "00", it.NCM, "", "", "", aliquota,
-                             ""}));
+        r.push_back(
+            fJuntar({"0200", it.Codigo, it.Descricao, "", "", it.Unidade, "00", it.NCM, "", "", "", aliquota, ""}));
     }
 
     const long inicio = static_cast<long>(r.size());
@@ -198,8 +198,9 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
     try {
         // CST, base e alíquota de todos os produtos de revenda, lidos uma vez.
         std::map<std::string, ProdutoEFD> produtos;
-        sql = "SELECT CODIGO, SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, ALIQUOTA_ICM_SAIDA_NE "
-              "FROM TABELA_PRO WHERE TIPO_DO_PRODUTO = 0";
+        sql =
+            "SELECT CODIGO, SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, ALIQUOTA_ICM_SAIDA_NE "
+            "FROM TABELA_PRO WHERE TIPO_DO_PRODUTO = 0";
         auto rs = BaseDados().CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
         while (rs && !rs->EOF_()) {
             ProdutoEFD p{rs->fValor("SITUACAO_TRIBUTARIA_ICM_SAIDA_NE"), rs->fValor("BASE_ICM_SAIDA_NE"),
@@ -234,4 +235,4 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
     return Resultado::Concluido;
 }
 
-} // namespace tavix
+}  // namespace tavix

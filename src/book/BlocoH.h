@@ -47,4 +47,4 @@ public:
     static std::string fDescricaoUnidade(const std::string& vUnidade);
 };
 
-} // namespace tavix
+}  // namespace tavix

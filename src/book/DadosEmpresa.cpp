@@ -44,8 +44,7 @@ std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade) {
     try {
         d = fBuscarDadosEmpresa(vUnidade);
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem(fTextoOcorreuErro(e) +
-                                   "\r\nDadosEmpresa.fCarregarDadosEmpresa\r\n" +
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "\r\nDadosEmpresa.fCarregarDadosEmpresa\r\n" +
                                    fMensagemSemDadosEmpresa(vUnidade),
                                Botoes::OK, Icone::Critico);
         return std::nullopt;
@@ -57,4 +56,4 @@ std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade) {
     return d;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -15,4 +15,4 @@ std::string fMensagemSemDadosEmpresa(long vUnidade);
 // Como fBuscarDadosEmpresa; sem registro (ou com erro do banco) mostra a mensagem e devolve nulo.
 std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade);
 
-} // namespace tavix
+}  // namespace tavix

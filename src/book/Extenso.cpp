@@ -28,9 +28,12 @@ bool fNumerico(const std::string& s) {
     if (t.empty()) return false;
     bool separador = false, digito = false;
     for (char c : t) {
-        if (c >= '0' && c <= '9') digito = true;
-        else if ((c == ',' || c == '.') && !separador) separador = true;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digito = true;
+        else if ((c == ',' || c == '.') && !separador)
+            separador = true;
+        else
+            return false;
     }
     return digito;
 }
@@ -44,22 +47,35 @@ bool fGrandeDemais(const std::string& s) {
     return q != std::string::npos && inteira.size() - q > 14;
 }
 
-} // namespace
+}  // namespace
 
 std::string Traduz(std::string& pvalor, const std::optional<std::string>& GENERO) {
-    static const std::array<const char*, 10> centenasM = {"", "", " duzentos", " trezentos", " quatrocentos",
-                                                          " quinhentos", " seiscentos", " setecentos",
-                                                          " oitocentos", " novecentos"};
-    static const std::array<const char*, 10> centenasF = {"", "", " duzentas", " trezentas", " quatrocentas",
-                                                          " quinhentas", " seiscentas", " setecentas",
-                                                          " oitocentas", " novecentas"};
-    static const std::array<const char*, 10> dezenas = {"", " dez", " vinte", " trinta", " quarenta",
-                                                        " cinquenta", " sessenta", " setenta", " oitenta",
-                                                        " noventa"};
-    static const std::array<const char*, 10> especiais = {"", " onze", " doze", " treze", " quatorze",
-                                                          " quinze", " dezesseis", " dezessete", " dezoito",
-                                                          " dezenove"};
-    static const std::array<const char*, 10> unidades = {"", " um", " dois", " três", " quatro",
+    static const std::array<const char*, 10> centenasM = {"",
+                                                          "",
+                                                          " duzentos",
+                                                          " trezentos",
+                                                          " quatrocentos",
+                                                          " quinhentos",
+                                                          " seiscentos",
+                                                          " setecentos",
+                                                          " oitocentos",
+                                                          " novecentos"};
+    static const std::array<const char*, 10> centenasF = {"",
+                                                          "",
+                                                          " duzentas",
+                                                          " trezentas",
+                                                          " quatrocentas",
+                                                          " quinhentas",
+                                                          " seiscentas",
+                                                          " setecentas",
+                                                          " oitocentas",
+                                                          " novecentas"};
+    static const std::array<const char*, 10> dezenas = {"",           " dez",      " vinte",   " trinta",  " quarenta",
+                                                        " cinquenta", " sessenta", " setenta", " oitenta", " noventa"};
+    static const std::array<const char*, 10> especiais = {"",          " onze",    " doze",      " treze",
+                                                          " quatorze", " quinze",  " dezesseis", " dezessete",
+                                                          " dezoito",  " dezenove"};
+    static const std::array<const char*, 10> unidades = {"",       " um",   " dois", " três", " quatro",
                                                          " cinco", " seis", " sete", " oito", " nove"};
     const bool feminino = GENERO.has_value();
 
@@ -70,8 +86,10 @@ std::string Traduz(std::string& pvalor, const std::optional<std::string>& GENERO
     const int h = fDigito(pvalor[0]);
     const long r = fGrupo(pvalor.substr(1, 2));
     if (veioComTres) {
-        if (h == 1) resultado = r == 0 ? " cem" : " cento";
-        else if (h >= 2) resultado = feminino ? centenasF[h] : centenasM[h];
+        if (h == 1)
+            resultado = r == 0 ? " cem" : " cento";
+        else if (h >= 2)
+            resultado = feminino ? centenasF[h] : centenasM[h];
         if (h > 0 && r > 0) resultado += " e";
     }
     const int t = fDigito(pvalor[1]);
@@ -81,9 +99,12 @@ std::string Traduz(std::string& pvalor, const std::optional<std::string>& GENERO
     } else {
         resultado += dezenas[t];
         if (t > 0 && u > 0) resultado += " e";
-        if (u == 1) resultado += feminino ? " uma" : " um";
-        else if (u == 2) resultado += feminino ? " duas" : " dois";
-        else resultado += unidades[u];
+        if (u == 1)
+            resultado += feminino ? " uma" : " um";
+        else if (u == 2)
+            resultado += feminino ? " duas" : " dois";
+        else
+            resultado += unidades[u];
     }
     return resultado;
 }
@@ -129,8 +150,10 @@ std::string Por_Extenso(const std::string& vValor, std::string& SINGULAR, std::s
         escrito = true;
     } else if (escrito) {
         // "dois milhões de reais"; sem palavra de unidade o "DE" ficaria pendurado ("UM MILHÃO DE").
-        if (fGrupo(milhares) > 0 || Trim(PLURAL).empty()) t += PLURAL;
-        else t += " DE" + PLURAL;
+        if (fGrupo(milhares) > 0 || Trim(PLURAL).empty())
+            t += PLURAL;
+        else
+            t += " DE" + PLURAL;
     }
     if (fGrupo(centavos) > 0) {
         pTirarEspacoFinal(t);
@@ -144,11 +167,11 @@ std::string Por_Extenso(const std::string& vValor, std::string& SINGULAR, std::s
 }
 
 std::string Traduz_Mes_Extenso(long vMes) {
-    static const std::array<const char*, 12> meses = {"Janeiro", "Fevereiro", "Março",    "Abril",
-                                                      "Maio",    "Junho",     "Julho",    "Agosto",
-                                                      "Setembro", "Outubro",  "Novembro", "Dezembro"};
+    static const std::array<const char*, 12> meses = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                                      "Maio",     "Junho",     "Julho",    "Agosto",
+                                                      "Setembro", "Outubro",   "Novembro", "Dezembro"};
     if (vMes < 1 || vMes > 12) return {};
     return meses[static_cast<size_t>(vMes - 1)];
 }
 
-} // namespace tavix
+}  // namespace tavix

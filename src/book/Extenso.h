@@ -16,4 +16,4 @@ std::string Traduz(std::string& pvalor, const std::optional<std::string>& GENERO
 // "Janeiro".."Dezembro"; vazio fora de 1..12.
 std::string Traduz_Mes_Extenso(long vMes);
 
-} // namespace tavix
+}  // namespace tavix

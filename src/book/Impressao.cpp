@@ -50,8 +50,9 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
     auto fLer = [&](const std::string& vTexto) {
         vProdutos.clear();
         vAliquotas.clear();
-        bd.CONSULTA_Percorrer(vTexto, {"CODIGO", "NCM", "DESCRICAO", "UNIDADE", "QT_ESTOQUE", "CUSTO_MEDIO",
-                                       "ALIQUOTA_ICM_SAIDA_NE"},
+        bd.CONSULTA_Percorrer(vTexto,
+                              {"CODIGO", "NCM", "DESCRICAO", "UNIDADE", "QT_ESTOQUE", "CUSTO_MEDIO",
+                               "ALIQUOTA_ICM_SAIDA_NE"},
                               [&](const auto& vCampo) {
                                   LinhaLivro& p = vProdutos.fNovoProduto();
                                   p.Codigo = vCampo(0);
@@ -89,7 +90,7 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
     return ordem;
 }
 
-} // namespace
+}  // namespace
 
 Impressao::Impressao() : semPainel_(std::make_unique<PainelProgresso>()) {}
 Impressao::~Impressao() = default;
@@ -254,7 +255,8 @@ Impressao::Resultado Impressao::Rel_inventario() {
 
         // A saída, escolhida uma vez.
         if (ParaArquivo) {
-            arquivo = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
+            arquivo =
+                FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
             render = std::make_unique<LivroTexto>(*arquivo, Pedido, !FluxoSaida);
         } else {
             const std::string uf = TermosLivro::fUF();
@@ -302,4 +304,4 @@ Impressao::Resultado Impressao::fFalhar(const ErroTavix& vErro, const std::strin
     return Resultado::Erro;
 }
 
-} // namespace tavix
+}  // namespace tavix

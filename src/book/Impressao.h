@@ -169,4 +169,4 @@ private:
     std::unique_ptr<PainelProgresso> semPainel_;
 };
 
-} // namespace tavix
+}  // namespace tavix

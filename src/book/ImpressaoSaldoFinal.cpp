@@ -36,8 +36,9 @@ std::string Impressao::fSQLSaldoFinal(const PedidoLivro& vPedido) {
            "TABELA_PRO.DATA_COMPRA, TABELA_PRO.CUSTO_MEDIO, TABELA_PRO.QT_ESTOQUE, TABELA_CATEG.GRUPO, "
            "TABELA_CATEG.NOME AS CATEGORIAS "
            "FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO "
-           "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + bd.Con_Boolean(true) +
-           " AND (" + bd.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + L + " ) " +
+           "WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " +
+           bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("TABELA_PRO.DATA_CADASTRO") +
+           " OR TABELA_PRO.DATA_CADASTRO <= " + L + " ) " +
            " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
 }
 
@@ -57,7 +58,7 @@ std::string fTextoCompra(const Valor& valor, const Valor& quantidade, const Valo
     return r;
 }
 
-} // namespace
+}  // namespace
 
 std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
                                                const Valor& vCodigoForn) {
@@ -99,7 +100,7 @@ namespace {
 struct SaldoProduto {
     double Quantidade = 0;
     Moeda Custo;
-    Moeda Valor_;        // soma de quantidade × custo das unidades ("Todas")
+    Moeda Valor_;  // soma de quantidade × custo das unidades ("Todas")
     int Unidades = 0;
 };
 
@@ -139,7 +140,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, co
         bool Achou = false;
         double MelhorDia = 0;
         long MelhorTipo = 0;
-        std::string Texto;      // os campos da melhor nota até aqui
+        std::string Texto;          // os campos da melhor nota até aqui
         size_t Proximo = SIZE_MAX;  // outro produto com a mesma chave
     };
     std::vector<Produto> produtos(vProdutos.size());
@@ -192,7 +193,8 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, co
             " TABELA_NOTA2.DIA <= TABELA_PRO.DATA_COMPRA) OR TABELA_PRO.DATA_COMPRA > " +
             bd.Con_DataHora(Valor(vDataApuracao), false, true, true) + " OR TABELA_PRO.DATA_COMPRA < 0)";
         // Uma linha da consulta, com vCampo(k) = valor da coluna Colunas[k].
-        static const char* const Colunas[] = {"CODIGO", "DIA", "TIPO", "ATE", "VALOR", "QUANTIDADE", "NOMEFOR", "NUMNOTA"};
+        static const char* const Colunas[] = {"CODIGO", "DIA",        "TIPO",    "ATE",
+                                              "VALOR",  "QUANTIDADE", "NOMEFOR", "NUMNOTA"};
         auto linha = [&](const auto& vCampo) {
             const Valor& codigo = vCampo(0);
             const Valor& dia = vCampo(1);
@@ -224,7 +226,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, co
     return r;
 }
 
-} // namespace
+}  // namespace
 
 Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     std::string sql;
@@ -263,8 +265,9 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         Blocos<ProdutoSaldo> produtos;
         {
             CacheReduzido cache(bd.fMotor());  // uma passada pelas páginas (veja PosicoesNaData)
-            static const char* const Colunas[] = {"CODIGO",      "DESCRICAO",  "NCM",         "GRUPO",     "CATEGORIAS",
-                                                  "DATA_COMPRA", "CODIGO_FORN", "QT_ESTOQUE", "CUSTO_MEDIO"};
+            static const char* const Colunas[] = {"CODIGO",      "DESCRICAO",  "NCM",
+                                                  "GRUPO",       "CATEGORIAS", "DATA_COMPRA",
+                                                  "CODIGO_FORN", "QT_ESTOQUE", "CUSTO_MEDIO"};
             bd.CONSULTA_Percorrer(sql, {std::begin(Colunas), std::end(Colunas)}, [&](const auto& vCampo) {
                 ProdutoSaldo& p = produtos.fNovo();
                 p.Codigo = vCampo(0);
@@ -333,18 +336,18 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                 if (resumido) {
                     const Moeda custo3 = Moeda::fDeTextoBR(Format(Valor(c), "##,##0.000"));
                     const Moeda valor = Moeda::fProduto(Moeda::fDeTextoBR(QT), custo3, 3, Arredondamento::LongeDoZero);
-                    linha = LayoutSaldoFinal::fLinhaResumida(produto.Codigo, P.Data, QT,
-                                                                    Format(Valor(valor), "##,##0.000"),
-                                                                    Format(Valor(c), "0.000000"));
+                    linha =
+                        LayoutSaldoFinal::fLinhaResumida(produto.Codigo, P.Data, QT, Format(Valor(valor), "##,##0.000"),
+                                                         Format(Valor(c), "0.000000"));
                 } else {
                     const Valor& dataCompra = produto.DataCompra;
-                    const std::string compra =
-                        dataCompra.IsNull() ? std::string()
-                        : compras          ? (*compras)[indice]
-                                           : fBuscaDadosUltimaCompra(codigo, dataCompra, produto.CodigoForn);
-                    linha = LayoutSaldoFinal::fLinhaDetalhada(produto.Codigo, produto.Descricao, produto.NCM,
-                                                              produto.Grupo, produto.Categorias, QT,
-                                                              !dataCompra.IsNull(), compra);
+                    const std::string compra = dataCompra.IsNull() ? std::string()
+                                               : compras
+                                                   ? (*compras)[indice]
+                                                   : fBuscaDadosUltimaCompra(codigo, dataCompra, produto.CodigoForn);
+                    linha =
+                        LayoutSaldoFinal::fLinhaDetalhada(produto.Codigo, produto.Descricao, produto.NCM, produto.Grupo,
+                                                          produto.Categorias, QT, !dataCompra.IsNull(), compra);
                 }
                 arquivo->pLinha(linha);
                 ++gravados;
@@ -372,4 +375,4 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

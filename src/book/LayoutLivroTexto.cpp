@@ -26,7 +26,8 @@ void pNumero(std::string& vLinha, const std::string& s, long n) {
         return;
     }
     long brancos = 0;
-    while (brancos < static_cast<long>(vLinha.size()) && vLinha[vLinha.size() - 1 - static_cast<size_t>(brancos)] == ' ')
+    while (brancos < static_cast<long>(vLinha.size()) &&
+           vLinha[vLinha.size() - 1 - static_cast<size_t>(brancos)] == ' ')
         ++brancos;
     const long tirar = std::min(falta, std::max(0L, brancos - 1));
     vLinha.erase(vLinha.size() - static_cast<size_t>(tirar));
@@ -37,7 +38,7 @@ void pNumero(std::string& vLinha, const std::string& s, long n) {
 // Alinha à esquerda em n (completa com espaços ou corta).
 std::string fEsquerda(const std::string& s, long n) { return fAjustarEsquerda(s, n); }
 
-} // namespace
+}  // namespace
 
 long LayoutLivroTexto::fLargura(const OpcoesLivroTexto& vOpcoes) { return vOpcoes.CodigoNoArquivo ? 121 : 101; }
 
@@ -87,8 +88,10 @@ std::string LayoutLivroTexto::fLinhaProduto(const Valor& vCodigo, const Valor& v
     linha += " " + fEsquerda(ncm, 9);
 
     const std::string descricao = vDescricao.fTextoOuVazio();
-    if (vOpcoes.MostrarICMS) linha += fEsquerda(Left(Trim(descricao), 46), 47);
-    else linha += fEsquerda(Trim(Left(descricao, 50)), 51);
+    if (vOpcoes.MostrarICMS)
+        linha += fEsquerda(Left(Trim(descricao), 46), 47);
+    else
+        linha += fEsquerda(Trim(Left(descricao, 50)), 51);
 
     linha += fEsquerda(Left(vUnidade.fTextoOuVazio(), 5), 5);
     pNumero(linha, vQT, 10);
@@ -106,4 +109,4 @@ std::string LayoutLivroTexto::fLinhaTotais(const std::string& vQ, const std::str
            fDireita(vV, vOpcoes.MostrarICMS ? 28 : 24);
 }
 
-} // namespace tavix
+}  // namespace tavix

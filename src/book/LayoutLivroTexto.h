@@ -18,8 +18,8 @@ public:
     // Largura das linhas de traços: 101, ou 121 com o código.
     static long fLargura(const OpcoesLivroTexto& vOpcoes);
     // As sete linhas do cabeçalho de página. vData: a data de apuração como digitada.
-    static std::vector<std::string> fCabecalho(const TipoDadosEmpresa& vEmpresa, long vFolha,
-                                               const std::string& vData, const OpcoesLivroTexto& vOpcoes);
+    static std::vector<std::string> fCabecalho(const TipoDadosEmpresa& vEmpresa, long vFolha, const std::string& vData,
+                                               const OpcoesLivroTexto& vOpcoes);
     // Linha dos títulos das colunas (a do arquivo sem cabeçalho não leva a parte do código).
     static std::string fLinhaTitulos(const OpcoesLivroTexto& vOpcoes);
     // Linha de um produto; vQT, vICMS, vCU e vVT já formatados.
@@ -30,4 +30,4 @@ public:
     static std::string fLinhaTotais(const std::string& vQ, const std::string& vV, const OpcoesLivroTexto& vOpcoes);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -24,11 +24,14 @@ std::string LayoutSaldoFinal::fCampo(const Valor& vValor) { return fCampo(vValor
 std::string LayoutSaldoFinal::fLinhaDetalhada(const Valor& vCodigo, const Valor& vDescricao, const Valor& vNCM,
                                               const Valor& vGrupo, const Valor& vCategoria, const std::string& vQT,
                                               bool vTemDataCompra, const std::string& vCompra) {
-    std::string linha = fCampo(vCodigo) + ";" + fCampo(vDescricao) + ";" + fCampo(vNCM) + ";" + fCampo(vGrupo) +
-                        ";" + fCampo(vCategoria) + ";" + vQT + ";";
-    if (!vTemDataCompra) linha += ";;;;;";
-    else if (vCompra.empty()) linha += "0;0;;;;";
-    else linha += vCompra;
+    std::string linha = fCampo(vCodigo) + ";" + fCampo(vDescricao) + ";" + fCampo(vNCM) + ";" + fCampo(vGrupo) + ";" +
+                        fCampo(vCategoria) + ";" + vQT + ";";
+    if (!vTemDataCompra)
+        linha += ";;;;;";
+    else if (vCompra.empty())
+        linha += "0;0;;;;";
+    else
+        linha += vCompra;
     return linha;
 }
 
@@ -37,4 +40,4 @@ std::string LayoutSaldoFinal::fLinhaResumida(const Valor& vCodigo, const std::st
     return fCampo(vCodigo) + ";" + vData + ";" + vQT + ";" + vValor + ";" + vCusto + ";";
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -21,4 +21,4 @@ public:
                                       const std::string& vValor, const std::string& vCusto);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -43,8 +43,7 @@ void pCustoDoMovimento(Camada_BaseDados& vBase, Recordset& vRs, Moeda& vCusto, s
 }
 
 void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
-    std::string texto = fTextoOcorreuErro(vErro) + "\r\n" +
-                        vLocal + "\r\n";
+    std::string texto = fTextoOcorreuErro(vErro) + "\r\n" + vLocal + "\r\n";
     // 3146: falha numa chamada ao servidor; o comando ajuda a achar a causa.
     if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;
     plataforma().fMensagem(texto, Botoes::OK, Icone::Nenhum);
@@ -59,14 +58,15 @@ std::string fUnidadeSQL(const std::string& vUnidade) {
     return std::to_string(n);
 }
 
-} // namespace
+}  // namespace
 
 // Texto da consulta de movimentos: até a data (mais recente primeiro) ou depois dela (mais antigo primeiro).
 // Montado por partes para que o código do produto nunca seja alcançado pela troca de "<=" e "DESC".
 std::string fSQLUltimaMovimentacao(const Camada_BaseDados& vBase, const std::string& vCodigo, long vUnidade,
                                    const std::string& vData, bool vDepois) {
-    std::string sSQL = "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE, TABELA_MOV.CUSTO_MEDIO, "
-                       "TABELA_MOV.TIPO, TABELA_MOV.MOVIMENTACAO, TABELA_MOV.QUANTIDADE, TABELA_MOV.Codigo_Contador ";
+    std::string sSQL =
+        "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE, TABELA_MOV.CUSTO_MEDIO, "
+        "TABELA_MOV.TIPO, TABELA_MOV.MOVIMENTACAO, TABELA_MOV.QUANTIDADE, TABELA_MOV.Codigo_Contador ";
     sSQL += "FROM TABELA_MOV ";
     // O código vai citado pelo construtor de dialeto: um apóstrofo no código não quebra nem altera a consulta.
     sSQL += "WHERE CODIGO = " + vBase.Con_Texto(vCodigo);
@@ -116,8 +116,8 @@ std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase) {
     return sSQL;
 }
 
-std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase,
-                           const std::string& vData, const std::string& vUnidade) {
+std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase, const std::string& vData,
+                           const std::string& vUnidade) {
     std::string sSQL = "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 ";
     sSQL += "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link ";
     // A data vem da base principal; o falso, da base onde a consulta roda.
@@ -179,10 +179,10 @@ void pBuscarPosicao(Camada_BaseDados& base, const std::string& vCodigo, long vUn
     rs->Close();
 }
 
-} // namespace
+}  // namespace
 
-void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
-                              double& vQuantidade, Moeda& vCusto) {
+void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData, double& vQuantidade,
+                              Moeda& vCusto) {
     // Na data de hoje ou depois, os valores atuais já são a resposta.
     if (Valor(vData).fDataSerial() >= plataforma().fHoje()) return;
     Camada_BaseDados& base = BaseDados();
@@ -289,8 +289,7 @@ bool fArrumarSaldoQuantidadeErrados() {
                 BaseDados().Rollback();
                 // A marca desfeita na base também volta a falso na memória: o reparo é tentado de novo.
                 if (marcaGravada) fTemPermissao(MarcaReparoSaldo, 0, true, false);
-            } catch (const ErroTavix&) {
-            }
+            } catch (const ErroTavix&) {}
         }
         pMostrarErro(e, "Livro.pArrumarSaldoQuantidadeErrados", sSQL);
         return false;
@@ -355,4 +354,4 @@ PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vD
     return p;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -39,8 +39,8 @@ struct PosicaoProduto {
 // vData: "dd/mm/yyyy hh:mm:ss". vUnidade -1 = todas. Quantidade e custo entram com os valores atuais.
 // Uma falha é mostrada aqui (base ocupada: pergunta se tenta de novo) e sobe como ErroJaInformado:
 // quem chama não segue com o estoque de hoje no lugar da posição na data.
-void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData,
-                              double& vQuantidade, Moeda& vCusto);
+void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData, double& vQuantidade,
+                              Moeda& vCusto);
 // vUnidade vazia = todas.
 EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade);
 void pArrumarSaldoQuantidadeErrados();
@@ -70,8 +70,8 @@ bool fUnidadeCadastrada(long vCodigo);
 std::string fSQLUltimaMovimentacao(const Camada_BaseDados& vBase, const std::string& vCodigo, long vUnidade,
                                    const std::string& vData, bool vDepois);
 // vPrincipal escreve a data; vBase (onde a consulta roda) o falso. Unidade só como número inteiro (erro 13).
-std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase,
-                           const std::string& vData, const std::string& vUnidade);
+std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase, const std::string& vData,
+                           const std::string& vUnidade);
 std::string fSQLVerificaSaldoInventario(const Camada_BaseDados& vBase);
 std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase);
 
@@ -92,4 +92,4 @@ struct PainelStatus {
 };
 void pDefinirPainelStatus(PainelStatus vPainel);
 
-} // namespace tavix
+}  // namespace tavix

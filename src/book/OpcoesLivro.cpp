@@ -11,8 +11,7 @@ namespace {
 bool fLerChave(const char* vChave) {
     try {
         auto& ini = INI();
-        const std::string valor =
-            ini.GetString(SecaoLivroInventario, vChave, "0", 10, "tavix.ini");
+        const std::string valor = ini.GetString(SecaoLivroInventario, vChave, "0", 10, "tavix.ini");
         return Trim(valor) == "1";
     } catch (...) {
         return false;
@@ -24,7 +23,7 @@ void pGravarChave(const char* vChave, bool vValor) {
     ini.WriteString(SecaoLivroInventario, vChave, vValor ? "1" : "0", "tavix.ini");
 }
 
-} // namespace
+}  // namespace
 
 OpcoesLivro fLerOpcoesLivro() {
     OpcoesLivro o;
@@ -40,4 +39,4 @@ void pGravarOpcoesLivro(const OpcoesLivro& vOpcoes) {
     pGravarChave(ChaveSaldoFinalResumido, vOpcoes.SaldoFinalResumido);
 }
 
-} // namespace tavix
+}  // namespace tavix

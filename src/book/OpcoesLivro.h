@@ -21,4 +21,4 @@ OpcoesLivro fLerOpcoesLivro();
 // Grava as três opções no INI.
 void pGravarOpcoesLivro(const OpcoesLivro& vOpcoes);
 
-} // namespace tavix
+}  // namespace tavix

@@ -19,4 +19,4 @@ protected:
     long maximo_ = 0;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -35,7 +35,8 @@ PedidoLivro fMontarPedido(const EntradaPedido& vEntrada, Execucao vExecucao, con
 
 long fUnidadeEmpresa(const PedidoLivro& vPedido, Execucao vExecucao) {
     // A página dos totais é da unidade escolhida; com "Todas" (ou sem unidades), da unidade da base.
-    if (vExecucao == Execucao::Grupos) return vPedido.Unidade && *vPedido.Unidade > 0 ? *vPedido.Unidade : vPedido.UnidadeBase;
+    if (vExecucao == Execucao::Grupos)
+        return vPedido.Unidade && *vPedido.Unidade > 0 ? *vPedido.Unidade : vPedido.UnidadeBase;
     return vPedido.fUnidadeLivro();
 }
 
@@ -44,4 +45,4 @@ bool fCarregarEmpresa(PedidoLivro& vPedido, Execucao vExecucao) {
     return vPedido.Empresa.has_value();
 }
 
-} // namespace tavix
+}  // namespace tavix

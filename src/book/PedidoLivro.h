@@ -17,16 +17,16 @@ class configBASE;
 enum class Execucao { Livro, Grupos, SaldoFinal, EFD };
 
 struct PedidoLivro {
-    double Dia = 0;                // data da apuração (número de dia)
-    std::string Data;              // a mesma, "dd/mm/aaaa", como sai nos cabeçalhos
-    bool UsaUN = false;            // instalação com unidades de negócio
-    std::optional<long> Unidade;   // a do combo (-1 = "Todas"); nula sem unidades ou sem escolha
-    long UnidadeConfig = 0;        // a unidade da configuração, já com a escolhida
-    long UnidadeBase = 0;          // a unidade da base (a da instalação sem unidades)
+    double Dia = 0;               // data da apuração (número de dia)
+    std::string Data;             // a mesma, "dd/mm/aaaa", como sai nos cabeçalhos
+    bool UsaUN = false;           // instalação com unidades de negócio
+    std::optional<long> Unidade;  // a do combo (-1 = "Todas"); nula sem unidades ou sem escolha
+    long UnidadeConfig = 0;       // a unidade da configuração, já com a escolhida
+    long UnidadeBase = 0;         // a unidade da base (a da instalação sem unidades)
     bool MostrarICMS = false;
-    bool ComCabecalho = true;      // livro em texto: cabeçalho em cada página
+    bool ComCabecalho = true;  // livro em texto: cabeçalho em cada página
     OpcoesLivro Opcoes;
-    double DiaTermos = 0;          // data impressa nos termos
+    double DiaTermos = 0;                     // data impressa nos termos
     std::optional<TipoDadosEmpresa> Empresa;  // carregada quando a saída a imprime
 
     // "dd/mm/aaaa 23:59:59": o fim do dia da apuração.
@@ -39,8 +39,8 @@ struct PedidoLivro {
 
 // O que quem pede informa.
 struct EntradaPedido {
-    std::string Data;              // como digitada
-    std::optional<long> Unidade;   // valor do combo
+    std::string Data;             // como digitada
+    std::optional<long> Unidade;  // valor do combo
     bool MostrarICMS = false;
     bool ComCabecalho = true;
     OpcoesLivro Opcoes;
@@ -57,4 +57,4 @@ long fUnidadeEmpresa(const PedidoLivro& vPedido, Execucao vExecucao);
 // Carrega a empresa no pedido; sem registro (ou com erro do banco) mostra a mensagem e devolve falso.
 bool fCarregarEmpresa(PedidoLivro& vPedido, Execucao vExecucao);
 
-} // namespace tavix
+}  // namespace tavix

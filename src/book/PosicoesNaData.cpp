@@ -23,8 +23,8 @@ bool& fForcarPorProduto() {
 }
 
 void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
-    std::string texto = "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" +
-                        vLocal + "\r\n";
+    std::string texto =
+        "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" + vLocal + "\r\n";
     if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;
     plataforma().fMensagem(texto, Botoes::OK, Icone::Nenhum);
 }
@@ -42,7 +42,7 @@ std::string fSubconsulta(const std::string& vLiteral, long vUnidade, bool vDepoi
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void PosicoesNaData::pForcarPorProduto(bool vForcar) { fForcarPorProduto() = vForcar; }
 
@@ -62,8 +62,8 @@ std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const st
     std::string origem = "TABELA_PRO";
     for (size_t i = 0; i < vUnidades.size(); ++i) {
         const std::string n = std::to_string(i + 1), a = "A" + n, d = "D" + n;
-        colunas += ", " + a + ".Codigo_Contador AS ANTES" + n + ", " + d + ".Codigo_Contador AS DEPOIS" + n + ", " +
-                   a + ".SALDO_QUANTIDADE AS A_SALDO" + n + ", " + a + ".CUSTO_MEDIO AS A_CUSTO" + n + ", " + d +
+        colunas += ", " + a + ".Codigo_Contador AS ANTES" + n + ", " + d + ".Codigo_Contador AS DEPOIS" + n + ", " + a +
+                   ".SALDO_QUANTIDADE AS A_SALDO" + n + ", " + a + ".CUSTO_MEDIO AS A_CUSTO" + n + ", " + d +
                    ".TIPO AS D_TIPO" + n + ", " + d + ".MOVIMENTACAO AS D_MOVIMENTACAO" + n + ", " + d +
                    ".QUANTIDADE AS D_QUANTIDADE" + n + ", " + d + ".SALDO_QUANTIDADE AS D_SALDO" + n + ", " + d +
                    ".CUSTO_MEDIO AS D_CUSTO" + n;
@@ -71,16 +71,17 @@ std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const st
                  fSubconsulta(literal, vUnidades[i], false) + "))";
         const std::string depois = "(" + fSubconsulta(literal, vUnidades[i], true) + ")";
         // No servidor o condicional é o CASE do T-SQL (o IIf é do Jet).
-        const std::string seNenhumAntes =
-            vBase.fSQLServer() ? vBase.Con_IIf(vBase.Con_IsNull(a + ".Codigo_Contador"), depois, "NULL")
-                               : "IIf(" + a + ".Codigo_Contador Is Null, " + depois + ", Null)";
-        origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = " + seNenhumAntes +
-                 ")";
+        const std::string seNenhumAntes = vBase.fSQLServer()
+                                              ? vBase.Con_IIf(vBase.Con_IsNull(a + ".Codigo_Contador"), depois, "NULL")
+                                              : "IIf(" + a + ".Codigo_Contador Is Null, " + depois + ", Null)";
+        origem =
+            "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = " + seNenhumAntes + ")";
     }
     if (origem.size() > 1 && origem.front() == '(') origem = origem.substr(1, origem.size() - 2);
-    return colunas + " FROM " + origem + " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " +
-           vBase.Con_Boolean(true) + " AND (" + vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") +
-           " OR TABELA_PRO.DATA_CADASTRO <= " + literal + ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
+    return colunas + " FROM " + origem +
+           " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO = " + vBase.Con_Boolean(true) + " AND (" +
+           vBase.Con_IsNull("TABELA_PRO.DATA_CADASTRO") + " OR TABELA_PRO.DATA_CADASTRO <= " + literal +
+           ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
 }
 
 PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
@@ -100,8 +101,9 @@ void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {
         if (!tabelas_.count(u) && std::find(faltam.begin(), faltam.end(), u) == faltam.end()) faltam.push_back(u);
     // Poucas unidades por consulta: as junções crescem com elas.
     for (size_t i = 0; i < faltam.size(); i += UnidadesPorConsulta)
-        pCarregar(std::vector<long>(faltam.begin() + static_cast<long>(i),
-                                    faltam.begin() + static_cast<long>(std::min(faltam.size(), i + UnidadesPorConsulta))));
+        pCarregar(
+            std::vector<long>(faltam.begin() + static_cast<long>(i),
+                              faltam.begin() + static_cast<long>(std::min(faltam.size(), i + UnidadesPorConsulta))));
 }
 
 PosicoesNaData::Tabela& PosicoesNaData::fTabela(long vUnidade) {
@@ -289,12 +291,11 @@ void PosicoesNaData::pGravarCustos() {
         // Nada fica pela metade: a transação é desfeita e a falha mostrada como na busca da posição.
         try {
             base.Rollback();
-        } catch (const ErroTavix&) {
-        }
+        } catch (const ErroTavix&) {}
         custos_.clear();
         pMostrarErro(e, LocalBusca, sSQL);
         throw ErroJaInformado(e);
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -86,4 +86,4 @@ private:
     std::vector<std::pair<long long, Moeda>> custos_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -25,7 +25,7 @@ constexpr double ColunaTotalizacao = 1500;
 
 double fColunaUnitario(bool vICMS) { return vICMS ? 10800 : 10200; }
 
-} // namespace
+}  // namespace
 
 // ---- desenho na página ----
 
@@ -99,8 +99,7 @@ LivroTexto::LivroTexto(SaidaTexto& vSaida, const PedidoLivro& vPedido, bool vArq
 void LivroTexto::pCabecalho(long vFolha) {
     const OpcoesLivroTexto op{pedido_.Opcoes.CodigoNoArquivo, pedido_.MostrarICMS};
     if (pedido_.ComCabecalho) {
-        for (const auto& l : LayoutLivroTexto::fCabecalho(*pedido_.Empresa, vFolha, pedido_.Data, op))
-            saida_.pLinha(l);
+        for (const auto& l : LayoutLivroTexto::fCabecalho(*pedido_.Empresa, vFolha, pedido_.Data, op)) saida_.pLinha(l);
     } else if (vFolha == 2) {
         // Sem cabeçalho, só a linha de títulos no começo (sem a parte do código).
         saida_.pLinha(LayoutLivroTexto::fLinhaTitulos({false, pedido_.MostrarICMS}));
@@ -109,7 +108,8 @@ void LivroTexto::pCabecalho(long vFolha) {
 
 void LivroTexto::pLinha(const LinhaLivro& l) {
     const OpcoesLivroTexto op{pedido_.Opcoes.CodigoNoArquivo, pedido_.MostrarICMS};
-    saida_.pLinha(LayoutLivroTexto::fLinhaProduto(l.Codigo, l.NCM, l.Descricao, l.Unidade, l.QT, l.ICMS, l.CU, l.VT, op));
+    saida_.pLinha(
+        LayoutLivroTexto::fLinhaProduto(l.Codigo, l.NCM, l.Descricao, l.Unidade, l.QT, l.ICMS, l.CU, l.VT, op));
 }
 
 void LivroTexto::pNovaPagina() {
@@ -127,8 +127,7 @@ void LivroTexto::pFim(long) { saida_.pFechar(); }
 bool LivroTexto::fAbandonar(bool) {
     try {
         saida_.pAbandonar();
-    } catch (...) {
-    }
+    } catch (...) {}
     return arquivo_;
 }
 
@@ -218,15 +217,16 @@ bool LivroImpresso::fAbandonar(bool vCancelado) {
     const bool arquivo = p_.fGravaArquivo();
     try {
         // Cancelado numa impressora de verdade, o que já saiu é enviado; num arquivo (PDF) nada fica.
-        if (!vCancelado || arquivo) p_.KillDoc();
-        else p_.EndDoc();
-    } catch (...) {
-    }
+        if (!vCancelado || arquivo)
+            p_.KillDoc();
+        else
+            p_.EndDoc();
+    } catch (...) {}
     return arquivo;
 }
 
-ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const LinhasLivro& vLinhas,
-                                          const std::string& vQ, const std::string& vV) {
+ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const LinhasLivro& vLinhas, const std::string& vQ,
+                                          const std::string& vV) {
     ColunasLivro c;
     c.Unitario = fColunaUnitario(vICMS);
     double wVT = 0, wCU = 0, wI = 0, wQ = 0, wU = 0;
@@ -270,4 +270,4 @@ ColunasLivro LivroImpresso::fColunasLivro(Impressora& p, bool vICMS, const Linha
     return c;
 }
 
-} // namespace tavix
+}  // namespace tavix

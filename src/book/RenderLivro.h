@@ -63,8 +63,7 @@ private:
 class LivroImpresso : public RenderLivro {
 public:
     // vUF: a UF do local dos termos.
-    LivroImpresso(Impressora& vImpressora, const PedidoLivro& vPedido, const CalculoLivro& vCalculo,
-                  std::string vUF);
+    LivroImpresso(Impressora& vImpressora, const PedidoLivro& vPedido, const CalculoLivro& vCalculo, std::string vUF);
     long fLinhasPorPagina() const override { return linhasPorPagina_; }
     void pCabecalho(long vFolha) override;
     void pLinha(const LinhaLivro& vLinha) override;
@@ -92,4 +91,4 @@ private:
 long fPercorrerLivro(const CalculoLivro& vCalculo, RenderLivro& vSaida, const std::function<void(long)>& vAoCabecalho,
                      const std::function<bool()>& vContinuar);
 
-} // namespace tavix
+}  // namespace tavix

@@ -13,7 +13,8 @@ SaidaTexto::SaidaTexto(std::ostream& vFluxo) : fluxo_(&vFluxo) {}
 
 SaidaTexto::SaidaTexto(const std::string& vCaminho) {
     destino_ = std::make_unique<ArquivoSaida>(vCaminho);
-    arquivo_ = std::make_unique<std::ofstream>(destino_->fTemporario(), std::ios::binary | std::ios::trunc | std::ios::out);
+    arquivo_ =
+        std::make_unique<std::ofstream>(destino_->fTemporario(), std::ios::binary | std::ios::trunc | std::ios::out);
     if (!arquivo_->is_open()) ArquivoSaida::pErroGravacao(errno, vCaminho);
     fluxo_ = arquivo_.get();
 }
@@ -22,11 +23,12 @@ SaidaTexto::~SaidaTexto() {
     try {
         // Um fluxo de fora é só esvaziado; um arquivo que não foi fechado não substitui o antigo.
         if (!fechado_) {
-            if (destino_) pAbandonar();
-            else pFechar();
+            if (destino_)
+                pAbandonar();
+            else
+                pFechar();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void SaidaTexto::pFalhaGravacao() {
@@ -74,4 +76,4 @@ void SaidaTexto::pAbandonar() {
     if (destino_) destino_->pAbandonar();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -49,4 +49,4 @@ private:
     bool fechado_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

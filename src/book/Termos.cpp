@@ -22,8 +22,10 @@ long fCorte(Impressora& p, const std::string& vTexto, double vLimite) {
     const long n = Len(vTexto);
     for (long i = 1; i <= n; ++i) {
         if (Mid(vTexto, i, 1) != " ") continue;
-        if (p.TextWidth(Left(vTexto, i)) < vLimite) melhor = i;
-        else break;
+        if (p.TextWidth(Left(vTexto, i)) < vLimite)
+            melhor = i;
+        else
+            break;
     }
     return melhor;
 }
@@ -32,7 +34,7 @@ void pLinhasVazias(Impressora& p, int n) {
     for (int i = 0; i < n; ++i) Pagina::pImprimirEm(p, "", 0, true);
 }
 
-} // namespace
+}  // namespace
 
 std::string TermosLivro::fFrase(long vFolhas) {
     std::string singular, plural;
@@ -116,10 +118,9 @@ void TermosLivro::pImprimirTermo(Impressora& p, bool vAbertura, long vFolhas, co
     const double dentro = std::min(L - 4000, L - 2000 - 2800 - LivroImpresso::FolgaColunas);
     const std::string uf = " - " + vUF;
     std::string ie = "Inscrição Estadual número  " + vEmpresa.IE, cnpj = "C.G.C.M.F. número  " + vEmpresa.CNPJ;
-    const std::vector<std::string> quadro = {
-        Pagina::Tamanho(p, nome, dentro), Pagina::Tamanho(p, endereco, dentro),
-        Pagina::Tamanho(p, cidade, dentro - p.TextWidth(uf)) + uf, Pagina::Tamanho(p, ie, dentro),
-        Pagina::Tamanho(p, cnpj, dentro)};
+    const std::vector<std::string> quadro = {Pagina::Tamanho(p, nome, dentro), Pagina::Tamanho(p, endereco, dentro),
+                                             Pagina::Tamanho(p, cidade, dentro - p.TextWidth(uf)) + uf,
+                                             Pagina::Tamanho(p, ie, dentro), Pagina::Tamanho(p, cnpj, dentro)};
     for (const auto& t : quadro) {
         Pagina::pImprimirEm(p, t, 2800, true);
         pLinhasVazias(p, 1);
@@ -137,4 +138,4 @@ void TermosLivro::pImprimirTermo(Impressora& p, bool vAbertura, long vFolhas, co
     Pagina::pImprimirEm(p, "(Assinatura do Contribuinte ou seu Representante Legal)", xAssinatura, true);
 }
 
-} // namespace tavix
+}  // namespace tavix

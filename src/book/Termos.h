@@ -28,4 +28,4 @@ private:
                                const std::string& vUF, double vDataTermo);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -47,9 +47,10 @@ std::string fSQLProdutosUnidades(const PedidoLivro& vPedido, const std::vector<l
     const std::string literal = bd.Con_DataHora(Valor(vPedido.fFimDoDia()), true, true, true);
     std::string sql = "SELECT TABELA_PRO.CODIGO, CUSTO_MEDIO, TABELA_CATEG.GRUPO, ";
     if (vPedido.UsaUN) {
-        sql += "UN_ESTOQUE AS QT_ESTOQUE, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO FROM (TABELA_PRO LEFT JOIN TABELA_CATEG "
-               "ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = "
-               "TABELA_ESTOQUE_UN.CODIGO ";
+        sql +=
+            "UN_ESTOQUE AS QT_ESTOQUE, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO FROM (TABELA_PRO LEFT JOIN TABELA_CATEG "
+            "ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = "
+            "TABELA_ESTOQUE_UN.CODIGO ";
     } else {
         sql += "QT_ESTOQUE FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO ";
     }
@@ -75,9 +76,9 @@ struct ProdutoGrupo {
 // Os produtos de cada unidade da lista (na ordem dela) numa consulta só, cada um com o grupo em que a consulta
 // do grupo o traria (mesma comparação de texto) e, em cada unidade, na ordem de código.
 std::vector<Blocos<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido,
-                                                           const std::vector<std::optional<long>>& vUnidades,
-                                                           const std::vector<std::pair<std::string, bool>>& vGrupos,
-                                                           std::string& vSQL) {
+                                                      const std::vector<std::optional<long>>& vUnidades,
+                                                      const std::vector<std::pair<std::string, bool>>& vGrupos,
+                                                      std::string& vSQL) {
     std::vector<long> codigos;
     for (const auto& u : vUnidades) codigos.push_back(u.value_or(-1));
     vSQL = fSQLProdutosUnidades(vPedido, codigos);
@@ -107,7 +108,8 @@ std::vector<Blocos<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido
         for (size_t u = 0; u < codigos.size(); ++u) {
             if (vPedido.UsaUN && (vCampo(4).IsNull() || vCampo(4).fLong() != codigos[u])) continue;
             const Valor& estoque = vCampo(3);
-            r[u].fNovo() = {g, vCampo(0).fTextoOuVazio(), estoque.IsNull() ? 0.0 : estoque.fDouble(), vCampo(1).fMoeda()};
+            r[u].fNovo() = {g, vCampo(0).fTextoOuVazio(), estoque.IsNull() ? 0.0 : estoque.fDouble(),
+                            vCampo(1).fMoeda()};
         }
     });
     return r;
@@ -118,9 +120,11 @@ struct TotalGrupo {
     Moeda Valor_;
 };
 
-} // namespace
+}  // namespace
 
-std::string TotalizacaoGrupos::fLinhaCabecalho() { return "Grupo" + Space(30) + "Quantidade" + Space(7) + "Valor TOTAL"; }
+std::string TotalizacaoGrupos::fLinhaCabecalho() {
+    return "Grupo" + Space(30) + "Quantidade" + Space(7) + "Valor TOTAL";
+}
 
 std::string TotalizacaoGrupos::fLinhaSeparador() { return std::string(63, '='); }
 
@@ -154,14 +158,16 @@ std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool
     const std::string C = "CUSTO_MEDIO";
     const std::string literal = bd.Con_DataHora(Valor(Pedido.fFimDoDia()), true, true, true);
     // O nome do grupo entra citado pelo construtor de dialeto; o grupo nulo usa o teste de nulo do dialeto.
-    const std::string condicao = vNulo ? " AND " + bd.Con_IsNull("GRUPO") + " " : " AND GRUPO = " + bd.Con_Texto(vGrupo) + " ";
+    const std::string condicao =
+        vNulo ? " AND " + bd.Con_IsNull("GRUPO") + " " : " AND GRUPO = " + bd.Con_Texto(vGrupo) + " ";
     if (Pedido.UsaUN) {
         return "SELECT TABELA_ESTOQUE_UN.CODIGO, " + C + ", UN_ESTOQUE AS QT_ESTOQUE " + "FROM " +
                "(TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) " +
                "LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO " + "WHERE " + C +
                " > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("DATA_CADASTRO") +
-               " OR DATA_CADASTRO <= " + literal + ") " + condicao + " AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = " +
-               std::to_string(vUnidade) + " AND TIPO_DO_PRODUTO = 0 " + " ORDER BY TABELA_PRO.CODIGO";
+               " OR DATA_CADASTRO <= " + literal + ") " + condicao +
+               " AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = " + std::to_string(vUnidade) + " AND TIPO_DO_PRODUTO = 0 " +
+               " ORDER BY TABELA_PRO.CODIGO";
     }
     return "SELECT TABELA_PRO.CODIGO, " + C + ", QT_ESTOQUE " +
            "FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO " + "WHERE " + C +
@@ -186,8 +192,8 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         // Grupos, na ordem da consulta.
         std::vector<std::pair<std::string, bool>> grupos;  // nome, nulo
         {
-            auto rsG = bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO", false,
-                                            true, TempoLimiteConsulta);
+            auto rsG = bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO", false, true,
+                                            TempoLimiteConsulta);
             for (; rsG && !rsG->EOF_(); rsG->MoveNext()) {
                 const Valor& g = rsG->fValor("GRUPO");
                 grupos.emplace_back(g.fTextoOuVazio(), g.IsNull());
@@ -208,9 +214,10 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             posicoes.pPreparar({mov.begin() + static_cast<long>(inicio), mov.begin() + static_cast<long>(fim)});
             std::vector<Blocos<ProdutoGrupo>> produtos;
             if (umaConsulta)
-                produtos = fProdutosPorUnidade(
-                    Pedido, {unidades.begin() + static_cast<long>(inicio), unidades.begin() + static_cast<long>(fim)},
-                    grupos, UltimaConsulta);
+                produtos = fProdutosPorUnidade(Pedido,
+                                               {unidades.begin() + static_cast<long>(inicio),
+                                                unidades.begin() + static_cast<long>(fim)},
+                                               grupos, UltimaConsulta);
             for (size_t u = inicio; u < fim; ++u) {
                 const auto& unidade = unidades[u];
                 const EstoquePDO pdo = fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
@@ -346,13 +353,11 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const s
                     try {
                         p.NewPage();
                         continue;
-                    } catch (const ErroTavix&) {
-                    }
+                    } catch (const ErroTavix&) {}
                 }
             } else if (e.Numero() == erros::UsoInvalidoNull) {
-                plataforma().fMensagem(
-                    "Existem campos nulos na base de dados. O programa não poderá continuar !",
-                    Botoes::RepetirCancelar, Icone::Pergunta);
+                plataforma().fMensagem("Existem campos nulos na base de dados. O programa não poderá continuar !",
+                                       Botoes::RepetirCancelar, Icone::Pergunta);
             } else {
                 plataforma().fMensagem("Ocorreu o erro " + std::to_string(e.Numero()) +
                                            " e o relatório não será impresso !",
@@ -360,12 +365,11 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const s
             }
             try {
                 p.KillDoc();
-            } catch (...) {
-            }
+            } catch (...) {}
             plataforma().pPonteiro(Ponteiro::Normal);
             return Resultado::Erro;
         }
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

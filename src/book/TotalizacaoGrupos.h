@@ -42,8 +42,7 @@ public:
     // senão a sem unidade) e as linhas a partir da terceira; termina o trabalho. Sem os dados da empresa
     // avisa e não imprime. Erros de impressão: 482 pergunta se tenta de novo (até três vezes); os demais
     // avisam e param.
-    static Resultado pImprimir(Impressora& vImpressora, const std::vector<std::string>& vLinhas,
-                               PedidoLivro vPedido);
+    static Resultado pImprimir(Impressora& vImpressora, const std::vector<std::string>& vLinhas, PedidoLivro vPedido);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -33,4 +33,4 @@ private:
     size_t quantos_ = 0;
 };
 
-} // namespace tavix
+}  // namespace tavix

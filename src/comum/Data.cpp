@@ -45,7 +45,7 @@ bool fDigitos(const std::string& s, size_t& p, int vMin, int vMax, int& v) {
     return n >= vMin && !(p < s.size() && s[p] >= '0' && s[p] <= '9');
 }
 
-} // namespace
+}  // namespace
 
 bool fDataValida(int vAno, int vMes, int vDia) {
     if (vAno < 100 || vAno > 9999 || vMes < 1 || vMes > 12 || vDia < 1) return false;
@@ -69,7 +69,7 @@ PartesData fPartesData(double vSerial) {
     long segundos = std::lround(std::fabs(vSerial - inteiro) * 86400.0);
     if (segundos >= 86400) {
         segundos -= 86400;
-        ++dia; // 23:59:59,5 vira o dia seguinte no tempo, para frente mesmo antes de 1899
+        ++dia;  // 23:59:59,5 vira o dia seguinte no tempo, para frente mesmo antes de 1899
     }
     PartesData p;
     pCivilDeDias(dia + kBase, p.Ano, p.Mes, p.Dia);
@@ -187,15 +187,15 @@ double fSomarMeses(double vSerial, long long vMeses) {
     int mes = static_cast<int>(total - ano * 12) + 1;
     if (ano < 100 || ano > 9999) pErroRunTime(erros::ChamadaInvalida);
     int dia = p.Dia;
-    while (!fDataValida(static_cast<int>(ano), mes, dia)) --dia; // 31/01 + 1 mês = último dia de fevereiro
+    while (!fDataValida(static_cast<int>(ano), mes, dia)) --dia;  // 31/01 + 1 mês = último dia de fevereiro
     return fSerialData(static_cast<int>(ano), mes, dia, p.Hora, p.Minuto, p.Segundo);
 }
 
-} // namespace
+}  // namespace
 
 double fDateAdd(const std::string& vIntervalo, double vQuantidade, double vSerial) {
     std::string i = fIntervalo(vIntervalo);
-    double n = std::nearbyint(vQuantidade); // quantidade fracionária: arredondada
+    double n = std::nearbyint(vQuantidade);  // quantidade fracionária: arredondada
     if (std::fabs(n) > 1e10) pErroRunTime(erros::ChamadaInvalida);
     long long q = static_cast<long long>(n);
     fConferirAlcance(vSerial);
@@ -203,12 +203,18 @@ double fDateAdd(const std::string& vIntervalo, double vQuantidade, double vSeria
     if (i == "q") return fConferirAlcance(fSomarMeses(vSerial, q * 3));
     if (i == "m") return fConferirAlcance(fSomarMeses(vSerial, q));
     double t = fTempoReal(vSerial), passo;
-    if (i == "y" || i == "d" || i == "w") passo = 1;
-    else if (i == "ww") passo = 7;
-    else if (i == "h") passo = 1.0 / 24;
-    else if (i == "n") passo = 1.0 / 1440;
-    else if (i == "s") passo = 1.0 / 86400;
-    else pErroRunTime(erros::ChamadaInvalida);
+    if (i == "y" || i == "d" || i == "w")
+        passo = 1;
+    else if (i == "ww")
+        passo = 7;
+    else if (i == "h")
+        passo = 1.0 / 24;
+    else if (i == "n")
+        passo = 1.0 / 1440;
+    else if (i == "s")
+        passo = 1.0 / 86400;
+    else
+        pErroRunTime(erros::ChamadaInvalida);
     if (passo < 1) {
         // horas, minutos e segundos: conta em segundos inteiros para não acumular erro
         double seg = std::nearbyint(t * 86400.0) + static_cast<double>(q) * std::nearbyint(passo * 86400.0);
@@ -227,8 +233,8 @@ long long fDateDiff(const std::string& vIntervalo, double vSerial1, double vSeri
     long long d1 = static_cast<long long>(std::floor(t1)), d2 = static_cast<long long>(std::floor(t2));
     auto divChao = [](long long x, long long y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
     if (i == "y" || i == "d") return d2 - d1;
-    if (i == "w") return (d2 - d1) / 7;                        // semanas inteiras de 7 dias
-    if (i == "ww") return divChao(d2 - 1, 7) - divChao(d1 - 1, 7); // domingos atravessados
+    if (i == "w") return (d2 - d1) / 7;                             // semanas inteiras de 7 dias
+    if (i == "ww") return divChao(d2 - 1, 7) - divChao(d1 - 1, 7);  // domingos atravessados
     long long s1 = static_cast<long long>(std::llround(t1 * 86400.0));
     long long s2 = static_cast<long long>(std::llround(t2 * 86400.0));
     if (i == "h") return divChao(s2, 3600) - divChao(s1, 3600);
@@ -255,4 +261,4 @@ int fDatePart(const std::string& vIntervalo, double vSerial) {
     pErroRunTime(erros::ChamadaInvalida);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -31,4 +31,4 @@ double fDateAdd(const std::string& vIntervalo, double vQuantidade, double vSeria
 long long fDateDiff(const std::string& vIntervalo, double vSerial1, double vSerial2);
 int fDatePart(const std::string& vIntervalo, double vSerial);
 
-} // namespace tavix
+}  // namespace tavix

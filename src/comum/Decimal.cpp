@@ -28,7 +28,7 @@ void pNormalizar(Decimal& d) {
 
 bool fEspaco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-} // namespace
+}  // namespace
 
 Decimal fDecimalDeDouble(double vValor) {
     Decimal d;
@@ -44,7 +44,10 @@ Decimal fDecimalDeDouble(double vValor) {
     int casas = 0;
     bool depois = false;
     for (char c : mant) {
-        if (c == '.') { depois = true; continue; }
+        if (c == '.') {
+            depois = true;
+            continue;
+        }
         dig += c;
         if (depois) ++casas;
     }
@@ -82,22 +85,32 @@ Decimal fArredondarDecimal(const Decimal& vNumero, int vCasas, bool vMetadeParaP
         // Tudo abaixo da metade da última casa.
         d.Digitos.clear();
         d.Expoente = 0;
-        d.Negativo = vNumero.Negativo; // sinal guardado para quem precisar ("-0,00")
+        d.Negativo = vNumero.Negativo;  // sinal guardado para quem precisar ("-0,00")
         return d;
     }
     char primeiro = d.Digitos[static_cast<size_t>(manter)];
     bool restoNaoZero = d.Digitos.find_first_not_of('0', static_cast<size_t>(manter) + 1) != std::string::npos;
     std::string base = d.Digitos.substr(0, static_cast<size_t>(manter));
-    if (primeiro > '5') subir = true;
-    else if (primeiro < '5') subir = false;
-    else if (restoNaoZero) subir = true;
-    else if (!vMetadeParaPar) subir = true;
-    else subir = !base.empty() && ((base.back() - '0') % 2 == 1);
+    if (primeiro > '5')
+        subir = true;
+    else if (primeiro < '5')
+        subir = false;
+    else if (restoNaoZero)
+        subir = true;
+    else if (!vMetadeParaPar)
+        subir = true;
+    else
+        subir = !base.empty() && ((base.back() - '0') % 2 == 1);
     if (subir) {
         int i = static_cast<int>(base.size()) - 1;
-        while (i >= 0 && base[static_cast<size_t>(i)] == '9') { base[static_cast<size_t>(i)] = '0'; --i; }
-        if (i < 0) base.insert(base.begin(), '1');
-        else ++base[static_cast<size_t>(i)];
+        while (i >= 0 && base[static_cast<size_t>(i)] == '9') {
+            base[static_cast<size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0)
+            base.insert(base.begin(), '1');
+        else
+            ++base[static_cast<size_t>(i)];
     }
     Decimal r;
     r.Negativo = vNumero.Negativo;
@@ -119,12 +132,16 @@ std::string fAlgarismosInteiros(const Decimal& vNumero) {
 std::string fAlgarismosFracao(const Decimal& vNumero, int vCasas) {
     std::string f;
     if (!vNumero.fZero() && vNumero.Expoente < 0) {
-        long n = static_cast<long>(vNumero.Digitos.size()) + vNumero.Expoente; // algarismos inteiros
-        if (n >= 0) f = vNumero.Digitos.substr(static_cast<size_t>(n));
-        else f = std::string(static_cast<size_t>(-n), '0') + vNumero.Digitos;
+        long n = static_cast<long>(vNumero.Digitos.size()) + vNumero.Expoente;  // algarismos inteiros
+        if (n >= 0)
+            f = vNumero.Digitos.substr(static_cast<size_t>(n));
+        else
+            f = std::string(static_cast<size_t>(-n), '0') + vNumero.Digitos;
     }
-    if (static_cast<int>(f.size()) < vCasas) f.append(static_cast<size_t>(vCasas) - f.size(), '0');
-    else f.resize(static_cast<size_t>(vCasas));
+    if (static_cast<int>(f.size()) < vCasas)
+        f.append(static_cast<size_t>(vCasas) - f.size(), '0');
+    else
+        f.resize(static_cast<size_t>(vCasas));
     return f;
 }
 
@@ -154,25 +171,38 @@ std::optional<Decimal> fLerNumeroBR(std::string_view vTexto) {
         for (size_t k = 2; k < s.size(); ++k) {
             char c = s[k];
             int dgt;
-            if (c >= '0' && c <= '9') dgt = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') dgt = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') dgt = c - 'A' + 10;
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                dgt = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                dgt = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                dgt = c - 'A' + 10;
+            else
+                return std::nullopt;
             if (dgt >= base) return std::nullopt;
             v = v * static_cast<unsigned>(base) + static_cast<unsigned>(dgt);
             if (v > 0xFFFFFFFFull) return std::nullopt;
         }
         std::int64_t r;
-        if (v <= 0xFFFF) r = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-        else r = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+        if (v <= 0xFFFF)
+            r = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+        else
+            r = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         return fDecimalDeInteiro(r);
     }
 
     size_t p = 0;
     bool negativo = false, sinal = false, parenteses = false, moeda = false;
-    auto pularEspacos = [&] { while (p < s.size() && fEspaco(s[p])) ++p; };
+    auto pularEspacos = [&] {
+        while (p < s.size() && fEspaco(s[p])) ++p;
+    };
     auto lerMoeda = [&] {
-        if (!moeda && s.substr(p, 2) == "R$") { moeda = true; p += 2; pularEspacos(); return true; }
+        if (!moeda && s.substr(p, 2) == "R$") {
+            moeda = true;
+            p += 2;
+            pularEspacos();
+            return true;
+        }
         return false;
     };
     auto lerSinal = [&] {
@@ -185,8 +215,15 @@ std::optional<Decimal> fLerNumeroBR(std::string_view vTexto) {
         }
         return false;
     };
-    if (s[p] == '(') { parenteses = true; ++p; pularEspacos(); }
-    for (int k = 0; k < 2; ++k) { lerMoeda(); lerSinal(); }
+    if (s[p] == '(') {
+        parenteses = true;
+        ++p;
+        pularEspacos();
+    }
+    for (int k = 0; k < 2; ++k) {
+        lerMoeda();
+        lerSinal();
+    }
 
     std::string dig;
     int casas = 0;
@@ -211,7 +248,10 @@ std::optional<Decimal> fLerNumeroBR(std::string_view vTexto) {
     if (p < s.size() && (s[p] == 'e' || s[p] == 'E' || s[p] == 'd' || s[p] == 'D')) {
         size_t q = p + 1;
         bool neg = false;
-        if (q < s.size() && (s[q] == '+' || s[q] == '-')) { neg = s[q] == '-'; ++q; }
+        if (q < s.size() && (s[q] == '+' || s[q] == '-')) {
+            neg = s[q] == '-';
+            ++q;
+        }
         size_t ini = q;
         long e = 0;
         while (q < s.size() && s[q] >= '0' && s[q] <= '9') {
@@ -223,7 +263,10 @@ std::optional<Decimal> fLerNumeroBR(std::string_view vTexto) {
         p = q;
     }
     pularEspacos();
-    for (int k = 0; k < 2; ++k) { lerMoeda(); lerSinal(); }
+    for (int k = 0; k < 2; ++k) {
+        lerMoeda();
+        lerSinal();
+    }
     if (parenteses) {
         if (p >= s.size() || s[p] != ')' || sinal) return std::nullopt;
         ++p;
@@ -239,4 +282,4 @@ std::optional<Decimal> fLerNumeroBR(std::string_view vTexto) {
     return d;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -33,4 +33,4 @@ double fDecimalParaDouble(const Decimal& vNumero);
 // "&H"/"&O". Nulo quando o texto não é número.
 std::optional<Decimal> fLerNumeroBR(std::string_view vTexto);
 
-} // namespace tavix
+}  // namespace tavix

@@ -37,10 +37,10 @@ private:
 
 // Números de erro do run time usados pelo sistema.
 namespace erros {
-inline constexpr long ChamadaInvalida = 5;       // Invalid procedure call or argument
-inline constexpr long Estouro = 6;               // Overflow
-inline constexpr long TipoIncompativel = 13;     // Type mismatch
-inline constexpr long ArquivoNaoEncontrado = 53; // File not found
+inline constexpr long ChamadaInvalida = 5;        // Invalid procedure call or argument
+inline constexpr long Estouro = 6;                // Overflow
+inline constexpr long TipoIncompativel = 13;      // Type mismatch
+inline constexpr long ArquivoNaoEncontrado = 53;  // File not found
 inline constexpr long ArquivoJaAberto = 55;
 inline constexpr long DiscoCheio = 61;
 inline constexpr long PermissaoNegada = 70;
@@ -48,11 +48,11 @@ inline constexpr long CaminhoNaoEncontrado = 76;
 inline constexpr long CaminhoArquivoInvalido = 75;
 inline constexpr long UsoInvalidoNull = 94;
 inline constexpr long DivisaoPorZero = 11;
-inline constexpr long NomeOuNumeroArquivoInvalido = 52; // Bad file name or number
-inline constexpr long ErroES = 57;                      // Device I/O error
+inline constexpr long NomeOuNumeroArquivoInvalido = 52;  // Bad file name or number
+inline constexpr long ErroES = 57;                       // Device I/O error
 inline constexpr long ArquivoJaExiste = 58;
-inline constexpr long FimDeArquivo = 62;                // Input past end of file
-} // namespace erros
+inline constexpr long FimDeArquivo = 62;  // Input past end of file
+}  // namespace erros
 
 // "Ocorreu o erro N - descrição", o começo das mensagens de erro da suíte; uma exceção que não é
 // ErroTavix conta como o erro 5 com o seu texto.
@@ -63,4 +63,4 @@ std::string fTextoOcorreuErro(const std::exception& vErro);
 // Descrição padrão (em inglês, como o run time) de um número de erro.
 std::string fDescricaoErroRunTime(long vNumero);
 
-} // namespace tavix
+}  // namespace tavix

@@ -18,8 +18,7 @@ namespace {
 
 const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                               "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
-const char* const kMesesCurtos[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                    "jul", "ago", "set", "out", "nov", "dez"};
+const char* const kMesesCurtos[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 const char* const kDias[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                              "quinta-feira", "sexta-feira",   "sábado"};
 const char* const kDiasCurtos[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
@@ -38,7 +37,8 @@ std::vector<std::string> fSecoes(const std::string& p) {
     bool aspas = false;
     for (size_t i = 0; i < p.size(); ++i) {
         char c = p[i];
-        if (c == '"') aspas = !aspas;
+        if (c == '"')
+            aspas = !aspas;
         else if (c == '\\' && !aspas && i + 1 < p.size()) {
             v.back() += c;
             c = p[++i];
@@ -80,26 +80,32 @@ Genero fGenero(const std::string& secao) {
 
 struct Item {
     enum Tipo { Digito, Literal, Ponto, Virgula, Expoente } tipo;
-    char c = 0;          // '0' ou '#' em Digito; sinal ('+'/'-') em Expoente
-    std::string texto;   // Literal
+    char c = 0;         // '0' ou '#' em Digito; sinal ('+'/'-') em Expoente
+    std::string texto;  // Literal
 };
 
 std::vector<Item> fItensNumero(const std::string& s, int& vPorcentos) {
     std::vector<Item> v;
     vPorcentos = 0;
     auto literal = [&](const std::string& t) {
-        if (!v.empty() && v.back().tipo == Item::Literal) v.back().texto += t;
-        else v.push_back({Item::Literal, 0, t});
+        if (!v.empty() && v.back().tipo == Item::Literal)
+            v.back().texto += t;
+        else
+            v.push_back({Item::Literal, 0, t});
     };
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (c == '0' || c == '#') v.push_back({Item::Digito, c, {}});
+        if (c == '0' || c == '#')
+            v.push_back({Item::Digito, c, {}});
         else if (c == '.') {
             bool ja = false;
             for (auto& it : v) ja = ja || it.tipo == Item::Ponto;
-            if (ja) literal(".");
-            else v.push_back({Item::Ponto, 0, {}});
-        } else if (c == ',') v.push_back({Item::Virgula, 0, {}});
+            if (ja)
+                literal(".");
+            else
+                v.push_back({Item::Ponto, 0, {}});
+        } else if (c == ',')
+            v.push_back({Item::Virgula, 0, {}});
         else if (c == '%') {
             ++vPorcentos;
             literal("%");
@@ -190,8 +196,10 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     for (size_t i = 0; i < fimInteiro; ++i) {
         if (itens[i].tipo == Item::Virgula) {
             // "," antes de algum placeholder inteiro agrupa; "," depois do último divide por mil
-            if (primeiroDig != nItens && i < ultimoDig) agrupar = true;
-            else if (primeiroDig != nItens && i > ultimoDig) ++escalas;
+            if (primeiroDig != nItens && i < ultimoDig)
+                agrupar = true;
+            else if (primeiroDig != nItens && i > ultimoDig)
+                ++escalas;
         }
         if (itens[i].tipo == Item::Literal && primeiroDig != nItens && i > primeiroDig && i < ultimoDig)
             literalNoMeio = true;
@@ -207,12 +215,12 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     // Notação científica.
     int expoente = 0;
     if (posExp != nItens && !vNumero.fZero()) {
-        int alvo = std::max(1, nInt); // algarismos antes da vírgula
-        long ordem = static_cast<long>(vNumero.Digitos.size()) + vNumero.Expoente; // algarismos inteiros
+        int alvo = std::max(1, nInt);                                               // algarismos antes da vírgula
+        long ordem = static_cast<long>(vNumero.Digitos.size()) + vNumero.Expoente;  // algarismos inteiros
         expoente = static_cast<int>(ordem - alvo);
         vNumero.Expoente -= expoente;
         Decimal r = fArredondarDecimal(vNumero, nDec, false);
-        if (static_cast<long>(r.Digitos.size()) + r.Expoente > alvo) { // 9,99 -> 10,0
+        if (static_cast<long>(r.Digitos.size()) + r.Expoente > alvo) {  // 9,99 -> 10,0
             ++expoente;
             vNumero.Expoente -= 1;
         }
@@ -221,7 +229,8 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     Decimal arred = fArredondarDecimal(vNumero, nDec, false);
     std::string inteiros = fAlgarismosInteiros(arred);
     int minimo = primeiroZero < 0 ? 0 : nInt - primeiroZero;
-    if (static_cast<int>(inteiros.size()) < minimo) inteiros.insert(0, static_cast<size_t>(minimo) - inteiros.size(), '0');
+    if (static_cast<int>(inteiros.size()) < minimo)
+        inteiros.insert(0, static_cast<size_t>(minimo) - inteiros.size(), '0');
     std::string fracao = fAlgarismosFracao(arred, nDec);
     // Casas "#" no fim da fração não mostram zeros.
     while (static_cast<int>(fracao.size()) > ultimoZeroDec + 1 && !fracao.empty() && fracao.back() == '0')
@@ -233,7 +242,8 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
         bool emitido = false;
         for (size_t i = 0; i < fimInteiro; ++i) {
             const Item& it = itens[i];
-            if (it.tipo == Item::Literal) out += it.texto;
+            if (it.tipo == Item::Literal)
+                out += it.texto;
             else if (it.tipo == Item::Digito && !emitido) {
                 out += agrupar ? fAgrupar(inteiros) : inteiros;
                 emitido = true;
@@ -244,11 +254,14 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
         long L = static_cast<long>(inteiros.size()), k = 0;
         for (size_t i = 0; i < fimInteiro; ++i) {
             const Item& it = itens[i];
-            if (it.tipo == Item::Literal) out += it.texto;
+            if (it.tipo == Item::Literal)
+                out += it.texto;
             else if (it.tipo == Item::Digito) {
                 long idx = L - nInt + k;
-                if (k == 0 && idx > 0) out += inteiros.substr(0, static_cast<size_t>(idx) + 1);
-                else if (idx >= 0) out += inteiros[static_cast<size_t>(idx)];
+                if (k == 0 && idx > 0)
+                    out += inteiros.substr(0, static_cast<size_t>(idx) + 1);
+                else if (idx >= 0)
+                    out += inteiros[static_cast<size_t>(idx)];
                 ++k;
             }
         }
@@ -259,7 +272,8 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
         size_t k = 0;
         for (size_t i = posPonto + 1; i < fimDecimal; ++i) {
             const Item& it = itens[i];
-            if (it.tipo == Item::Literal) out += it.texto;
+            if (it.tipo == Item::Literal)
+                out += it.texto;
             else if (it.tipo == Item::Digito) {
                 if (k < fracao.size()) out += fracao[k];
                 ++k;
@@ -270,8 +284,10 @@ std::string fFormatarSecao(Decimal vNumero, const std::string& vSecao) {
     if (posExp != nItens) {
         const Item& e = itens[posExp];
         out += e.texto;
-        if (expoente < 0) out += '-';
-        else if (e.c == '+') out += '+';
+        if (expoente < 0)
+            out += '-';
+        else if (e.c == '+')
+            out += '+';
         int nExp = 0, zerosExp = 0;
         size_t i = posExp + 1;
         for (; i < nItens && itens[i].tipo == Item::Digito; ++i) {
@@ -302,18 +318,47 @@ std::string fFormatarNumero(const Decimal& vNumero, const std::vector<std::strin
 // ---------------- datas ----------------
 
 struct Token {
-    enum Tipo { Literal, D, DD, DDD, DDDD, DataCurta, DataLonga, W, WW, M, MM, MMM, MMMM, Q, Y, YY, YYYY,
-                H, HH, N, NN, S, SS, Hora, Geral, AmPm, AP } tipo;
+    enum Tipo {
+        Literal,
+        D,
+        DD,
+        DDD,
+        DDDD,
+        DataCurta,
+        DataLonga,
+        W,
+        WW,
+        M,
+        MM,
+        MMM,
+        MMMM,
+        Q,
+        Y,
+        YY,
+        YYYY,
+        H,
+        HH,
+        N,
+        NN,
+        S,
+        SS,
+        Hora,
+        Geral,
+        AmPm,
+        AP
+    } tipo;
     std::string texto;
-    bool maiusculas = true; // para AM/PM e A/P
+    bool maiusculas = true;  // para AM/PM e A/P
     Token(Tipo t, std::string s = {}, bool m = true) : tipo(t), texto(std::move(s)), maiusculas(m) {}
 };
 
 std::vector<Token> fTokensData(const std::string& s) {
     std::vector<Token> v;
     auto literal = [&](const std::string& t) {
-        if (!v.empty() && v.back().tipo == Token::Literal) v.back().texto += t;
-        else v.emplace_back(Token::Literal, t);
+        if (!v.empty() && v.back().tipo == Token::Literal)
+            v.back().texto += t;
+        else
+            v.emplace_back(Token::Literal, t);
     };
     size_t i = 0;
     auto corrida = [&](char m) {
@@ -351,8 +396,12 @@ std::vector<Token> fTokensData(const std::string& s) {
         case 'd':
             n = corrida('d');
             i += n;
-            v.emplace_back(n == 1 ? Token::D : n == 2 ? Token::DD : n == 3 ? Token::DDD : n == 4 ? Token::DDDD
-                         : n == 5 ? Token::DataCurta : Token::DataLonga);
+            v.emplace_back(n == 1   ? Token::D
+                           : n == 2 ? Token::DD
+                           : n == 3 ? Token::DDD
+                           : n == 4 ? Token::DDDD
+                           : n == 5 ? Token::DataCurta
+                                    : Token::DataLonga);
             continue;
         case 'w':
             n = corrida('w');
@@ -364,25 +413,53 @@ std::vector<Token> fTokensData(const std::string& s) {
             i += n;
             v.emplace_back(n == 1 ? Token::M : n == 2 ? Token::MM : n == 3 ? Token::MMM : Token::MMMM);
             continue;
-        case 'q': ++i; v.emplace_back(Token::Q); continue;
+        case 'q':
+            ++i;
+            v.emplace_back(Token::Q);
+            continue;
         case 'y':
             n = corrida('y');
             i += n;
-            if (n == 1) v.emplace_back(Token::Y);
-            else if (n == 2) v.emplace_back(Token::YY);
-            else if (n == 3) { v.emplace_back(Token::YY); v.emplace_back(Token::Y); }
-            else v.emplace_back(Token::YYYY);
+            if (n == 1)
+                v.emplace_back(Token::Y);
+            else if (n == 2)
+                v.emplace_back(Token::YY);
+            else if (n == 3) {
+                v.emplace_back(Token::YY);
+                v.emplace_back(Token::Y);
+            } else
+                v.emplace_back(Token::YYYY);
             continue;
-        case 'h': n = corrida('h'); i += n; v.emplace_back(n == 1 ? Token::H : Token::HH); continue;
-        case 'n': n = corrida('n'); i += n; v.emplace_back(n == 1 ? Token::N : Token::NN); continue;
-        case 's': n = corrida('s'); i += n; v.emplace_back(n == 1 ? Token::S : Token::SS); continue;
+        case 'h':
+            n = corrida('h');
+            i += n;
+            v.emplace_back(n == 1 ? Token::H : Token::HH);
+            continue;
+        case 'n':
+            n = corrida('n');
+            i += n;
+            v.emplace_back(n == 1 ? Token::N : Token::NN);
+            continue;
+        case 's':
+            n = corrida('s');
+            i += n;
+            v.emplace_back(n == 1 ? Token::S : Token::SS);
+            continue;
         case 't':
-            if (fMinusculas(s.substr(i, 5)) == "ttttt") { i += 5; v.emplace_back(Token::Hora); continue; }
+            if (fMinusculas(s.substr(i, 5)) == "ttttt") {
+                i += 5;
+                v.emplace_back(Token::Hora);
+                continue;
+            }
             break;
-        case 'c': ++i; v.emplace_back(Token::Geral); continue;
-        default: break;
+        case 'c':
+            ++i;
+            v.emplace_back(Token::Geral);
+            continue;
+        default:
+            break;
         }
-        literal(std::string(1, c)); // "/" e ":" saem como estão: são os separadores brasileiros
+        literal(std::string(1, c));  // "/" e ":" saem como estão: são os separadores brasileiros
         ++i;
     }
     // "m"/"mm" logo depois de uma hora, ou logo antes de segundos, são minutos.
@@ -427,37 +504,89 @@ std::string fFormatarData(double vSerial, const std::string& vPadrao) {
     std::string out;
     for (const Token& t : tokens) {
         switch (t.tipo) {
-        case Token::Literal: out += t.texto; break;
-        case Token::D: out += std::to_string(p.Dia); break;
-        case Token::DD: out += fDois(p.Dia); break;
-        case Token::DDD: out += kDiasCurtos[semana - 1]; break;
-        case Token::DDDD: out += kDias[semana - 1]; break;
-        case Token::DataCurta: out += fDataCurta(p); break;
-        case Token::DataLonga:
-            out += std::string(kDias[semana - 1]) + ", " + std::to_string(p.Dia) + " de " + kMeses[p.Mes - 1] +
-                   " de " + std::to_string(p.Ano);
+        case Token::Literal:
+            out += t.texto;
             break;
-        case Token::W: out += std::to_string(semana); break;
+        case Token::D:
+            out += std::to_string(p.Dia);
+            break;
+        case Token::DD:
+            out += fDois(p.Dia);
+            break;
+        case Token::DDD:
+            out += kDiasCurtos[semana - 1];
+            break;
+        case Token::DDDD:
+            out += kDias[semana - 1];
+            break;
+        case Token::DataCurta:
+            out += fDataCurta(p);
+            break;
+        case Token::DataLonga:
+            out += std::string(kDias[semana - 1]) + ", " + std::to_string(p.Dia) + " de " + kMeses[p.Mes - 1] + " de " +
+                   std::to_string(p.Ano);
+            break;
+        case Token::W:
+            out += std::to_string(semana);
+            break;
         // Semana do ano com domingo como primeiro dia e a semana 1 a que contém 1º de janeiro.
-        case Token::WW: out += std::to_string((diaDoAno - 1 + semana1 - 1) / 7 + 1); break;
-        case Token::M: out += std::to_string(p.Mes); break;
-        case Token::MM: out += fDois(p.Mes); break;
-        case Token::MMM: out += kMesesCurtos[p.Mes - 1]; break;
-        case Token::MMMM: out += kMeses[p.Mes - 1]; break;
-        case Token::Q: out += std::to_string((p.Mes - 1) / 3 + 1); break;
-        case Token::Y: out += std::to_string(diaDoAno); break;
-        case Token::YY: out += fDois(p.Ano % 100); break;
-        case Token::YYYY: out += fmt::format("{:04d}", p.Ano); break;
-        case Token::H: out += std::to_string(hora); break;
-        case Token::HH: out += fDois(hora); break;
-        case Token::N: out += std::to_string(p.Minuto); break;
-        case Token::NN: out += fDois(p.Minuto); break;
-        case Token::S: out += std::to_string(p.Segundo); break;
-        case Token::SS: out += fDois(p.Segundo); break;
-        case Token::Hora: out += fDois(p.Hora) + ":" + fDois(p.Minuto) + ":" + fDois(p.Segundo); break;
-        case Token::Geral: out += fTextoData(vSerial); break;
-        case Token::AmPm: out += p.Hora < 12 ? (t.maiusculas ? "AM" : "am") : (t.maiusculas ? "PM" : "pm"); break;
-        case Token::AP: out += p.Hora < 12 ? (t.maiusculas ? "A" : "a") : (t.maiusculas ? "P" : "p"); break;
+        case Token::WW:
+            out += std::to_string((diaDoAno - 1 + semana1 - 1) / 7 + 1);
+            break;
+        case Token::M:
+            out += std::to_string(p.Mes);
+            break;
+        case Token::MM:
+            out += fDois(p.Mes);
+            break;
+        case Token::MMM:
+            out += kMesesCurtos[p.Mes - 1];
+            break;
+        case Token::MMMM:
+            out += kMeses[p.Mes - 1];
+            break;
+        case Token::Q:
+            out += std::to_string((p.Mes - 1) / 3 + 1);
+            break;
+        case Token::Y:
+            out += std::to_string(diaDoAno);
+            break;
+        case Token::YY:
+            out += fDois(p.Ano % 100);
+            break;
+        case Token::YYYY:
+            out += fmt::format("{:04d}", p.Ano);
+            break;
+        case Token::H:
+            out += std::to_string(hora);
+            break;
+        case Token::HH:
+            out += fDois(hora);
+            break;
+        case Token::N:
+            out += std::to_string(p.Minuto);
+            break;
+        case Token::NN:
+            out += fDois(p.Minuto);
+            break;
+        case Token::S:
+            out += std::to_string(p.Segundo);
+            break;
+        case Token::SS:
+            out += fDois(p.Segundo);
+            break;
+        case Token::Hora:
+            out += fDois(p.Hora) + ":" + fDois(p.Minuto) + ":" + fDois(p.Segundo);
+            break;
+        case Token::Geral:
+            out += fTextoData(vSerial);
+            break;
+        case Token::AmPm:
+            out += p.Hora < 12 ? (t.maiusculas ? "AM" : "am") : (t.maiusculas ? "PM" : "pm");
+            break;
+        case Token::AP:
+            out += p.Hora < 12 ? (t.maiusculas ? "A" : "a") : (t.maiusculas ? "P" : "p");
+            break;
         }
     }
     return out;
@@ -485,14 +614,22 @@ std::optional<std::string> fPadraoNomeado(const std::string& vNome) {
 std::optional<Decimal> fDecimalDe(const Valor& v) {
     const auto& b = v.fBruto();
     switch (v.fTipo()) {
-    case Valor::Tipo::Empty: return Decimal{};
-    case Valor::Tipo::Booleano: return fDecimalDeInteiro(std::get<bool>(b) ? -1 : 0);
-    case Valor::Tipo::Inteiro: return fDecimalDeInteiro(std::get<std::int64_t>(b));
-    case Valor::Tipo::Double: return fDecimalDeDouble(std::get<double>(b));
-    case Valor::Tipo::Moeda: return fDecimalDeMoeda(std::get<Moeda>(b));
-    case Valor::Tipo::Data: return fDecimalDeDouble(std::get<DataHora>(b).Serial);
-    case Valor::Tipo::Texto: return fLerNumeroBR(std::get<std::string>(b));
-    case Valor::Tipo::Null: return std::nullopt;
+    case Valor::Tipo::Empty:
+        return Decimal{};
+    case Valor::Tipo::Booleano:
+        return fDecimalDeInteiro(std::get<bool>(b) ? -1 : 0);
+    case Valor::Tipo::Inteiro:
+        return fDecimalDeInteiro(std::get<std::int64_t>(b));
+    case Valor::Tipo::Double:
+        return fDecimalDeDouble(std::get<double>(b));
+    case Valor::Tipo::Moeda:
+        return fDecimalDeMoeda(std::get<Moeda>(b));
+    case Valor::Tipo::Data:
+        return fDecimalDeDouble(std::get<DataHora>(b).Serial);
+    case Valor::Tipo::Texto:
+        return fLerNumeroBR(std::get<std::string>(b));
+    case Valor::Tipo::Null:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -501,8 +638,8 @@ std::optional<Decimal> fDecimalDe(const Valor& v) {
 struct PadraoAnalisado {
     std::vector<std::string> SecoesOriginais;  // do texto pedido (a quarta é o texto do Null)
     std::string Nome;
-    std::string Padrao;                         // o pedido ou o equivalente do nomeado
-    std::vector<std::string> Secoes;            // de Padrao
+    std::string Padrao;               // o pedido ou o equivalente do nomeado
+    std::vector<std::string> Secoes;  // de Padrao
     Genero G = Genero::Literal;
 };
 
@@ -519,7 +656,7 @@ const PadraoAnalisado& fAnalisar(const std::string& vPadrao) {
     });
 }
 
-} // namespace
+}  // namespace
 
 std::string Format(const Valor& vValor, const std::string& vPadrao) {
     const PadraoAnalisado& analise = fAnalisar(vPadrao);
@@ -551,9 +688,12 @@ std::string Format(const Valor& vValor, const std::string& vPadrao) {
         double serial;
         if (vValor.fTipo() == Valor::Tipo::Texto) {
             const auto& t = std::get<std::string>(vValor.fBruto());
-            if (auto d = fLerDataHora(t)) serial = *d;
-            else if (fLerNumeroBR(t)) serial = vValor.fDataSerial();
-            else return t; // texto que não é data nem número sai como está
+            if (auto d = fLerDataHora(t))
+                serial = *d;
+            else if (fLerNumeroBR(t))
+                serial = vValor.fDataSerial();
+            else
+                return t;  // texto que não é data nem número sai como está
         } else {
             serial = vValor.fDataSerial();
         }
@@ -574,4 +714,4 @@ std::string Format(double vValor, const std::string& vPadrao) { return Format(Va
 
 std::string Format(const Moeda& vValor, const std::string& vPadrao) { return Format(Valor(vValor), vPadrao); }
 
-} // namespace tavix
+}  // namespace tavix

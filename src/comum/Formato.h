@@ -14,4 +14,4 @@ std::string Format(double vValor, const std::string& vPadrao);
 // Moeda formata sem passar por double.
 std::string Format(const Moeda& vValor, const std::string& vPadrao);
 
-} // namespace tavix
+}  // namespace tavix

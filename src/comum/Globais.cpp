@@ -8,4 +8,4 @@ EstadoGlobal& Global_() {
     return estado;
 }
 
-} // namespace tavix
+}  // namespace tavix

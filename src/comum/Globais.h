@@ -25,4 +25,4 @@ struct EstadoGlobal {
 
 EstadoGlobal& Global_();
 
-} // namespace tavix
+}  // namespace tavix

@@ -47,9 +47,7 @@ public:
         return {&item.Valor, true};
     }
 
-    T* fAchar(std::string_view vChave) {
-        return const_cast<T*>(static_cast<const MapaTexto&>(*this).fAchar(vChave));
-    }
+    T* fAchar(std::string_view vChave) { return const_cast<T*>(static_cast<const MapaTexto&>(*this).fAchar(vChave)); }
     const T* fAchar(std::string_view vChave) const {
         if (itens_.empty()) return nullptr;
         const uint32_t h = fHash(vChave);
@@ -101,4 +99,4 @@ private:
     size_t mascara_ = 0;
 };
 
-} // namespace tavix
+}  // namespace tavix

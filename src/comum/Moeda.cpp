@@ -17,7 +17,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 // Arredonda metade para o par um valor já em décimos de milésimo; fora do alcance = erro 6.
 std::int64_t fArredondarBruto(long double x) {
     if (std::isnan(x)) pErroRunTime(erros::Estouro);
-    long double r = std::nearbyint(x); // modo padrão: metade para o par
+    long double r = std::nearbyint(x);  // modo padrão: metade para o par
     if (r >= 9223372036854775808.0L || r < -9223372036854775808.0L) pErroRunTime(erros::Estouro);
     return static_cast<std::int64_t>(r);
 }
@@ -38,7 +38,7 @@ std::string fTextoBruto(std::int64_t v, char vSeparador) {
     return neg ? "-" + s : s;
 }
 
-} // namespace
+}  // namespace
 
 Moeda Moeda::fDeInteiro(std::int64_t vUnidades) {
     std::int64_t r;
@@ -55,7 +55,7 @@ Moeda Moeda::fDeDouble(double vValor) {
 Moeda Moeda::fDeDecimal(const Decimal& vNumero) {
     Decimal d = fArredondarDecimal(vNumero, 4, true);
     if (d.fZero()) return Moeda();
-    long total = static_cast<long>(d.Digitos.size()) + d.Expoente + 4; // algarismos do bruto
+    long total = static_cast<long>(d.Digitos.size()) + d.Expoente + 4;  // algarismos do bruto
     if (total > 19) pErroRunTime(erros::Estouro);
     std::string s = d.Digitos + std::string(static_cast<size_t>(d.Expoente + 4), '0');
     std::uint64_t u = 0;
@@ -90,9 +90,7 @@ Moeda Moeda::fDeTextoBR(const std::string& vTexto) {
     return fDeDecimal(*d);
 }
 
-double Moeda::fParaDouble() const {
-    return static_cast<double>(static_cast<long double>(v_) / 10000.0L);
-}
+double Moeda::fParaDouble() const { return static_cast<double>(static_cast<long double>(v_) / 10000.0L); }
 
 std::string Moeda::fTexto() const { return fTextoBruto(v_, ','); }
 std::string Moeda::fTextoSQL() const { return fTextoBruto(v_, '.'); }
@@ -153,4 +151,4 @@ Moeda Moeda::operator/(double vDivisor) const {
 Moeda& Moeda::operator+=(Moeda o) { return *this = *this + o; }
 Moeda& Moeda::operator-=(Moeda o) { return *this = *this - o; }
 
-} // namespace tavix
+}  // namespace tavix

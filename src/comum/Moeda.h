@@ -22,7 +22,11 @@ public:
     // Número inteiro de unidades (não de décimos de milésimo).
     static Moeda fDeInteiro(std::int64_t vUnidades);
     // Contagem bruta de décimos de milésimo.
-    static constexpr Moeda fDeBruto(std::int64_t vBruto) { Moeda m; m.v_ = vBruto; return m; }
+    static constexpr Moeda fDeBruto(std::int64_t vBruto) {
+        Moeda m;
+        m.v_ = vBruto;
+        return m;
+    }
     // Conversão para moeda: arredonda a 4 casas, metade para o par; estouro = erro 6.
     static Moeda fDeDouble(double vValor);
     // Texto com "," ou "." decimal (e "." de milhar quando há ","), sinal opcional; erro 13 se inválido.
@@ -61,4 +65,4 @@ private:
     std::int64_t v_ = 0;
 };
 
-} // namespace tavix
+}  // namespace tavix

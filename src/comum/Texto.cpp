@@ -16,10 +16,14 @@ size_t fTamanhoCaractere(std::string_view s, size_t i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4;
-    else return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4;
+    else
+        return 1;
     if (i + n > s.size()) return 1;
     for (size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
@@ -39,7 +43,8 @@ char32_t fDecodificar(std::string_view s, size_t i, size_t n) {
 }
 
 void pCodificar(std::string& out, char32_t c) {
-    if (c < 0x80) out += static_cast<char>(c);
+    if (c < 0x80)
+        out += static_cast<char>(c);
     else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
@@ -65,10 +70,10 @@ std::vector<size_t> fInicios(std::string_view s) {
 }
 
 // Windows-1252 0x80..0x9F; os cinco indefinidos passam como o controle C1 de mesmo número.
-constexpr char32_t kFaixa80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char32_t kFaixa80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int fByteCp1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
@@ -84,14 +89,16 @@ std::string fMapear(std::string_view s, F f) {
     for (size_t i = 0; i < s.size();) {
         size_t n = fTamanhoCaractere(s, i);
         char32_t c = fDecodificar(s, i, n);
-        if (c == 0xFFFD) out.append(s.substr(i, n)); // sequência inválida fica como está
-        else pCodificar(out, f(c));
+        if (c == 0xFFFD)
+            out.append(s.substr(i, n));  // sequência inválida fica como está
+        else
+            pCodificar(out, f(c));
         i += n;
     }
     return out;
 }
 
-} // namespace
+}  // namespace
 
 long Len(std::string_view s) {
     long n = 0;
@@ -301,4 +308,4 @@ bool fCabeEmCp1252(std::string_view utf8) {
     return true;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -13,7 +13,7 @@ std::string Mid(std::string_view s, long vInicio, long vComprimento = -1);
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
-std::string UCase(std::string_view s); // maiúsculas acentuadas incluídas
+std::string UCase(std::string_view s);  // maiúsculas acentuadas incluídas
 // Caixa alta só das letras ASCII (nomes de tabelas e campos, palavras do SQL); os demais bytes ficam.
 std::string fMaiusculasAscii(std::string_view vTexto);
 // Sem espaços, tabulações e quebras de linha nas pontas.
@@ -44,4 +44,4 @@ std::string fDeCp1252(std::string_view cp1252);
 // Verdadeiro quando todos os caracteres existem em Windows-1252.
 bool fCabeEmCp1252(std::string_view utf8);
 
-} // namespace tavix
+}  // namespace tavix

@@ -33,7 +33,7 @@ std::optional<bool> fBooleanoDeTexto(const std::string& t) {
 
 std::string fDois(int v) { return fmt::format("{:02d}", v); }
 
-} // namespace
+}  // namespace
 
 std::string fTextoDouble(double vValor) {
     // CStr de Double: 15 algarismos significativos, notação científica como "%G"
@@ -63,10 +63,13 @@ bool Valor::fNumerico() const {
     case Tipo::Booleano:
     case Tipo::Inteiro:
     case Tipo::Double:
-    case Tipo::Moeda: return true;
+    case Tipo::Moeda:
+        return true;
     case Tipo::Null:
-    case Tipo::Data: return false;
-    case Tipo::Texto: return fLerNumeroBR(std::get<std::string>(v_)).has_value();
+    case Tipo::Data:
+        return false;
+    case Tipo::Texto:
+        return fLerNumeroBR(std::get<std::string>(v_)).has_value();
     }
     return false;
 }
@@ -75,14 +78,22 @@ bool Valor::fNumerico() const {
 // do idioma do Windows, e num Windows em português são essas.
 std::string Valor::fTexto() const {
     switch (fTipo()) {
-    case Tipo::Empty: return {};
-    case Tipo::Null: pNull();
-    case Tipo::Booleano: return std::get<bool>(v_) ? "Verdadeiro" : "Falso";
-    case Tipo::Inteiro: return std::to_string(std::get<std::int64_t>(v_));
-    case Tipo::Double: return fTextoDouble(std::get<double>(v_));
-    case Tipo::Moeda: return std::get<tavix::Moeda>(v_).fTexto();
-    case Tipo::Data: return fTextoData(std::get<DataHora>(v_).Serial);
-    case Tipo::Texto: return std::get<std::string>(v_);
+    case Tipo::Empty:
+        return {};
+    case Tipo::Null:
+        pNull();
+    case Tipo::Booleano:
+        return std::get<bool>(v_) ? "Verdadeiro" : "Falso";
+    case Tipo::Inteiro:
+        return std::to_string(std::get<std::int64_t>(v_));
+    case Tipo::Double:
+        return fTextoDouble(std::get<double>(v_));
+    case Tipo::Moeda:
+        return std::get<tavix::Moeda>(v_).fTexto();
+    case Tipo::Data:
+        return fTextoData(std::get<DataHora>(v_).Serial);
+    case Tipo::Texto:
+        return std::get<std::string>(v_);
     }
     return {};
 }
@@ -91,13 +102,20 @@ std::string Valor::fTextoOuVazio() const { return IsNull() ? std::string() : fTe
 
 double Valor::fDouble() const {
     switch (fTipo()) {
-    case Tipo::Empty: return 0;
-    case Tipo::Null: pNull();
-    case Tipo::Booleano: return std::get<bool>(v_) ? -1 : 0;
-    case Tipo::Inteiro: return static_cast<double>(std::get<std::int64_t>(v_));
-    case Tipo::Double: return std::get<double>(v_);
-    case Tipo::Moeda: return std::get<tavix::Moeda>(v_).fParaDouble();
-    case Tipo::Data: return std::get<DataHora>(v_).Serial;
+    case Tipo::Empty:
+        return 0;
+    case Tipo::Null:
+        pNull();
+    case Tipo::Booleano:
+        return std::get<bool>(v_) ? -1 : 0;
+    case Tipo::Inteiro:
+        return static_cast<double>(std::get<std::int64_t>(v_));
+    case Tipo::Double:
+        return std::get<double>(v_);
+    case Tipo::Moeda:
+        return std::get<tavix::Moeda>(v_).fParaDouble();
+    case Tipo::Data:
+        return std::get<DataHora>(v_).Serial;
     case Tipo::Texto: {
         const auto& s = std::get<std::string>(v_);
         if (auto d = fLerNumeroBR(s)) {
@@ -126,20 +144,27 @@ std::int64_t Valor::fLong() const {
         return static_cast<std::int64_t>(r);
     }
     double x = fDouble();
-    double r = std::nearbyint(x); // metade para o par
+    double r = std::nearbyint(x);  // metade para o par
     if (std::isnan(r) || r < INT32_MIN || r > INT32_MAX) pErroRunTime(erros::Estouro);
     return static_cast<std::int64_t>(r);
 }
 
 tavix::Moeda Valor::fMoeda() const {
     switch (fTipo()) {
-    case Tipo::Empty: return {};
-    case Tipo::Null: pNull();
-    case Tipo::Booleano: return tavix::Moeda::fDeInteiro(std::get<bool>(v_) ? -1 : 0);
-    case Tipo::Inteiro: return tavix::Moeda::fDeInteiro(std::get<std::int64_t>(v_));
-    case Tipo::Double: return tavix::Moeda::fDeDouble(std::get<double>(v_));
-    case Tipo::Moeda: return std::get<tavix::Moeda>(v_);
-    case Tipo::Data: return tavix::Moeda::fDeDouble(std::get<DataHora>(v_).Serial);
+    case Tipo::Empty:
+        return {};
+    case Tipo::Null:
+        pNull();
+    case Tipo::Booleano:
+        return tavix::Moeda::fDeInteiro(std::get<bool>(v_) ? -1 : 0);
+    case Tipo::Inteiro:
+        return tavix::Moeda::fDeInteiro(std::get<std::int64_t>(v_));
+    case Tipo::Double:
+        return tavix::Moeda::fDeDouble(std::get<double>(v_));
+    case Tipo::Moeda:
+        return std::get<tavix::Moeda>(v_);
+    case Tipo::Data:
+        return tavix::Moeda::fDeDouble(std::get<DataHora>(v_).Serial);
     case Tipo::Texto: {
         const auto& s = std::get<std::string>(v_);
         if (auto d = fLerNumeroBR(s)) return tavix::Moeda::fDeDecimal(*d);
@@ -153,9 +178,12 @@ tavix::Moeda Valor::fMoeda() const {
 double Valor::fDataSerial() const {
     double r = 0;
     switch (fTipo()) {
-    case Tipo::Empty: return 0;
-    case Tipo::Null: pNull();
-    case Tipo::Data: return std::get<DataHora>(v_).Serial;
+    case Tipo::Empty:
+        return 0;
+    case Tipo::Null:
+        pNull();
+    case Tipo::Data:
+        return std::get<DataHora>(v_).Serial;
     case Tipo::Texto: {
         const auto& s = std::get<std::string>(v_);
         if (auto d = fLerDataHora(s)) return *d;
@@ -165,7 +193,9 @@ double Valor::fDataSerial() const {
         r = fDecimalParaDouble(*n);
         break;
     }
-    default: r = fDouble(); break;
+    default:
+        r = fDouble();
+        break;
     }
     if (!(r >= kDataMinima && r < kDataMaxima + 0.00001)) pErroRunTime(erros::Estouro);
     return r;
@@ -173,13 +203,20 @@ double Valor::fDataSerial() const {
 
 bool Valor::fBooleano() const {
     switch (fTipo()) {
-    case Tipo::Empty: return false;
-    case Tipo::Null: pNull();
-    case Tipo::Booleano: return std::get<bool>(v_);
-    case Tipo::Inteiro: return std::get<std::int64_t>(v_) != 0;
-    case Tipo::Double: return std::get<double>(v_) != 0;
-    case Tipo::Moeda: return std::get<tavix::Moeda>(v_).Bruto() != 0;
-    case Tipo::Data: return std::get<DataHora>(v_).Serial != 0;
+    case Tipo::Empty:
+        return false;
+    case Tipo::Null:
+        pNull();
+    case Tipo::Booleano:
+        return std::get<bool>(v_);
+    case Tipo::Inteiro:
+        return std::get<std::int64_t>(v_) != 0;
+    case Tipo::Double:
+        return std::get<double>(v_) != 0;
+    case Tipo::Moeda:
+        return std::get<tavix::Moeda>(v_).Bruto() != 0;
+    case Tipo::Data:
+        return std::get<DataHora>(v_).Serial != 0;
     case Tipo::Texto: {
         const auto& s = std::get<std::string>(v_);
         if (auto b = fBooleanoDeTexto(s)) return *b;
@@ -201,18 +238,25 @@ enum class Classe { Inteiro, Moeda, Double, Data };
 Classe fClasse(const Valor& v) {
     switch (v.fTipo()) {
     case Valor::Tipo::Double:
-    case Valor::Tipo::Texto: return Classe::Double;
-    case Valor::Tipo::Moeda: return Classe::Moeda;
-    case Valor::Tipo::Data: return Classe::Data;
-    default: return Classe::Inteiro;
+    case Valor::Tipo::Texto:
+        return Classe::Double;
+    case Valor::Tipo::Moeda:
+        return Classe::Moeda;
+    case Valor::Tipo::Data:
+        return Classe::Data;
+    default:
+        return Classe::Inteiro;
     }
 }
 
 std::int64_t fInteiroDe(const Valor& v) {
     switch (v.fTipo()) {
-    case Valor::Tipo::Booleano: return std::get<bool>(v.fBruto()) ? -1 : 0;
-    case Valor::Tipo::Inteiro: return std::get<std::int64_t>(v.fBruto());
-    default: return 0;
+    case Valor::Tipo::Booleano:
+        return std::get<bool>(v.fBruto()) ? -1 : 0;
+    case Valor::Tipo::Inteiro:
+        return std::get<std::int64_t>(v.fBruto());
+    default:
+        return 0;
     }
 }
 
@@ -223,9 +267,15 @@ Valor fAritmetica(const Valor& a, const Valor& b, char op) {
     if (ca == Classe::Double || cb == Classe::Double) {
         double x = a.fDouble(), y = b.fDouble(), r = 0;
         switch (op) {
-        case '+': r = x + y; break;
-        case '-': r = x - y; break;
-        case '*': r = x * y; break;
+        case '+':
+            r = x + y;
+            break;
+        case '-':
+            r = x - y;
+            break;
+        case '*':
+            r = x * y;
+            break;
         }
         if (!std::isfinite(r)) pErroRunTime(erros::Estouro);
         return r;
@@ -233,9 +283,12 @@ Valor fAritmetica(const Valor& a, const Valor& b, char op) {
     if (ca == Classe::Moeda || cb == Classe::Moeda) {
         Moeda x = a.fMoeda(), y = b.fMoeda();
         switch (op) {
-        case '+': return x + y;
-        case '-': return x - y;
-        default: return x * y;
+        case '+':
+            return x + y;
+        case '-':
+            return x - y;
+        default:
+            return x * y;
         }
     }
     if (ca == Classe::Data || cb == Classe::Data) {
@@ -247,14 +300,14 @@ Valor fAritmetica(const Valor& a, const Valor& b, char op) {
         return Valor::fData(r);
     }
     std::int64_t x = fInteiroDe(a), y = fInteiroDe(b), r = 0;
-    bool estouro = op == '+' ? __builtin_add_overflow(x, y, &r)
-                 : op == '-' ? __builtin_sub_overflow(x, y, &r)
-                             : __builtin_mul_overflow(x, y, &r);
+    bool estouro = op == '+'   ? __builtin_add_overflow(x, y, &r)
+                   : op == '-' ? __builtin_sub_overflow(x, y, &r)
+                               : __builtin_mul_overflow(x, y, &r);
     if (estouro) pErroRunTime(erros::Estouro);
     return Valor(static_cast<long long>(r));
 }
 
-} // namespace
+}  // namespace
 
 Valor fSomar(const Valor& a, const Valor& b) {
     // "+" entre dois textos concatena (Null continua propagando).
@@ -333,9 +386,14 @@ double Val(std::string_view vTexto) {
     bool algum = false, ponto = false;
     for (; p < s.size(); ++p) {
         char c = s[p];
-        if (c >= '0' && c <= '9') { n += c; algum = true; }
-        else if (c == '.' && !ponto) { n += ','; ponto = true; }
-        else break;
+        if (c >= '0' && c <= '9') {
+            n += c;
+            algum = true;
+        } else if (c == '.' && !ponto) {
+            n += ',';
+            ponto = true;
+        } else
+            break;
     }
     if (!algum) return 0.0;
     if (p < s.size() && (s[p] == 'e' || s[p] == 'E' || s[p] == 'd' || s[p] == 'D')) {
@@ -374,4 +432,4 @@ double Round(double vValor, int vCasas) {
 double Int(double vValor) { return std::floor(vValor); }
 double Fix(double vValor) { return std::trunc(vValor); }
 
-} // namespace tavix
+}  // namespace tavix

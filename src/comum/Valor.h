@@ -8,8 +8,8 @@
 
 namespace tavix {
 
-struct Vazio {};   // Empty
-struct Nulo {};    // Null
+struct Vazio {};  // Empty
+struct Nulo {};   // Null
 inline bool operator==(Vazio, Vazio) { return true; }
 inline bool operator==(Nulo, Nulo) { return true; }
 struct DataHora {  // data como número de dia
@@ -39,20 +39,22 @@ public:
     Tipo fTipo() const { return static_cast<Tipo>(v_.index()); }
     bool IsNull() const { return fTipo() == Tipo::Null; }
     bool IsEmpty() const { return fTipo() == Tipo::Empty; }
-    bool fNumerico() const; // IsNumeric do run time
+    bool fNumerico() const;  // IsNumeric do run time
 
     // Conversões do run time; Null dá erro 94, texto não convertível dá erro 13.
-    std::string fTexto() const;        // CStr (Empty = ""); datas "dd/mm/yyyy[ hh:mm:ss]"
-    double fDouble() const;            // CDbl (Empty = 0)
-    std::int64_t fLong() const;        // CLng: arredonda metade para o par; estouro = erro 6
-    tavix::Moeda fMoeda() const;       // CCur
-    double fDataSerial() const;        // CDate
-    bool fBooleano() const;            // CBool: número não zero = verdadeiro; "True"/"False"/"Verdadeiro"/"Falso"
+    std::string fTexto() const;   // CStr (Empty = ""); datas "dd/mm/yyyy[ hh:mm:ss]"
+    double fDouble() const;       // CDbl (Empty = 0)
+    std::int64_t fLong() const;   // CLng: arredonda metade para o par; estouro = erro 6
+    tavix::Moeda fMoeda() const;  // CCur
+    double fDataSerial() const;   // CDate
+    bool fBooleano() const;       // CBool: número não zero = verdadeiro; "True"/"False"/"Verdadeiro"/"Falso"
     // Texto sem erro: Null vira "" (como `campo & ""`).
     std::string fTextoOuVazio() const;
 
     // Acesso direto ao conteúdo (para os motores e os formatadores).
-    const std::variant<Vazio, Nulo, bool, std::int64_t, double, tavix::Moeda, DataHora, std::string>& fBruto() const { return v_; }
+    const std::variant<Vazio, Nulo, bool, std::int64_t, double, tavix::Moeda, DataHora, std::string>& fBruto() const {
+        return v_;
+    }
 
     // Igualdade estrita de tipo e conteúdo (para testes e tabelas em memória).
     bool operator==(const Valor& o) const;
@@ -71,7 +73,7 @@ std::string fTextoData(double vSerial);
 Valor fSomar(const Valor& a, const Valor& b);
 Valor fSubtrair(const Valor& a, const Valor& b);
 Valor fMultiplicar(const Valor& a, const Valor& b);
-Valor fDividir(const Valor& a, const Valor& b);   // sempre Double; divisor 0 = erro 11
+Valor fDividir(const Valor& a, const Valor& b);  // sempre Double; divisor 0 = erro 11
 // Operador "&": Null vira "", só Null & Null dá Null.
 Valor fConcatenar(const Valor& a, const Valor& b);
 // Nz: o valor, ou vSeNulo quando é Null.
@@ -97,4 +99,4 @@ double Round(double vValor, int vCasas = 0);
 double Int(double vValor);  // maior inteiro <= valor
 double Fix(double vValor);  // parte inteira, na direção do zero
 
-} // namespace tavix
+}  // namespace tavix

@@ -18,7 +18,7 @@ std::unique_ptr<ClassPermissoes>& fInstancia() {
     return instancia;
 }
 
-} // namespace
+}  // namespace
 
 void ClassPermissoes::pCarregar(long vFuncionario) {
     if (temCache_ && vFuncionario == funcionario_) return;
@@ -28,9 +28,10 @@ void ClassPermissoes::pCarregar(long vFuncionario) {
     indice_.clear();
 
     Camada_BaseDados& base = BaseDados();
-    std::unique_ptr<Recordset> rs = base.CONSULTA_Carregar(
-        "SELECT Codigo, Habilitado FROM Tabela_Habilita WHERE Funcionario = " + std::to_string(vFuncionario), false,
-        true, TempoLimite);
+    std::unique_ptr<Recordset> rs =
+        base.CONSULTA_Carregar("SELECT Codigo, Habilitado FROM Tabela_Habilita WHERE Funcionario = " +
+                                   std::to_string(vFuncionario),
+                               false, true, TempoLimite);
     funcionario_ = vFuncionario;
     temCache_ = true;
     if (!rs) return;
@@ -77,8 +78,8 @@ std::int16_t ClassPermissoes::Ordenacao(long vCodigo, long vFuncionario, bool vG
     if (vFuncionario == -1) return vValor;
 
     Camada_BaseDados& base = BaseDados();
-    const std::string onde = " WHERE CODIGO = " + std::to_string(vCodigo) + " AND FUNCIONARIO = " +
-                             std::to_string(vFuncionario);
+    const std::string onde =
+        " WHERE CODIGO = " + std::to_string(vCodigo) + " AND FUNCIONARIO = " + std::to_string(vFuncionario);
     std::unique_ptr<Recordset> rs =
         base.CONSULTA_Carregar("SELECT ORDEM FROM TABELA_HABILITA" + onde, false, true, TempoLimite);
     if (!rs) return vValor;
@@ -98,8 +99,8 @@ std::int16_t ClassPermissoes::Ordenacao(long vCodigo, long vFuncionario, bool vG
     }
     if (vGravar) {
         rs->Close();
-        base.COMANDO_Executar("UPDATE TABELA_HABILITA SET ORDEM = " + std::to_string(vValor) + onde, true, false,
-                              true, TempoLimite);
+        base.COMANDO_Executar("UPDATE TABELA_HABILITA SET ORDEM = " + std::to_string(vValor) + onde, true, false, true,
+                              TempoLimite);
         return resultado;
     }
     const Valor& ordem = rs->fValor("ORDEM");
@@ -120,4 +121,4 @@ bool fTemPermissao(long vCodigo, long vFuncionario, bool vGravar, bool vValor) {
     return Permissoes_().Permissoes(vCodigo, vFuncionario, vGravar, vValor);
 }
 
-} // namespace tavix
+}  // namespace tavix

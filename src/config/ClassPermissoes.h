@@ -36,4 +36,4 @@ void pLiberarPermissoes();
 // Entrada única da tabela de permissões: lê (vGravar falso; sem linha grava o padrão vValor) ou grava.
 bool fTemPermissao(long vCodigo, long vFuncionario, bool vGravar, bool vValor);
 
-} // namespace tavix
+}  // namespace tavix

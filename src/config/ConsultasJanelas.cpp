@@ -46,4 +46,4 @@ std::string fSQLTemaFuncionario(const std::string& vCodigo) {
     return "SELECT TemaTavix FROM Tabela_Fun WHERE Codigo = " + vCodigo;
 }
 
-} // namespace tavix
+}  // namespace tavix

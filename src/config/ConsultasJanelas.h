@@ -23,4 +23,4 @@ std::string fSQLFuncionarioExiste(long vCodigo);
 // O tema de um funcionário (vCodigo já só dígitos).
 std::string fSQLTemaFuncionario(const std::string& vCodigo);
 
-} // namespace tavix
+}  // namespace tavix

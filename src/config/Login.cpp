@@ -23,11 +23,14 @@ DecisaoLogin fDecidirLoginIdentificado(long vFuncionario) {
 
 std::string fMensagemLogin(DecisaoLogin vDecisao) {
     switch (vDecisao) {
-    case DecisaoLogin::Aceito: return {};
-    case DecisaoLogin::SenhaInvalida: return "Senha Inválida";
-    case DecisaoLogin::SemPermissao: return "Você não tem permissão para acessar esta customização.";
+    case DecisaoLogin::Aceito:
+        return {};
+    case DecisaoLogin::SenhaInvalida:
+        return "Senha Inválida";
+    case DecisaoLogin::SemPermissao:
+        return "Você não tem permissão para acessar esta customização.";
     }
     return {};
 }
 
-} // namespace tavix
+}  // namespace tavix

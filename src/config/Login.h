@@ -14,4 +14,4 @@ DecisaoLogin fDecidirLoginIdentificado(long vFuncionario);
 // "Senha Inválida" ou "Você não tem permissão para acessar esta customização."; vazio quando aceito.
 std::string fMensagemLogin(DecisaoLogin vDecisao);
 
-} // namespace tavix
+}  // namespace tavix

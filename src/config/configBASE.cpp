@@ -27,8 +27,7 @@ void pPasso(F&& vPasso) {
         vPasso();
     } catch (const FimPrograma&) {
         throw;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // O conjunto da TABELA_CONFIG; sem ele, o erro de objeto não definido (o passo é pulado).
@@ -46,24 +45,40 @@ std::int16_t fInteiro16(std::int64_t v) {
 template <typename T>
 T fPadrao(const char* vTexto);
 template <>
-std::int16_t fPadrao(const char* v) { return fInteiro16(std::stol(v)); }
+std::int16_t fPadrao(const char* v) {
+    return fInteiro16(std::stol(v));
+}
 template <>
-long fPadrao(const char* v) { return std::stol(v); }
+long fPadrao(const char* v) {
+    return std::stol(v);
+}
 template <>
-Moeda fPadrao(const char* v) { return Moeda::fDeTextoBR(v); }
+Moeda fPadrao(const char* v) {
+    return Moeda::fDeTextoBR(v);
+}
 template <>
-std::string fPadrao(const char* v) { return v; }
+std::string fPadrao(const char* v) {
+    return v;
+}
 
 template <typename T>
 T fConverter(const Valor& v);
 template <>
-std::int16_t fConverter(const Valor& v) { return fInteiro16(v.fLong()); }
+std::int16_t fConverter(const Valor& v) {
+    return fInteiro16(v.fLong());
+}
 template <>
-long fConverter(const Valor& v) { return static_cast<long>(v.fLong()); }
+long fConverter(const Valor& v) {
+    return static_cast<long>(v.fLong());
+}
 template <>
-Moeda fConverter(const Valor& v) { return v.fMoeda(); }
+Moeda fConverter(const Valor& v) {
+    return v.fMoeda();
+}
 template <>
-std::string fConverter(const Valor& v) { return v.fTexto(); }
+std::string fConverter(const Valor& v) {
+    return v.fTexto();
+}
 
 bool fEhPadrao(const std::string& v, cfg::RegraNulo r) {
     if (r == cfg::RegraNulo::SeBranco) return Trim(v).empty();
@@ -75,7 +90,7 @@ bool fEhPadrao(const T& v, cfg::RegraNulo r) {
     return r == cfg::RegraNulo::SeZero && v == T{};
 }
 
-} // namespace
+}  // namespace
 
 configBASE& ConfigBase() {
     auto& i = fInstancia();
@@ -105,8 +120,7 @@ configBASE::configBASE() {
 configBASE::~configBASE() {
     try {
         if (rsConfig_ && !rsConfig_->fFechado()) rsConfig_->Close();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void configBASE::AbrirTabelaConfig() {
@@ -146,10 +160,18 @@ void configBASE::pLerChavesUmaAUma() {
         pPasso([&] {
             bool padrao = false;
             switch (c.Regra) {
-            case cfg::RegraChave::Falso: padrao = false; break;
-            case cfg::RegraChave::Verdadeiro: padrao = true; break;
-            case cfg::RegraChave::De: padrao = this->*c.Origem; break;
-            case cfg::RegraChave::NaoDe: padrao = !(this->*c.Origem); break;
+            case cfg::RegraChave::Falso:
+                padrao = false;
+                break;
+            case cfg::RegraChave::Verdadeiro:
+                padrao = true;
+                break;
+            case cfg::RegraChave::De:
+                padrao = this->*c.Origem;
+                break;
+            case cfg::RegraChave::NaoDe:
+                padrao = !(this->*c.Origem);
+                break;
             }
             this->*c.Membro = fTemPermissao(c.Codigo, 0, false, padrao);
         });
@@ -252,4 +274,4 @@ Valor configBASE::fPropriedade(const std::string& vNome) const {
     return Valor();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -26,7 +26,7 @@ using Tipo_Int16 = std::int16_t;
 using Tipo_Long = long;
 using Tipo_Moeda = tavix::Moeda;
 using Tipo_Texto = std::string;
-} // namespace cfg
+}  // namespace cfg
 
 class configBASE {
 public:
@@ -68,9 +68,9 @@ public:
          Reajuste_Individual_v11 = false, Mostrar_Aplicacao_v11 = false, Margem_Promocao_v11 = false,
          AbrirGaveta_v11 = false, NotaEmEspera_v11 = false, Mostrar_Todos_Vendedores_v11 = false,
          PreVisualizar_NFe_v11 = false, Bloquear_PDO_no_PDV_v11 = false, Copiar_Imagem_PDO_v11 = false,
-         View_Imp_Tela_CFe_v11 = false, PDO_Comprovante_Clipboard_v11 = false,
-         PDO_Desmembra_pelo_Estoque_v11 = false, Prod_Ven_Cat_Cli_v11 = false, Margem_CadPro_v11 = false,
-         ObrigarInfEnderecoCadCli_v11 = false, API_Consulta_CEP_v11 = false;
+         View_Imp_Tela_CFe_v11 = false, PDO_Comprovante_Clipboard_v11 = false, PDO_Desmembra_pelo_Estoque_v11 = false,
+         Prod_Ven_Cat_Cli_v11 = false, Margem_CadPro_v11 = false, ObrigarInfEnderecoCadCli_v11 = false,
+         API_Consulta_CEP_v11 = false;
     bool SoClientesDaMinhaUN = false;
 
     // ---- não carregadas ----
@@ -128,7 +128,7 @@ struct ColunaConfig {
     cfg::Tipo Tipo;
     cfg::RegraNulo Regra;
     const char* ValorNulo;
-    const char* NovaLinha;    // nulo = a linha nova não grava a coluna
+    const char* NovaLinha;  // nulo = a linha nova não grava a coluna
     std::variant<std::monostate, std::int16_t configBASE::*, long configBASE::*, Moeda configBASE::*,
                  std::string configBASE::*>
         Membro;
@@ -153,4 +153,4 @@ configBASE& ConfigBase();
 // Descarta a instância (testes; nova carga no próximo uso).
 void pLiberarConfigBase();
 
-} // namespace tavix
+}  // namespace tavix

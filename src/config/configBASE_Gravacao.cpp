@@ -51,7 +51,7 @@ std::string fOuPadrao(const std::string& vTexto, const char* vPadrao) {
     return Trim(vTexto).empty() ? std::string(vPadrao) : vTexto;
 }
 
-} // namespace
+}  // namespace
 
 template <typename F>
 void configBASE::pGravarLinha(bool vNovaSeVazia, F&& vColunas, bool vComChaves) {
@@ -76,12 +76,10 @@ void configBASE::pGravarLinha(bool vNovaSeVazia, F&& vColunas, bool vComChaves) 
         // que já guardou os valores novos, é descartado.
         try {
             if (rsConfig_ && !rsConfig_->fFechado()) rsConfig_->Close();
-        } catch (...) {
-        }
+        } catch (...) {}
         try {
             base.Rollback();
-        } catch (...) {
-        }
+        } catch (...) {}
         if (vComChaves) pLiberarPermissoes();
         throw;
     }
@@ -115,12 +113,13 @@ void configBASE::GravacaoGeral() {
                      {"CODIGO_NATUREZA_RECEITA_PIS_COFINS", "Grupo_Natureza_Receita_PIS_Cofins", "Lista_Servico",
                       "Base_ISS", "Aliquota_ISS", "CSOSN_Ent_Simples", "CSOSN_Simples_NE", "CSOSN_Geral_NE",
                       "CSOSN_Simples_FE", "CSOSN_Geral_FE"});
-            pColunas(rs, *this,
-                     {"MargemLucro", "UF", "Tamanho_codigo", "Desconto", "Margem_Fixa", "UltimoCodPro", "TaxaJuros",
-                      "imposto", "DigitosInicio", "DigitosCodigo", "DigitosPreco", "Percent1", "Percent2", "Percent3",
-                      "TabPreco1", "TabPreco2", "TabPreco3", "TabPreWeb", "Men_CupomTroca", "validade_troca",
-                      "ICM_Frete", "Men_nota1", "Men_nota2", "Men_nota3", "LeiRetencao", "Versao", "MINHA_UN",
-                      "Dias_Folga", "DiasJuros", "Vencendo", "Vencidos"});
+            pColunas(rs, *this, {"MargemLucro",  "UF",        "Tamanho_codigo", "Desconto",       "Margem_Fixa",
+                                 "UltimoCodPro", "TaxaJuros", "imposto",        "DigitosInicio",  "DigitosCodigo",
+                                 "DigitosPreco", "Percent1",  "Percent2",       "Percent3",       "TabPreco1",
+                                 "TabPreco2",    "TabPreco3", "TabPreWeb",      "Men_CupomTroca", "validade_troca",
+                                 "ICM_Frete",    "Men_nota1", "Men_nota2",      "Men_nota3",      "LeiRetencao",
+                                 "Versao",       "MINHA_UN",  "Dias_Folga",     "DiasJuros",      "Vencendo",
+                                 "Vencidos"});
             rs.Fields("DescricaoAplicacao").Value(Valor(fOuPadrao(DescricaoAplicacao, "Aplicação")));
             pColunas(rs, *this,
                      {"LimiteCaixaPDV", "Limite_Credito", "Multa", "Coletor_Arquivo", "Coletor_Codigo",
@@ -143,21 +142,32 @@ void configBASE::GravacaoGeral() {
 }
 
 void configBASE::GravacaoBackup() {
-    pGravarLinha(false, [&](Recordset& rs) { pColunas(rs, *this, {"BACKUP_QuandoFoiUltimo", "BACKUP_Onde"}); },
-                 false);
+    pGravarLinha(
+        false,
+        [&](Recordset& rs) {
+            pColunas(rs, *this, {"BACKUP_QuandoFoiUltimo", "BACKUP_Onde"});
+        },
+        false);
 }
 
 void configBASE::Gravacao_Horario_Verao() {
-    pGravarLinha(false, [&](Recordset& rs) { pColunas(rs, *this, {"Hvinicio", "Hvfinal"}); }, false);
+    pGravarLinha(
+        false,
+        [&](Recordset& rs) {
+            pColunas(rs, *this, {"Hvinicio", "Hvfinal"});
+        },
+        false);
     Estou_em_HV = Func_Estou_Agora_Em_Horario_Verao();
 }
 
 void configBASE::GravacaoUltimoCodigoProduto() {
-    pGravarLinha(false, [&](Recordset& rs) { pColunas(rs, *this, {"UltimoCodPro"}); }, false);
+    pGravarLinha(
+        false, [&](Recordset& rs) { pColunas(rs, *this, {"UltimoCodPro"}); }, false);
 }
 
 void configBASE::SalvarTamanhoDataAviso() {
-    pGravarLinha(false, [&](Recordset& rs) { pColunas(rs, *this, {"TAMANHO_DataAviso"}); }, false);
+    pGravarLinha(
+        false, [&](Recordset& rs) { pColunas(rs, *this, {"TAMANHO_DataAviso"}); }, false);
 }
 
 void configBASE::Sub_Grava_Contingencia(bool& Temp_Contingencia_FS_DA) {
@@ -165,4 +175,4 @@ void configBASE::Sub_Grava_Contingencia(bool& Temp_Contingencia_FS_DA) {
     fTemPermissao(9131, 0, true, Contingencia_FS_DA);
 }
 
-} // namespace tavix
+}  // namespace tavix

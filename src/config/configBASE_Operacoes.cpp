@@ -19,8 +19,7 @@ namespace {
 
 const std::string CRLF = "\r\n";
 
-
-} // namespace
+}  // namespace
 
 std::string configBASE::fCFGbuscar(const std::string& Propriedade, const std::string& DEFAULT) {
     try {
@@ -112,4 +111,4 @@ void configBASE::Sub_Carregar_Data_Ultima_Nota() {
     DataUltimaVenda = texto;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -35,4 +35,4 @@ std::string configBASE::SemAcentos(const std::string& vTexto) {
     return s.toUtf8().toStdString();
 }
 
-} // namespace tavix
+}  // namespace tavix

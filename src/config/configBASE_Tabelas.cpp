@@ -47,7 +47,7 @@ Valor fValorDaTabela(cfg::Tipo vTipo, const std::string& vTexto) {
     return Valor(static_cast<int>(std::stol(vTexto)));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::pair<std::string, Valor>> fValoresLinhaNovaConfig() {
     std::vector<std::pair<std::string, Valor>> v;
@@ -60,4 +60,4 @@ std::vector<std::pair<std::string, Valor>> fValoresLinhaNovaConfig() {
     return v;
 }
 
-} // namespace tavix
+}  // namespace tavix

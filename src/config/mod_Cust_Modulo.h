@@ -73,11 +73,10 @@ struct CargaCombo {
 std::string fSqlComboTabela(const std::string& vOrigem, const std::string& vColuna1, const std::string& vColuna2);
 // Linhas do combo a partir da tabela, com a linha extra " (texto)" de valor -1 primeiro quando pedida.
 // Ampulheta durante a carga; erro = mensagem com o nome da lista e as linhas lidas até ali.
-CargaCombo fCarregarLinhasCombo(const std::string& vOrigem, const std::string& vColuna1,
-                                const std::string& vColuna2, const std::string& vNomeLista,
-                                const std::string& vLinhaExtra);
+CargaCombo fCarregarLinhasCombo(const std::string& vOrigem, const std::string& vColuna1, const std::string& vColuna2,
+                                const std::string& vNomeLista, const std::string& vLinhaExtra);
 
-} // namespace tavix
+}  // namespace tavix
 
 namespace tavix {
 
@@ -85,4 +84,4 @@ namespace tavix {
 // 7000000 + 10000 × espécie + unidade, lida com padrão verdadeiro): códigos separados por vírgula.
 void pUNsPermitidas(long vTipoPermissao, std::string& vLista, long& vQuantidade);
 
-} // namespace tavix
+}  // namespace tavix

@@ -14,4 +14,4 @@ bool fCodigoServicoDiarioAceito() {
     return !(v && *v == "0");
 }
 
-} // namespace tavix
+}  // namespace tavix

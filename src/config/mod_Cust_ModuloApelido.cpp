@@ -24,4 +24,4 @@ std::string Func_Nome_Apelido_Func(Camada_BaseDados* vBase, const std::string& v
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

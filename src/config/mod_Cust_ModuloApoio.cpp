@@ -40,4 +40,4 @@ std::string fTextoUTF8(const std::string& vTexto, bool vComBOM) {
     return out;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -21,4 +21,4 @@ std::string fCodificarSenha(const std::string& vTexto, bool vCodificar) {
     return fDeCp1252(b);
 }
 
-} // namespace tavix
+}  // namespace tavix

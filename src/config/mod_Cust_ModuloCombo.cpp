@@ -13,9 +13,8 @@ std::string fSqlComboTabela(const std::string& vOrigem, const std::string& vColu
     return "SELECT " + vColuna1 + (vColuna2.empty() ? std::string() : ", " + vColuna2) + " FROM " + vOrigem;
 }
 
-CargaCombo fCarregarLinhasCombo(const std::string& vOrigem, const std::string& vColuna1,
-                                const std::string& vColuna2, const std::string& vNomeLista,
-                                const std::string& vLinhaExtra) {
+CargaCombo fCarregarLinhasCombo(const std::string& vOrigem, const std::string& vColuna1, const std::string& vColuna2,
+                                const std::string& vNomeLista, const std::string& vLinhaExtra) {
     CargaCombo carga;
     std::unique_ptr<Recordset> rs;
     plataforma().pPonteiro(Ponteiro::Ampulheta);
@@ -43,10 +42,9 @@ CargaCombo fCarregarLinhasCombo(const std::string& vOrigem, const std::string& v
         carga.Completa = false;
         try {
             if (rs) rs->Close();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return carga;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -27,8 +27,8 @@ TipoResultadoSenha fValidarSenha(long vCodigo, std::string& vSenha) {
         // A senha embaralhada pode ter apóstrofo: vai como literal de texto da base.
         const std::string e = base.Con_Texto(fCodificarSenha(vSenha, true));
         const std::string t = base.Con_Boolean(true);
-        std::string sql = "SELECT * FROM TABELA_FUN WHERE (SENHA = " + e + " OR SENHA + SENHA_AUXILIAR = " + e +
-                          ") " + " AND (GERENTE = " + t + " OR ADMINISTRATIVO = " + t + ")";
+        std::string sql = "SELECT * FROM TABELA_FUN WHERE (SENHA = " + e + " OR SENHA + SENHA_AUXILIAR = " + e + ") " +
+                          " AND (GERENTE = " + t + " OR ADMINISTRATIVO = " + t + ")";
         if (vCodigo > 0) sql += " AND CODIGO = " + std::to_string(vCodigo);
         auto rs = base.CONSULTA_Carregar(sql, false, true, 270);
         bool achou = rs && !rs->EOF_();
@@ -41,9 +41,7 @@ TipoResultadoSenha fValidarSenha(long vCodigo, std::string& vSenha) {
     return r;
 }
 
-std::string fCodigoServicoDiario() {
-    return std::to_string(static_cast<long long>(std::floor(plataforma().fHoje())));
-}
+std::string fCodigoServicoDiario() { return std::to_string(static_cast<long long>(std::floor(plataforma().fHoje()))); }
 
 bool fSenhaMestreConfere(const std::string& vTexto) {
     if (fCodigoServicoDiarioAceito() && vTexto == fCodigoServicoDiario()) return true;
@@ -62,4 +60,4 @@ std::string fSenhaMestreGravada() {
     return senha;
 }
 
-} // namespace tavix
+}  // namespace tavix

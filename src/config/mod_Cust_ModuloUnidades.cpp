@@ -26,4 +26,4 @@ void pUNsPermitidas(long vTipoPermissao, std::string& vLista, long& vQuantidade)
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -7,7 +7,7 @@ namespace {
 
 std::unique_ptr<Camada_BaseDados> gInstancia;
 
-} // namespace
+}  // namespace
 
 Camada_BaseDados::Camada_BaseDados() {
     // Class_Initialize: as opções de travas e de buffer do DBEngine não têm equivalente no motor
@@ -27,8 +27,7 @@ void Camada_BaseDados::pFecharBanco() {
     auto m = std::move(motor_);
     try {
         if (m->fAberto()) m->pFechar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool Camada_BaseDados::fSouInstanciaDoPrograma() const { return gInstancia.get() == this; }
@@ -40,4 +39,4 @@ Camada_BaseDados& BaseDados() {
 
 void pLiberarBaseDados() { gInstancia.reset(); }
 
-} // namespace tavix
+}  // namespace tavix

@@ -41,8 +41,8 @@ public:
     std::vector<Camada_BaseDados_Estrutura> EstruturaTabela, EstruturaCampo, EstruturaIndice;
     // EditarCampoValor (pendências da edição de registros): pares coluna/valor.
     std::vector<std::pair<std::string, std::string>> EditarCampoValor;
-    std::string CodigoFluxoTemp, CodigoMovTemp, CodigoMovBancariaTemp, CodigoChequeTemp,
-        CodigoCreditoTemp, CodigoSenhaTemp, CodigoCupomTemp;
+    std::string CodigoFluxoTemp, CodigoMovTemp, CodigoMovBancariaTemp, CodigoChequeTemp, CodigoCreditoTemp,
+        CodigoSenhaTemp, CodigoCupomTemp;
     long MinhaUN = 1;
     std::string MinhaMaquina;
     std::string VersaoBase;
@@ -56,7 +56,7 @@ public:
                       bool vSQLServerNaoExcluirTemporario = false, bool vForcarUtilizacaoSQLServerLocal = false);
     void BASE_Refresh();
     bool fDefinida() const { return static_cast<bool>(motor_) && motor_->fAberto(); }
-    Motor* fMotor() { return motor_.get(); }   // BancoDados
+    Motor* fMotor() { return motor_.get(); }  // BancoDados
     void Outros_Buscar_Dados_CFG();
     bool Outros_Arquivos_ExisteDiretorio(const std::string& vDiretorio);
     bool Outros_Arquivos_ExisteArquivo(const std::string& vPath);
@@ -129,8 +129,8 @@ public:
     void Erro_Carregar(const ErroTavix& vErro);
     // O número está na lista de "base ocupada" (a que pergunta se tenta de novo).
     static bool fErroBaseOcupada(long vNumero);
-    int Erro_Tratar(bool vMostrarErro, const std::string& vRotinaErro, const std::string& vDetalhe,
-                    bool vAtualizacao, bool vLinkDuplicado, bool vMsgMovimentacao, const std::string& sSql);
+    int Erro_Tratar(bool vMostrarErro, const std::string& vRotinaErro, const std::string& vDetalhe, bool vAtualizacao,
+                    bool vLinkDuplicado, bool vMsgMovimentacao, const std::string& sSql);
     std::string Func_Get_Error_DAO();
 
     // Transações do DAO (Workspace).
@@ -167,8 +167,8 @@ public:
     std::string Func_Get_SQL_EDITAR_Executar_UPDATE(const std::string& vTabela, const std::string& vWhere,
                                                     bool vRotinaQueChamaTemTratamentoErro = false,
                                                     bool vRodarComoAccess = false, int vTimeOut = 270);
-    bool EDITAR_CopiarRegistros(Recordset& RSTabelaOrigem, const std::string& vRestricoes,
-                                const std::string& vNaoNulos, const std::string& vTabelaRecebidaDireto = {});
+    bool EDITAR_CopiarRegistros(Recordset& RSTabelaOrigem, const std::string& vRestricoes, const std::string& vNaoNulos,
+                                const std::string& vTabelaRecebidaDireto = {});
     // Texto do INSERT das pendências (com o IDENTITY_INSERT do SQL Server quando cabe); não as descarta.
     std::string fComandoInsert(const std::string& vTabela, bool bInsert_Key_Unidade_Negocio) const;
     std::string Editar_Buscar_CodigoFluxo();
@@ -227,7 +227,7 @@ public:
     // Resultado de cada registro processado pela última ESTRUTURA_Executar (ferramentas).
     struct ResultadoEstrutura {
         std::string Descricao;
-        long Erro = 0;         // 0 = feito; outro = erro (tolerado ou não)
+        long Erro = 0;  // 0 = feito; outro = erro (tolerado ou não)
         bool Tolerado = false;
     };
     std::vector<ResultadoEstrutura> ResultadosEstrutura;
@@ -273,4 +273,4 @@ Camada_BaseDados& BaseDados();
 // Libera a instância do programa (Atualizar_6x7, fim do programa).
 void pLiberarBaseDados();
 
-} // namespace tavix
+}  // namespace tavix

@@ -20,7 +20,7 @@ const IndiceDef* fIndice(const TabelaDef& vTabela, const std::string& vIndice) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<TabelaDef> Camada_BaseDados::fDefinicaoTabela(const std::string& vTabela) {
     if (!fDefinida()) return std::nullopt;
@@ -62,4 +62,4 @@ int Camada_BaseDados::Tamanho_Campo(const std::string& vTabela, const std::strin
     return c ? static_cast<int16_t>(c->Tamanho) : 0;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -62,7 +62,7 @@ Valor fValorSeek(const std::string& vTexto, int vTipoCampo) {
     return texto;
 }
 
-} // namespace
+}  // namespace
 
 // A consulta de passagem guardada, com o lote e o tempo-limite de agora.
 void Camada_BaseDados::pPrepararPassagem(const std::string& vNome, const std::string& vLote, int vTimeOut) {
@@ -91,8 +91,8 @@ std::string Camada_BaseDados::fLoteComando(const std::string& vSQL, bool vDefini
 }
 
 std::string Camada_BaseDados::fComandoSeekSQLServer(const std::string& vTabela, const std::vector<std::string>& vCampos,
-                                                     const std::vector<std::string>& vValores,
-                                                     const std::vector<std::string>& vFormato) const {
+                                                    const std::vector<std::string>& vValores,
+                                                    const std::vector<std::string>& vFormato) const {
     std::string condicao;
     for (size_t i = 0; i < vValores.size(); ++i) {
         if (i >= vCampos.size()) pIndiceForaDoIntervalo();
@@ -236,19 +236,16 @@ void Camada_BaseDados::CONSULTA_Limpar() {
             try {
                 auto q = motor_->fConsulta(nome);
                 if (q && !Trim(q->Connect).empty() && InStr(nome, exe) > 0) motor_->pExcluirConsulta(nome);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // ---------------------------------------------------------------- Seek, Refresh, tamanho
 
 bool Camada_BaseDados::CONSULTA_Seek(std::unique_ptr<Recordset>& vRecordset, const std::string& vTabela,
-                                     const std::string& vIndex, const std::string& vCampos,
-                                     const std::string& vValores, const std::string& vFormato,
-                                     bool vRotinaQueChamaTemTratamentoErro) {
+                                     const std::string& vIndex, const std::string& vCampos, const std::string& vValores,
+                                     const std::string& vFormato, bool vRotinaQueChamaTemTratamentoErro) {
     if (!motor_) return false;
     Erro_Limpar();
     try {
@@ -301,9 +298,11 @@ int Camada_BaseDados::CONSULTA_TamanhoCampo(const std::string& vTabela, const st
                 if (UCase(c.Nome) == procurado) return static_cast<int16_t>(c.Tamanho);
             return -1;
         }
-        auto rs = CONSULTA_Carregar("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE "
-                                    "TABLE_NAME = '" + Replace(vTabela, "'", "''") + "' AND COLUMN_NAME = '" + Replace(vCampo, "'", "''") + "'",
-                                    false, true, 270);
+        auto rs = CONSULTA_Carregar(
+            "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE "
+            "TABLE_NAME = '" +
+                Replace(vTabela, "'", "''") + "' AND COLUMN_NAME = '" + Replace(vCampo, "'", "''") + "'",
+            false, true, 270);
         if (!rs || rs->EOF_()) return -1;
         const Valor& v = rs->fValor("CHARACTER_MAXIMUM_LENGTH");
         return v.IsNull() ? -1 : static_cast<int16_t>(v.fLong());
@@ -362,10 +361,12 @@ std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL,
     try {
         // Para na primeira linha: o conjunto inteiro não é montado nem lido.
         bool tem = false;
-        motor->pPercorrer(vSQL, [](const std::vector<std::string>&) {}, [&](const MotorJet::ValorDaColuna&) {
-            tem = true;
-            return false;
-        });
+        motor->pPercorrer(
+            vSQL, [](const std::vector<std::string>&) {},
+            [&](const MotorJet::ValorDaColuna&) {
+                tem = true;
+                return false;
+            });
         return tem;
     } catch (const ErroTavix& e) {
         Erro_Carregar(e);
@@ -374,4 +375,4 @@ std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL,
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -32,7 +32,7 @@ void pCopiarArquivoBase(const std::string& vDe, const std::string& vPara) {
     if (ec) pErroRunTime(fErroRunTimeDoSistema(ec.value()), "FileCopy");
 }
 
-} // namespace
+}  // namespace
 
 void Camada_BaseDados::pCopiarArquivo(const std::string& vDe, const std::string& vPara) {
     pCopiarArquivoBase(vDe, vPara);
@@ -47,12 +47,15 @@ std::unique_ptr<Motor> Camada_BaseDados::fNovoMotor() { return gFabricaMotor ? g
 std::string Camada_BaseDados::fTextoFalhaDefinicao(long vNumero) {
     switch (vNumero) {
     case 3049:
-    case 3343: return "A Base de dados precisa ser reparada.";
-    case 3024: return "O programa não encontrou a base de dados. Para instalá-la use o CD original do TAVIX.";
+    case 3343:
+        return "A Base de dados precisa ser reparada.";
+    case 3024:
+        return "O programa não encontrou a base de dados. Para instalá-la use o CD original do TAVIX.";
     case 3043:
         return "Ocorreu um erro no acesso a base de dados. Reinicialize o seu computador para solucionar este "
                "problema.";
-    case 3031: return "A base de dados do TAVIX não se encontra na versão 9!";
+    case 3031:
+        return "A base de dados do TAVIX não se encontra na versão 9!";
     default:
         return "Ocorreu o erro " + std::to_string(vNumero) +
                ". Entre em contato com seu fornecedor, informe o número do erro para solucionar este problema.";
@@ -260,15 +263,16 @@ void Camada_BaseDados::Atualizar_6x7(const std::string& vBase) {
 
     // Libera a instância do programa para que o conversor trabalhe no arquivo. Se for esta mesma,
     // só fecha a base (o objeto não pode sumir debaixo da própria chamada).
-    if (fSouInstanciaDoPrograma()) pFecharBanco();
-    else pLiberarBaseDados();
+    if (fSouInstanciaDoPrograma())
+        pFecharBanco();
+    else
+        pLiberarBaseDados();
 
     const std::string conversor = comBarra(pastaBase) + "Dlls/AtualizaDB6x7.DLL";
     if (Outros_Arquivos_ExisteArquivo(conversor))
         plataforma().fIniciarPrograma(fCaminhoReal(conversor), {fCaminhoReal(base)});
     else
-        plataforma().fMensagem("Não foi encontrada a DLL de conversão do banco de dados.", Botoes::OK,
-                               Icone::Critico);
+        plataforma().fMensagem("Não foi encontrada a DLL de conversão do banco de dados.", Botoes::OK, Icone::Critico);
     plataforma().pEncerrarPrograma();
     throw FimPrograma();  // uma plataforma que não encerrasse não pode deixar a chamada voltar
 }
@@ -314,7 +318,9 @@ std::string Camada_BaseDados::fPastaLocal() {
     return temp + exe + "/";
 }
 
-bool Camada_BaseDados::Outros_Arquivos_ExisteDiretorio(const std::string& vDiretorio) { return fPastaExiste(vDiretorio); }
+bool Camada_BaseDados::Outros_Arquivos_ExisteDiretorio(const std::string& vDiretorio) {
+    return fPastaExiste(vDiretorio);
+}
 
 bool Camada_BaseDados::Outros_Arquivos_ExisteArquivo(const std::string& vPath) { return fArquivoExiste(vPath); }
 
@@ -341,4 +347,4 @@ void Camada_BaseDados::Rollback() {
     if (motor_) motor_->pDesfazerTransacao();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -19,10 +19,37 @@ namespace {
 using Grafias = std::array<const char*, 2>;
 
 enum class Trecho {
-    Idioma, Now, IsDate, Money, Str, Ucase, Trim, Not, Inteiro, ASC, Val, Mid,
-    Verdadeiro, Falso, PalavraVerdadeiro, PalavraFalso, IsNumeric,
-    IsNull, NegacaoIsNull, IIf, FimIIf, InStr, InicioInStr, FormatZero, FormatCasasDecimais,
-    ValorNumero, ValorDivisao, TextoEmValorMoeda, TextoEmValorPadrao, Data, Total
+    Idioma,
+    Now,
+    IsDate,
+    Money,
+    Str,
+    Ucase,
+    Trim,
+    Not,
+    Inteiro,
+    ASC,
+    Val,
+    Mid,
+    Verdadeiro,
+    Falso,
+    PalavraVerdadeiro,
+    PalavraFalso,
+    IsNumeric,
+    IsNull,
+    NegacaoIsNull,
+    IIf,
+    FimIIf,
+    InStr,
+    InicioInStr,
+    FormatZero,
+    FormatCasasDecimais,
+    ValorNumero,
+    ValorDivisao,
+    TextoEmValorMoeda,
+    TextoEmValorPadrao,
+    Data,
+    Total
 };
 
 // clang-format off
@@ -137,16 +164,25 @@ std::string fFormatarData(double vSerial, const std::string& vPadrao) {
     std::string r;
     for (size_t i = 0; i < vPadrao.size();) {
         auto comeca = [&](const char* t) { return vPadrao.compare(i, std::char_traits<char>::length(t), t) == 0; };
-        if (comeca("YYYY")) { r += fmt::format("{:04d}", p.Ano); i += 4; }
-        else if (comeca("HH:MM:SS")) { r += fmt::format("{:02d}:{:02d}:{:02d}", p.Hora, p.Minuto, p.Segundo); i += 8; }
-        else if (comeca("DD")) { r += fmt::format("{:02d}", p.Dia); i += 2; }
-        else if (comeca("MM")) { r += fmt::format("{:02d}", p.Mes); i += 2; }
-        else r += vPadrao[i++];
+        if (comeca("YYYY")) {
+            r += fmt::format("{:04d}", p.Ano);
+            i += 4;
+        } else if (comeca("HH:MM:SS")) {
+            r += fmt::format("{:02d}:{:02d}:{:02d}", p.Hora, p.Minuto, p.Segundo);
+            i += 8;
+        } else if (comeca("DD")) {
+            r += fmt::format("{:02d}", p.Dia);
+            i += 2;
+        } else if (comeca("MM")) {
+            r += fmt::format("{:02d}", p.Mes);
+            i += 2;
+        } else
+            r += vPadrao[i++];
     }
     return r;
 }
 
-} // namespace
+}  // namespace
 
 #define GRAFIA(t) tTrechos[static_cast<size_t>(Trecho::t)][fSQLServer() ? 1 : 0]
 
@@ -177,9 +213,7 @@ std::string Camada_BaseDados::Con_Mid(const std::string& e, const std::string& v
     return fAplicar(GRAFIA(Mid), {e, vStart, vLength});
 }
 
-std::string Camada_BaseDados::Con_Boolean(bool vTrue) const {
-    return vTrue ? GRAFIA(Verdadeiro) : GRAFIA(Falso);
-}
+std::string Camada_BaseDados::Con_Boolean(bool vTrue) const { return vTrue ? GRAFIA(Verdadeiro) : GRAFIA(Falso); }
 
 std::string Camada_BaseDados::Con_IsNumeric(const std::string& e, bool vNumerico) const {
     return fAplicar(GRAFIA(IsNumeric), {e, vNumerico ? GRAFIA(PalavraVerdadeiro) : GRAFIA(PalavraFalso)});
@@ -210,15 +244,15 @@ std::string Camada_BaseDados::Con_FormatCasasDecimais(const std::string& e, int 
 std::string Camada_BaseDados::Con_DateAdd(long vTipoDiferenca, const std::string& vData1,
                                           const std::string& vData2) const {
     if (vTipoDiferenca < 0 || vTipoDiferenca >= static_cast<long>(tUnidadesData.size())) return {};
-    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Somar[fSQLServer() ? 1 : 0]) +
-           vData1 + "," + vData2 + ") ";
+    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Somar[fSQLServer() ? 1 : 0]) + vData1 + "," +
+           vData2 + ") ";
 }
 
 std::string Camada_BaseDados::Con_DateDiff(long vTipoDiferenca, const std::string& vData1,
                                            const std::string& vData2) const {
     if (vTipoDiferenca < 0 || vTipoDiferenca >= static_cast<long>(tUnidadesData.size())) return {};
-    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Diferenca[fSQLServer() ? 1 : 0]) +
-           vData1 + "," + vData2 + ") ";
+    return std::string(tUnidadesData[static_cast<size_t>(vTipoDiferenca)].Diferenca[fSQLServer() ? 1 : 0]) + vData1 +
+           "," + vData2 + ") ";
 }
 
 std::string Camada_BaseDados::Con_Valor(const Valor& vValor, bool vDivisao) const {
@@ -241,8 +275,10 @@ std::string Camada_BaseDados::Con_DataHora(const Valor& vExpressao, bool vComHor
 
     // A data: um valor de data ou um texto que se lê como dia/mês/ano.
     std::optional<double> serial;
-    if (vExpressao.fTipo() == Valor::Tipo::Data) serial = vExpressao.fDataSerial();
-    else if (vExpressao.fTipo() == Valor::Tipo::Texto) serial = fLerData(Trim(original));
+    if (vExpressao.fTipo() == Valor::Tipo::Data)
+        serial = vExpressao.fDataSerial();
+    else if (vExpressao.fTipo() == Valor::Tipo::Texto)
+        serial = fLerData(Trim(original));
     std::string formatado = (padrao.empty() || !serial) ? original : fFormatarData(*serial, padrao);
 
     const std::string q = vComApostrofe ? "'" : "";
@@ -267,4 +303,4 @@ std::string Camada_BaseDados::Con_Format(const std::string& vExpressao, long vTi
 
 #undef GRAFIA
 
-} // namespace tavix
+}  // namespace tavix

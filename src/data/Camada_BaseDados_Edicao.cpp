@@ -28,7 +28,7 @@ std::string fZeros(long long v, int vDigitos) {
     return t;
 }
 
-} // namespace
+}  // namespace
 
 // Uma tabela da família dos contadores: onde ler o contador e que coluna recebe o código final.
 struct Camada_BaseDados::TabelaContador {
@@ -63,7 +63,7 @@ const Camada_BaseDados::TabelaContador* fContador(const std::string& vTabela) {
 
 const Camada_BaseDados::TabelaContador& fContadorDe(const char* vTabela) { return *fContador(vTabela); }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- pares pendentes
 
@@ -76,16 +76,26 @@ void Camada_BaseDados::EDITAR_CampoValor(const std::string& vCampo, const Valor&
     } else {
         const std::string t = Trim(vValor.fTexto());
         switch (vTipo) {
-        case 0: literal = Con_Texto(t); break;
+        case 0:
+            literal = Con_Texto(t);
+            break;
         case 2:
             // Uma expressão ("-5", "A + 1") vai como está; um número passa antes pela moeda (quatro casas).
             literal = fTemOperador(vValor.fTexto()) ? Con_Valor(Valor(t), false)
                                                     : Con_Valor(Valor(Trim(Valor(Valor(t).fMoeda()).fTexto())), false);
             break;
-        case 3: literal = Con_DataHora(Valor(t), false, true, true); break;
-        case 4: literal = Con_DataHora(Valor(t), true, true, true); break;
-        case 5: literal = Con_Boolean(vValor.fBooleano()); break;
-        default: literal = t; break;  // 1, 6 e qualquer outro: cru
+        case 3:
+            literal = Con_DataHora(Valor(t), false, true, true);
+            break;
+        case 4:
+            literal = Con_DataHora(Valor(t), true, true, true);
+            break;
+        case 5:
+            literal = Con_Boolean(vValor.fBooleano());
+            break;
+        default:
+            literal = t;
+            break;  // 1, 6 e qualquer outro: cru
         }
     }
     EditarCampoValor.emplace_back(vCampo, literal);
@@ -157,8 +167,7 @@ void Camada_BaseDados::pInserirComContador(const std::string& vSQL, const Tabela
             if (aberta) {
                 try {
                     Rollback();
-                } catch (...) {
-                }
+                } catch (...) {}
             }
             this->*vTabela.Membro = temporario;
             if (fOcupadaInsert(e.Numero()) && plataforma().fMilissegundos() < limite) {
@@ -176,8 +185,8 @@ void Camada_BaseDados::pInserirComContador(const std::string& vSQL, const Tabela
     }
 }
 
-std::string Camada_BaseDados::Func_Get_SQL_EDITAR_Executar_UPDATE(const std::string& vTabela,
-                                                                  const std::string& vWhere, bool, bool, int) {
+std::string Camada_BaseDados::Func_Get_SQL_EDITAR_Executar_UPDATE(const std::string& vTabela, const std::string& vWhere,
+                                                                  bool, bool, int) {
     std::string atribuicoes;
     for (size_t i = 0; i < EditarCampoValor.size(); ++i) {
         if (i) atribuicoes += ", ";
@@ -208,8 +217,7 @@ std::string Camada_BaseDados::Func_Get_SQL_Consulta(const std::string& vNome) {
     try {
         if (motor_)
             if (auto q = motor_->fConsulta(vNome)) return q->SQL;
-    } catch (...) {
-    }
+    } catch (...) {}
     return vNome;
 }
 
@@ -247,18 +255,29 @@ bool Camada_BaseDados::EDITAR_CopiarRegistros(Recordset& RSTabelaOrigem, const s
             const Valor& v = campo.Value();
             long tipo = 6;
             switch (campo.Type()) {
-            case dao::dbBoolean: tipo = 5; break;
+            case dao::dbBoolean:
+                tipo = 5;
+                break;
             case dao::dbByte:
             case dao::dbInteger:
-            case dao::dbLong: tipo = 1; break;
+            case dao::dbLong:
+                tipo = 1;
+                break;
             case dao::dbCurrency:
             case dao::dbSingle:
-            case dao::dbDouble: tipo = 2; break;
+            case dao::dbDouble:
+                tipo = 2;
+                break;
             case dao::dbDate:
-            case 22: tipo = (!v.IsNull() && Len(Trim(v.fTexto())) >= 12) ? 4 : 3; break;
+            case 22:
+                tipo = (!v.IsNull() && Len(Trim(v.fTexto())) >= 12) ? 4 : 3;
+                break;
             case dao::dbText:
-            case dao::dbMemo: tipo = 0; break;
-            default: break;
+            case dao::dbMemo:
+                tipo = 0;
+                break;
+            default:
+                break;
             }
             EDITAR_CampoValor(nome, v, tipo);
         }
@@ -339,4 +358,4 @@ void Camada_BaseDados::Editar_Trocar_CodigoCredito() { fTrocarCodigo(fContadorDe
 void Camada_BaseDados::Editar_Trocar_CodigoSenha() { fTrocarCodigo(fContadorDe("TABELA_USO_SENHA")); }
 void Camada_BaseDados::Editar_Trocar_CodigoCupom() { fTrocarCodigo(fContadorDe("TABELA_USO_CUPONS")); }
 
-} // namespace tavix
+}  // namespace tavix

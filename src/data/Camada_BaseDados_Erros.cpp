@@ -15,8 +15,7 @@ namespace {
 const std::string CRLF = "\r\n";
 
 // Números do Jet que querem dizer "base ocupada": pergunta se tenta de novo.
-constexpr std::array<long, 13> tOcupada{3008, 3046, 3072, 3158, 3186, 3187, 3188,
-                                        3189, 3197, 3218, 3260, 3261, 3263};
+constexpr std::array<long, 13> tOcupada{3008, 3046, 3072, 3158, 3186, 3187, 3188, 3189, 3197, 3218, 3260, 3261, 3263};
 
 bool fOcupada(long n) { return std::find(tOcupada.begin(), tOcupada.end(), n) != tOcupada.end(); }
 bool fSemConexao(long n) { return n == 3151 || n == 10054; }
@@ -24,7 +23,7 @@ bool fSemConexao(long n) { return n == 3151 || n == 10054; }
 constexpr int RespostaRepetir = 4;
 constexpr int RespostaCancelar = 2;
 
-} // namespace
+}  // namespace
 
 bool Camada_BaseDados::fErroBaseOcupada(long vNumero) { return fOcupada(vNumero); }
 
@@ -64,9 +63,9 @@ int Camada_BaseDados::Erro_Tratar(bool vMostrarErro, const std::string& vRotinaE
     ErroDescricao = m;
 
     if (fOcupada(n)) {
-        Resposta r = plataforma().fMensagem(
-            "A movimentação não pode ser efetuada pois a base de dados está ocupada!" + CRLF + CRLF + m,
-            Botoes::RepetirCancelar, Icone::Exclamacao);
+        Resposta r = plataforma().fMensagem("A movimentação não pode ser efetuada pois a base de dados está ocupada!" +
+                                                CRLF + CRLF + m,
+                                            Botoes::RepetirCancelar, Icone::Exclamacao);
         return r == Resposta::Repetir ? RespostaRepetir : RespostaCancelar;
     }
     if (vLinkDuplicado && n == 3022) return RespostaRepetir;
@@ -89,11 +88,10 @@ std::string Camada_BaseDados::Func_Get_Error_DAO() {
         if (!Trim(r).empty()) r = CRLF + r;
         return r;
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF +
-                                   "Camada_BaseDados.Func_Get_Error_DAO",
-                               Botoes::OK, Icone::Nenhum);
+        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF + "Camada_BaseDados.Func_Get_Error_DAO", Botoes::OK,
+                               Icone::Nenhum);
         return {};
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -44,7 +44,7 @@ const Tolerados tVinculos{{3380, 3265}, {2705}};
 
 bool fContem(const std::vector<long>& v, long n) { return std::find(v.begin(), v.end(), n) != v.end(); }
 
-} // namespace
+}  // namespace
 
 bool Camada_BaseDados::fErroToleradoEstrutura(FilaEstrutura vFila, long vTipoOperacao, bool vSQLServer, long vNumero) {
     const Tolerados* t = fTolerados(vFila, vTipoOperacao);
@@ -91,8 +91,7 @@ void Camada_BaseDados::Est_Indice_Deletar(const std::string& vTabela, const std:
 }
 void Camada_BaseDados::Est_Indice_AlterarNome(const std::string& vTabela, const std::string& vIndiceOrigem,
                                               const std::string& vIndiceDestino, bool vIgnorarErro) {
-    EstruturaIndice.emplace_back().AddIndice(2, vTabela, vIndiceOrigem, "", false, false, vIndiceDestino,
-                                             vIgnorarErro);
+    EstruturaIndice.emplace_back().AddIndice(2, vTabela, vIndiceOrigem, "", false, false, vIndiceDestino, vIgnorarErro);
 }
 
 namespace {
@@ -104,7 +103,7 @@ bool fCriado(const std::vector<Camada_BaseDados_Estrutura>& vFila, long vTipo, c
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool Camada_BaseDados::Est_Campo_Criado(long vTipoOperacao, const std::string& vTabela,
                                         const std::string& vCampo) const {
@@ -136,17 +135,28 @@ std::string Camada_BaseDados::Est_TrocarTipoCampo(const std::string& vCampo) con
     }
     tipo = Trim(tipo);
     std::string r;
-    if (tipo == "TEXT") r = "NVARCHAR(" + tamanho + ")";
-    else if (tipo == "MEMO") r = "NVARCHAR(MAX)";
-    else if (tipo == "BYTE") r = "TINYINT";
-    else if (tipo == "INTEGER") r = "SMALLINT";
-    else if (tipo == "LONG") r = "INT";
-    else if (tipo == "SINGLE") r = "REAL";
-    else if (tipo == "DOUBLE") r = "FLOAT";
-    else if (tipo == "DATE" || tipo == "DATETIME") r = "DATETIME";
-    else if (tipo == "CURRENCY") r = "MONEY";
-    else if (tipo == "COUNTER") r = "INT IDENTITY(1,1) NOT NULL";
-    else r = "BIT";
+    if (tipo == "TEXT")
+        r = "NVARCHAR(" + tamanho + ")";
+    else if (tipo == "MEMO")
+        r = "NVARCHAR(MAX)";
+    else if (tipo == "BYTE")
+        r = "TINYINT";
+    else if (tipo == "INTEGER")
+        r = "SMALLINT";
+    else if (tipo == "LONG")
+        r = "INT";
+    else if (tipo == "SINGLE")
+        r = "REAL";
+    else if (tipo == "DOUBLE")
+        r = "FLOAT";
+    else if (tipo == "DATE" || tipo == "DATETIME")
+        r = "DATETIME";
+    else if (tipo == "CURRENCY")
+        r = "MONEY";
+    else if (tipo == "COUNTER")
+        r = "INT IDENTITY(1,1) NOT NULL";
+    else
+        r = "BIT";
     return nome + r;
 }
 
@@ -157,21 +167,29 @@ std::string Camada_BaseDados::fDescricaoEstrutura(FilaEstrutura vFila, const Cam
     switch (vFila) {
     case FilaEstrutura::Tabela:
         switch (r.TipoOperacao) {
-        case 0: return "Criando Tabela" + T + fLinha("Campos: ", r.CamposSeparadosPorVirgula);
-        case 1: return "Deletando Tabela" + T;
-        case 2: return "Alterando Nome de Tabela" + T + fLinha("Nova Tabela: ", r.TabelaDestino);
+        case 0:
+            return "Criando Tabela" + T + fLinha("Campos: ", r.CamposSeparadosPorVirgula);
+        case 1:
+            return "Deletando Tabela" + T;
+        case 2:
+            return "Alterando Nome de Tabela" + T + fLinha("Nova Tabela: ", r.TabelaDestino);
         }
         break;
     case FilaEstrutura::Campo: {
         const std::string F = fLinha("Campo: ", r.Campo);
         switch (r.TipoOperacao) {
-        case 0: return "Criando Campo" + T + F;
-        case 1: return "Deletando Campo" + T + F;
-        case 2: return "Alterando Nome de Campo" + T + F + fLinha("Novo Campo: ", r.CampoDestino);
+        case 0:
+            return "Criando Campo" + T + F;
+        case 1:
+            return "Deletando Campo" + T + F;
+        case 2:
+            return "Alterando Nome de Campo" + T + F + fLinha("Novo Campo: ", r.CampoDestino);
         case 3:
             return "Alterando Valor Padrão de Campo" + T + F + fLinha("Valor Padrão: ", r.ValorPadrao) +
                    fLinha("Campo Texto: ", fSimNao(r.CampoTexto));
-        case 4: return "Alterando Tamanho do Campo" + T + F + fLinha("Tamanho: ", r.CampoDestino) + fLinha("Campo Texto: ", "Sim");
+        case 4:
+            return "Alterando Tamanho do Campo" + T + F + fLinha("Tamanho: ", r.CampoDestino) +
+                   fLinha("Campo Texto: ", "Sim");
         }
         break;
     }
@@ -181,8 +199,10 @@ std::string Camada_BaseDados::fDescricaoEstrutura(FilaEstrutura vFila, const Cam
         case 0:
             return "Criando Índice" + T + I + fLinha("Campos: ", r.CamposSeparadosPorVirgula) +
                    fLinha("Índice Único: ", fSimNao(r.Unico)) + fLinha("Índice Primário: ", fSimNao(r.Primario));
-        case 1: return "Deletando Índice" + T + I;
-        case 2: return "Alterando Nome de Índice" + T + I + fLinha("Novo Índice: ", r.IndiceDestino);
+        case 1:
+            return "Deletando Índice" + T + I;
+        case 2:
+            return "Alterando Nome de Índice" + T + I + fLinha("Novo Índice: ", r.IndiceDestino);
         }
         break;
     }
@@ -204,8 +224,9 @@ std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFil
             size_t ini = 0;
             for (;;) {
                 const size_t virgula = r.CamposSeparadosPorVirgula.find(',', ini);
-                std::string parte = r.CamposSeparadosPorVirgula.substr(
-                    ini, virgula == std::string::npos ? std::string::npos : virgula - ini);
+                std::string parte =
+                    r.CamposSeparadosPorVirgula.substr(ini, virgula == std::string::npos ? std::string::npos
+                                                                                         : virgula - ini);
                 const size_t p = parte.find_first_not_of(" \t");
                 if (ini) colunas += ",";
                 colunas += p == std::string::npos ? parte : parte.substr(0, p) + Est_TrocarTipoCampo(parte.substr(p));
@@ -214,7 +235,8 @@ std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFil
             }
             return {"CREATE TABLE " + T + "(" + colunas + ")"};
         }
-        case 1: return {"DROP TABLE " + T};
+        case 1:
+            return {"DROP TABLE " + T};
         case 2:
             if (sql) return {"EXEC SP_RENAME '" + T + "', '" + r.TabelaDestino + "'"};
             return {};
@@ -225,7 +247,8 @@ std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFil
         const std::string vp = "[VP_" + T + "_" + F + "]";
         const std::string V = r.CampoTexto ? "'" + r.ValorPadrao + "'" : r.ValorPadrao;
         switch (r.TipoOperacao) {
-        case 0: return {"ALTER TABLE " + T + (sql ? " ADD " + Est_TrocarTipoCampo(F) : " ADD COLUMN " + F)};
+        case 0:
+            return {"ALTER TABLE " + T + (sql ? " ADD " + Est_TrocarTipoCampo(F) : " ADD COLUMN " + F)};
         case 1:
             if (sql) return {"ALTER TABLE " + T + " DROP CONSTRAINT " + vp, "ALTER TABLE " + T + " DROP COLUMN " + F};
             return {"ALTER TABLE " + T + " DROP COLUMN " + F};
@@ -239,7 +262,8 @@ std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFil
                         "UPDATE " + T + " SET " + F + " = " + V + " WHERE " + F + " IS NULL"};
             return {"UPDATE " + T + " SET " + F + " = " + V + " WHERE ISNULL(" + F + ")"};
         case 4:
-            if (sql) return {"ALTER TABLE " + T + " ALTER COLUMN " + F + " " + Est_TrocarTipoCampo("TEXT" + r.CampoDestino)};
+            if (sql)
+                return {"ALTER TABLE " + T + " ALTER COLUMN " + F + " " + Est_TrocarTipoCampo("TEXT" + r.CampoDestino)};
             return {"ALTER TABLE " + T + " ALTER COLUMN " + F + " " + "TEXT" + r.CampoDestino};
         }
         break;
@@ -254,7 +278,8 @@ std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFil
                         (r.Primario ? " ON [PRIMARY]" : "")};
             return {"CREATE " + std::string(r.Unico ? "UNIQUE" : "") + " INDEX " + I + " ON " + T + " (" +
                     r.CamposSeparadosPorVirgula + ")" + (r.Primario ? " WITH PRIMARY" : "")};
-        case 1: return {"DROP INDEX " + I + " ON " + T};
+        case 1:
+            return {"DROP INDEX " + I + " ON " + T};
         case 2:
             if (sql) return {"EXEC SP_RENAME '" + T + ".[" + I + "]', '" + r.IndiceDestino + "', 'INDEX'"};
             return {};
@@ -274,7 +299,7 @@ struct Recomecar {};
 // Fim da execução por um erro já relatado.
 struct Parar {};
 
-} // namespace
+}  // namespace
 
 void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
     if (!fDefinida()) return;
@@ -301,7 +326,8 @@ void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
                 if ((!sql && (n == 3211 || n == 3260)) || n == 3262 || n == 3218) {
                     const Resposta r = plataforma().fMensagem(
                         "As modificações na base de dados não puderam ser efetuadas pois a base de dados está "
-                        "ocupada!" + CRLF + CRLF + "Gostaria de tentar fazer a operação novamente?",
+                        "ocupada!" +
+                            CRLF + CRLF + "Gostaria de tentar fazer a operação novamente?",
                         Botoes::RepetirCancelar, Icone::Critico);
                     if (r == Resposta::Repetir) throw Recomecar{};
                 } else if (vIgnorar || (vTolerados && fContem(sql ? vTolerados->SQLServer : vTolerados->Access, n))) {
@@ -322,7 +348,7 @@ void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
     for (;;) {
         try {
             for (FilaEstrutura f : ordem) {
-                auto& fila = f == FilaEstrutura::Tabela ? EstruturaTabela
+                auto& fila = f == FilaEstrutura::Tabela  ? EstruturaTabela
                              : f == FilaEstrutura::Campo ? EstruturaCampo
                                                          : EstruturaIndice;
                 for (auto& r : fila) {
@@ -342,10 +368,12 @@ void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
                         passo([&] { motor_->pRenomearCampo(r.Tabela, r.Campo, r.CampoDestino); }, "", tol,
                               r.IgnorarErro, ResultadosEstrutura.back());
                     if (!sql && f == FilaEstrutura::Campo && r.TipoOperacao == 3)
-                        passo([&] {
-                            motor_->pDefinirValorPadrao(r.Tabela, r.Campo,
-                                                        r.CampoTexto ? "'" + r.ValorPadrao + "'" : r.ValorPadrao);
-                        }, "", tol, r.IgnorarErro, ResultadosEstrutura.back());
+                        passo(
+                            [&] {
+                                motor_->pDefinirValorPadrao(r.Tabela, r.Campo,
+                                                            r.CampoTexto ? "'" + r.ValorPadrao + "'" : r.ValorPadrao);
+                            },
+                            "", tol, r.IgnorarErro, ResultadosEstrutura.back());
                     if (!sql && f == FilaEstrutura::Indice && r.TipoOperacao == 2)
                         passo([&] { motor_->pRenomearIndice(r.Tabela, r.Indice, r.IndiceDestino); }, "", tol,
                               r.IgnorarErro, ResultadosEstrutura.back());
@@ -423,9 +451,8 @@ bool Camada_BaseDados::Func_Tabela_tem_este_Indice(const std::string& vTabela, c
         }
         return true;
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF +
-                                   "Camada_BaseDados.Func_Tabela_tem_este_Indice",
-                               Botoes::OK, Icone::Nenhum);
+        plataforma().fMensagem(fTextoOcorreuErro(e) + CRLF + "Camada_BaseDados.Func_Tabela_tem_este_Indice", Botoes::OK,
+                               Icone::Nenhum);
         return false;
     }
 }
@@ -508,7 +535,8 @@ void Camada_BaseDados::Est_Tabela_AtualizarVinculos() {
         atual.clear();
         // 3. Vínculos novos na cópia local: a cópia vai por cima do arquivo compartilhado e a base é redefinida.
         //    Sem cópia local (arquivo aberto direto) os vínculos já estão no arquivo compartilhado.
-        if (vinculou && !vBancoTemporario_Local.empty() && UCase(vBancoTemporario_Local) != UCase(vBancoOriginal_Local)) {
+        if (vinculou && !vBancoTemporario_Local.empty() &&
+            UCase(vBancoTemporario_Local) != UCase(vBancoOriginal_Local)) {
             pFecharBanco();
             pCopiarArquivo(vBancoTemporario_Local, vBancoOriginal_Local);
             std::string local = vBancoTemporario_Local;
@@ -520,4 +548,4 @@ void Camada_BaseDados::Est_Tabela_AtualizarVinculos() {
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -64,4 +64,4 @@ public:
     }
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -13,17 +13,37 @@ namespace {
 std::vector<TabelaEsquema> fMontar() {
     return {
         {"TABELA_PRO",
-         {{"CODIGO", "TEXT(20)"}, {"NCM", "TEXT(10)"}, {"DESCRICAO", "TEXT(120)"}, {"UNIDADE", "TEXT(6)"},
-          {"CUSTO_MEDIO", "CURRENCY"}, {"QT_ESTOQUE", "DOUBLE"}, {"ALIQUOTA_ICM_SAIDA_NE", "CURRENCY"},
-          {"SITUACAO_TRIBUTARIA_ICM_SAIDA_NE", "SHORT"}, {"BASE_ICM_SAIDA_NE", "CURRENCY"},
-          {"PRECO_VENDA", "CURRENCY"}, {"SITUACAO", "YESNO"}, {"DATA_CADASTRO", "DATETIME"},
-          {"TIPO_DO_PRODUTO", "SHORT"}, {"CATEGORIA", "LONG"}, {"CODIGO_FORN", "TEXT(20)"},
-          {"DATA_COMPRA", "DATETIME"}, {"GRADE", "YESNO"}, {"SERIE", "YESNO"}, {"TAPETES", "YESNO"}},
+         {{"CODIGO", "TEXT(20)"},
+          {"NCM", "TEXT(10)"},
+          {"DESCRICAO", "TEXT(120)"},
+          {"UNIDADE", "TEXT(6)"},
+          {"CUSTO_MEDIO", "CURRENCY"},
+          {"QT_ESTOQUE", "DOUBLE"},
+          {"ALIQUOTA_ICM_SAIDA_NE", "CURRENCY"},
+          {"SITUACAO_TRIBUTARIA_ICM_SAIDA_NE", "SHORT"},
+          {"BASE_ICM_SAIDA_NE", "CURRENCY"},
+          {"PRECO_VENDA", "CURRENCY"},
+          {"SITUACAO", "YESNO"},
+          {"DATA_CADASTRO", "DATETIME"},
+          {"TIPO_DO_PRODUTO", "SHORT"},
+          {"CATEGORIA", "LONG"},
+          {"CODIGO_FORN", "TEXT(20)"},
+          {"DATA_COMPRA", "DATETIME"},
+          {"GRADE", "YESNO"},
+          {"SERIE", "YESNO"},
+          {"TAPETES", "YESNO"}},
          {{"PrimaryKey", {"CODIGO"}, true, true}, {"CATEGORIA", {"CATEGORIA"}}}},
         {"TABELA_MOV",
-         {{"Codigo_Contador", "COUNTER"}, {"CODIGO", "TEXT(20)"}, {"UNIDADE_NEGOCIO", "LONG"},
-          {"DIA", "DATETIME"}, {"CONTADOR", "LONG"}, {"TIPO", "SHORT"}, {"MOVIMENTACAO", "SHORT"},
-          {"QUANTIDADE", "DOUBLE"}, {"SALDO_QUANTIDADE", "DOUBLE"}, {"CUSTO_MEDIO", "CURRENCY"},
+         {{"Codigo_Contador", "COUNTER"},
+          {"CODIGO", "TEXT(20)"},
+          {"UNIDADE_NEGOCIO", "LONG"},
+          {"DIA", "DATETIME"},
+          {"CONTADOR", "LONG"},
+          {"TIPO", "SHORT"},
+          {"MOVIMENTACAO", "SHORT"},
+          {"QUANTIDADE", "DOUBLE"},
+          {"SALDO_QUANTIDADE", "DOUBLE"},
+          {"CUSTO_MEDIO", "CURRENCY"},
           {"DATA_INCLUSAO", "DATETIME"}},
          {{"CODIGO_DIA", {"CODIGO", "DIA", "CONTADOR"}},
           {"CODIGO_UN_DIA", {"CODIGO", "UNIDADE_NEGOCIO", "DIA", "CONTADOR"}}}},
@@ -34,23 +54,45 @@ std::vector<TabelaEsquema> fMontar() {
          {{"CODIGO", "LONG"}, {"NOME", "TEXT(50)"}, {"GRUPO", "TEXT(50)"}, {"TIPO", "SHORT"}},
          {{"PrimaryKey", {"CODIGO"}, true, true}}},
         {"Tabela_Nota1",
-         {{"Link", "LONG"}, {"Tipo", "SHORT"}, {"StatusPDO", "SHORT"}, {"Dia", "DATETIME"},
-          {"Unidade_Negocio", "LONG"}, {"FORNECEDOR", "LONG"}},
+         {{"Link", "LONG"},
+          {"Tipo", "SHORT"},
+          {"StatusPDO", "SHORT"},
+          {"Dia", "DATETIME"},
+          {"Unidade_Negocio", "LONG"},
+          {"FORNECEDOR", "LONG"}},
          {{"PrimaryKey", {"Link"}, true, true}, {"Tipo", {"Tipo", "Dia"}}}},
         {"Tabela_Nota2",
-         {{"Link", "LONG"}, {"Codigo", "TEXT(20)"}, {"Quantidade", "DOUBLE"}, {"situacao", "YESNO"},
-          {"NUMERO", "LONG"}, {"VALOR", "CURRENCY"}, {"DIA", "DATETIME"}, {"TIPO", "SHORT"}},
+         {{"Link", "LONG"},
+          {"Codigo", "TEXT(20)"},
+          {"Quantidade", "DOUBLE"},
+          {"situacao", "YESNO"},
+          {"NUMERO", "LONG"},
+          {"VALOR", "CURRENCY"},
+          {"DIA", "DATETIME"},
+          {"TIPO", "SHORT"}},
          {{"Link", {"Link"}}, {"Codigo_Tipo_Dia", {"Codigo", "TIPO", "DIA"}}}},
-        {"TABELA_FOR", {{"CODIGO", "LONG"}, {"NOME", "TEXT(60)"}, {"Fantasia", "TEXT(60)"}}, {{"PrimaryKey", {"CODIGO"}, true, true}}},
-        {"TABELA_UNIDADE_NEGOCIO", {{"Codigo", "LONG"}, {"Descricao", "TEXT(50)"}, {"Concentrador", "YESNO"}},
+        {"TABELA_FOR",
+         {{"CODIGO", "LONG"}, {"NOME", "TEXT(60)"}, {"Fantasia", "TEXT(60)"}},
+         {{"PrimaryKey", {"CODIGO"}, true, true}}},
+        {"TABELA_UNIDADE_NEGOCIO",
+         {{"Codigo", "LONG"}, {"Descricao", "TEXT(50)"}, {"Concentrador", "YESNO"}},
          {{"PrimaryKey", {"Codigo"}, true, true}}},
         {"TABELA_EMPRESA",
-         {{"NOME", "TEXT(60)"}, {"ENDERECO", "TEXT(80)"}, {"CIDADE", "TEXT(40)"}, {"IE", "TEXT(20)"},
-          {"CNPJ", "TEXT(20)"}, {"UNIDADE_NEGOCIO", "LONG"}},
+         {{"NOME", "TEXT(60)"},
+          {"ENDERECO", "TEXT(80)"},
+          {"CIDADE", "TEXT(40)"},
+          {"IE", "TEXT(20)"},
+          {"CNPJ", "TEXT(20)"},
+          {"UNIDADE_NEGOCIO", "LONG"}},
          {}},
         {"TABELA_FUN",
-         {{"Codigo", "LONG"}, {"Nome", "TEXT(50)"}, {"Apelido", "TEXT(30)"}, {"SENHA", "TEXT(20)"},
-          {"SENHA_AUXILIAR", "TEXT(20)"}, {"GERENTE", "YESNO"}, {"ADMINISTRATIVO", "YESNO"},
+         {{"Codigo", "LONG"},
+          {"Nome", "TEXT(50)"},
+          {"Apelido", "TEXT(30)"},
+          {"SENHA", "TEXT(20)"},
+          {"SENHA_AUXILIAR", "TEXT(20)"},
+          {"GERENTE", "YESNO"},
+          {"ADMINISTRATIVO", "YESNO"},
           {"TemaTavix", "LONG"}},
          {{"PrimaryKey", {"Codigo"}, true, true}}},
         {"TABELA_HABILITA",
@@ -58,8 +100,7 @@ std::vector<TabelaEsquema> fMontar() {
          {{"PrimaryKey", {"CODIGO", "FUNCIONARIO"}, true, true}, {"FUNCIONARIO", {"FUNCIONARIO"}}}},
         {"TABELA_GRADE", {{"CODIGO", "TEXT(20)"}, {"TAMANHO", "TEXT(10)"}}, {}},
         {"TABELA_CONFIG",
-         {
-          {"MargemLucro", "CURRENCY"},
+         {{"MargemLucro", "CURRENCY"},
           {"UF", "TEXT(255)"},
           {"Tamanho_codigo", "LONG"},
           {"Desconto", "CURRENCY"},
@@ -162,8 +203,7 @@ std::vector<TabelaEsquema> fMontar() {
           {"Hvinicio", "TEXT(255)"},
           {"Hvfinal", "TEXT(255)"},
           {"cfgValores", "LONGTEXT"},
-          {"Senha", "TEXT(50)"}
-         },
+          {"Senha", "TEXT(50)"}},
          {}},
     };
 }
@@ -183,7 +223,7 @@ void pExec(sqlite3* vBanco, const std::string& vSql) {
     }
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<TabelaEsquema>& fEsquemaTavix() {
     static const std::vector<TabelaEsquema> esquema = fMontar();
@@ -216,8 +256,8 @@ std::vector<std::string> fSqlCriarIndices(const TabelaEsquema& vTabela) {
         r.push_back(sql + ")");
         if (i.Primario) {
             r.push_back(std::string("INSERT INTO ") + TabelaIndices +
-                        "(Nome, Tabela, Primario, IgnorarNulos) VALUES ('" + i.Nome + "', '" +
-                        vTabela.Nome + "', 1, 0)");
+                        "(Nome, Tabela, Primario, IgnorarNulos) VALUES ('" + i.Nome + "', '" + vTabela.Nome +
+                        "', 1, 0)");
         }
     }
     return r;
@@ -236,4 +276,4 @@ void pCriarIndices(sqlite3* vBanco) {
         for (const auto& s : fSqlCriarIndices(t)) pExec(vBanco, s);
 }
 
-} // namespace tavix
+}  // namespace tavix

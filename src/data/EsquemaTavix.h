@@ -37,4 +37,4 @@ std::vector<std::string> fSqlCriarIndices(const TabelaEsquema& vTabela);
 void pCriarEsquema(sqlite3* vBanco, bool vSemIndices = false);
 void pCriarIndices(sqlite3* vBanco);
 
-} // namespace tavix
+}  // namespace tavix

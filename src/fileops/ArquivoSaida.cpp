@@ -51,7 +51,8 @@ std::pair<std::string, std::string> fPastaENome(const std::string& vCaminho) {
 // O mesmo arquivo: o mesmo nó quando os dois existem; senão a mesma pasta e o mesmo nome sem
 // diferença de maiúsculas (os nomes da pasta de trabalho valem sem distinguir maiúsculas).
 bool fMesmoArquivo(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
         return true;
     auto [pa, na] = fPastaENome(a);
@@ -59,7 +60,7 @@ bool fMesmoArquivo(const std::string& a, const std::string& b) {
     return pa == pb && UCase(na) == UCase(nb);
 }
 
-} // namespace
+}  // namespace
 
 void pRegistrarArquivoEmUso(const std::string& vCaminho) {
     std::error_code ec;
@@ -115,7 +116,8 @@ void ArquivoSaida::pErroGravacao(int vErrno, const std::string& vDestino) {
 }
 
 ArquivoSaida::ArquivoSaida(const std::string& vDestino) : destino_(vDestino) {
-    if (auto motivo = fMotivoDestinoRecusado(vDestino)) throw ErroTavix(erros::CaminhoArquivoInvalido, *motivo, "ArquivoSaida");
+    if (auto motivo = fMotivoDestinoRecusado(vDestino))
+        throw ErroTavix(erros::CaminhoArquivoInvalido, *motivo, "ArquivoSaida");
     const fs::path real(fCaminhoReal(vDestino));
     fs::path pasta = real.parent_path();
     if (pasta.empty()) pasta = ".";
@@ -161,4 +163,4 @@ void ArquivoSaida::pConfirmar() {
     confirmado_ = true;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -39,4 +39,4 @@ private:
     bool confirmado_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

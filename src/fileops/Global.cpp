@@ -26,7 +26,7 @@ bool fAbreParaLeitura(const std::string& vReal) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 long fErroRunTimeDoSistema(int vErrno) {
     switch (vErrno) {
@@ -143,4 +143,4 @@ Resposta fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone) {
     return plataforma().fMensagem(vTexto, vBotoes, vIcone);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -30,4 +30,4 @@ long fErroRunTimeDoSistema(int vErrno);
 inline constexpr int IntervaloTentativasMs = 50;
 inline constexpr long long PrazoExclusaoMs = 5000;
 
-} // namespace tavix
+}  // namespace tavix

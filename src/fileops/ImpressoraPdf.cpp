@@ -31,8 +31,7 @@ ImpressoraPdf::~ImpressoraPdf() {
     // Sem EndDoc o trabalho foi abandonado: só o temporário some.
     try {
         KillDoc();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ImpressoraPdf::pConferirGravacao() {
@@ -101,4 +100,4 @@ void ImpressoraPdf::pAoAbandonar() {
     if (destino_ && !destino_->fConfirmado()) destino_->pAbandonar();
 }
 
-} // namespace tavix
+}  // namespace tavix

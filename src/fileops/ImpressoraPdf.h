@@ -50,4 +50,4 @@ private:
     MapaTexto<double>* largurasFonte_ = nullptr;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -47,11 +47,10 @@ std::int32_t ClassINI::GetLong(const std::string& AppName, const std::string& Ke
     return static_cast<std::int32_t>(n);
 }
 
-std::int16_t ClassINI::WriteString(const std::string& AppName, const std::string& KeyName,
-                                   const std::string& NewString, const std::string& FileName) const {
+std::int16_t ClassINI::WriteString(const std::string& AppName, const std::string& KeyName, const std::string& NewString,
+                                   const std::string& FileName) const {
     const std::string valor = Replace(Replace(Replace(NewString, "\r\n", ""), "\r", ""), "\n", "");
-    return fGravarTextoPerfil(fParaCp1252(AppName), fParaCp1252(KeyName), fParaCp1252(valor),
-                              GetIniFileName(FileName))
+    return fGravarTextoPerfil(fParaCp1252(AppName), fParaCp1252(KeyName), fParaCp1252(valor), GetIniFileName(FileName))
                ? 1
                : 0;
 }
@@ -61,4 +60,4 @@ ClassINI& INI() {
     return ini;
 }
 
-} // namespace tavix
+}  // namespace tavix

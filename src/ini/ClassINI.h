@@ -28,4 +28,4 @@ public:
 // A instância do programa, criada no primeiro uso.
 ClassINI& INI();
 
-} // namespace tavix
+}  // namespace tavix

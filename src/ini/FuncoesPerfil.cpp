@@ -24,11 +24,16 @@ unsigned char fMaiuscula1252(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
     switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return c;
     }
 }
 
@@ -40,9 +45,7 @@ bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool fBranco(char c) {
-    return c == ' ' || c == '\t';
-}
+bool fBranco(char c) { return c == ' ' || c == '\t'; }
 
 std::string fAparar(const std::string& s) {
     size_t i = 0, j = s.size();
@@ -160,7 +163,7 @@ std::optional<std::string> fValor(const std::string& vSecao, const std::string& 
     return v;
 }
 
-} // namespace
+}  // namespace
 
 std::string fLerTextoPerfil(const std::string& vSecao, const std::string& vChave, const std::string& vPadrao,
                             long vTamanho, const std::string& vCaminho) {
@@ -188,19 +191,26 @@ std::int32_t fLerInteiroPerfil(const std::string& vSecao, const std::string& vCh
     int base = 10;
     if (i + 1 < s.size() && s[i] == '0') {
         char b = static_cast<char>(s[i + 1] | 0x20);
-        if (b == 'x') base = 16;
-        else if (b == 'o') base = 8;
-        else if (b == 'b') base = 2;
+        if (b == 'x')
+            base = 16;
+        else if (b == 'o')
+            base = 8;
+        else if (b == 'b')
+            base = 2;
         if (base != 10) i += 2;
     }
     std::uint32_t n = 0;
     for (; i < s.size(); ++i) {
         int d;
         char c = s[i];
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
         if (d >= base) break;
         n = n * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);  // estoura como UINT
     }
@@ -257,8 +267,10 @@ bool fGravarTextoPerfil(const std::string& vSecao, const std::string& vChave, co
     for (size_t feito = 0; ok && feito < conteudo.size();) {
         ssize_t n = ::write(fd, conteudo.data() + feito, conteudo.size() - feito);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else feito += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            feito += static_cast<size_t>(n);
     }
     if (::close(fd) != 0) ok = false;
     if (!ok || std::rename(temporario.c_str(), real.c_str()) != 0) {
@@ -268,4 +280,4 @@ bool fGravarTextoPerfil(const std::string& vSecao, const std::string& vChave, co
     return true;
 }
 
-} // namespace tavix
+}  // namespace tavix

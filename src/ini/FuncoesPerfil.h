@@ -22,4 +22,4 @@ std::int32_t fLerInteiroPerfil(const std::string& vSecao, const std::string& vCh
 bool fGravarTextoPerfil(const std::string& vSecao, const std::string& vChave, const std::string& vValor,
                         const std::string& vCaminho);
 
-} // namespace tavix
+}  // namespace tavix

@@ -15,15 +15,13 @@ std::string fErrosDaBaseDoPrograma() {
     Camada_BaseDados& base = BaseDados();
     return base.fDefinida() ? base.Func_Get_Error_DAO() : std::string();
 }
-} // namespace
+}  // namespace
 
 std::string fErrosBaseDados() {
     if (fFonte()) return fFonte()();
     return fErrosDaBaseDoPrograma();
 }
 
-void pDefinirFonteErrosBaseDados(std::function<std::string()> vFonte) {
-    fFonte() = std::move(vFonte);
-}
+void pDefinirFonteErrosBaseDados(std::function<std::string()> vFonte) { fFonte() = std::move(vFonte); }
 
-} // namespace tavix
+}  // namespace tavix

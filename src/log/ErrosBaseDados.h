@@ -10,4 +10,4 @@ std::string fErrosBaseDados();
 // Troca a fonte da lista (testes); função vazia volta à base do programa.
 void pDefinirFonteErrosBaseDados(std::function<std::string()> vFonte);
 
-} // namespace tavix
+}  // namespace tavix

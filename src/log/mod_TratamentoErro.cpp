@@ -24,9 +24,7 @@ namespace tavix {
 
 namespace {
 
-std::string fAgoraFormatado() {
-    return Format(plataforma().fAgora(), "yyyy/mm/dd hh:mm:ss");
-}
+std::string fAgoraFormatado() { return Format(plataforma().fAgora(), "yyyy/mm/dd hh:mm:ss"); }
 
 // Descarrega um erro capturado como número e descrição do run time.
 void pMostrarErroInterno(const std::string& vLocal) {
@@ -57,7 +55,7 @@ private:
     int fd_;
 };
 
-} // namespace
+}  // namespace
 
 std::string& MomentoErro() {
     static std::string momento;
@@ -139,4 +137,4 @@ void pEnviarErro(const std::string& vTexto) {
                                   {fOcultarSenhas(MomentoErro() + ";" + vTexto + ";" + Global_().PastaBase)});
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -22,4 +22,4 @@ inline constexpr double LimiteLogMB = 75.0;
 std::string& MomentoErro();
 bool& LogTamanhoVerificado();
 
-} // namespace tavix
+}  // namespace tavix

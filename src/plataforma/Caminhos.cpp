@@ -71,7 +71,7 @@ std::string fProcurarNome(const std::string& vPasta, const std::string& vNome) {
     return achado;
 }
 
-} // namespace
+}  // namespace
 
 std::string fPastaUnidade(char vLetra) {
     const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(vLetra)));
@@ -90,8 +90,10 @@ std::string fPastaUnidade(char vLetra) {
 
 void pDefinirUnidade(char vLetra, const std::string& vPasta) {
     const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(vLetra)));
-    if (vPasta.empty()) fTabelaUnidades().erase(letra);
-    else fTabelaUnidades()[letra] = vPasta;
+    if (vPasta.empty())
+        fTabelaUnidades().erase(letra);
+    else
+        fTabelaUnidades()[letra] = vPasta;
 }
 
 std::string fPastaWindows() {
@@ -100,9 +102,7 @@ std::string fPastaWindows() {
     return v.empty() ? std::string("C:\\Windows") : v;
 }
 
-void pDefinirPastaWindows(const std::string& vPasta) {
-    fPastaWindowsDefinida() = vPasta;
-}
+void pDefinirPastaWindows(const std::string& vPasta) { fPastaWindowsDefinida() = vPasta; }
 
 std::string fPerfilUsuario() {
     std::string v = fAmbienteOuVazio("USERPROFILE");
@@ -159,4 +159,4 @@ std::string fCaminhoReal(const std::string& vCaminho) {
     return atual;
 }
 
-} // namespace tavix
+}  // namespace tavix

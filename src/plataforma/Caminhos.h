@@ -25,4 +25,4 @@ void pDefinirPastaWindows(const std::string& vPasta);
 // Perfil do usuário: USERPROFILE se houver, senão HOME.
 std::string fPerfilUsuario();
 
-} // namespace tavix
+}  // namespace tavix

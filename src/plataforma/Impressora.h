@@ -41,4 +41,4 @@ public:
     virtual bool fGravaArquivo() const { return false; }
 };
 
-} // namespace tavix
+}  // namespace tavix

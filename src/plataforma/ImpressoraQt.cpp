@@ -84,8 +84,10 @@ void ImpressoraQt::Print(const std::string& vTexto, bool vFinalizarLinha) {
 
 void ImpressoraQt::Line(double x1, double y1, double x2, double y2, bool vCaixa) {
     if (!painter_.isActive()) throw ErroTavix(482, "Printer error", "Impressora");
-    if (vCaixa) painter_.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
-    else painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    if (vCaixa)
+        painter_.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    else
+        painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     x_ = x2;
     y_ = y2;
 }
@@ -105,4 +107,4 @@ void ImpressoraQt::KillDoc() {
     pAoAbandonar();
 }
 
-} // namespace tavix
+}  // namespace tavix

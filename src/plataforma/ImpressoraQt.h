@@ -68,4 +68,4 @@ private:
     int pagina_ = 1;
 };
 
-} // namespace tavix
+}  // namespace tavix

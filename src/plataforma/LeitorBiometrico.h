@@ -9,11 +9,11 @@ namespace tavix {
 // Identificadores do fim de uma captura, como o diálogo de login os trata.
 namespace evento_leitor {
 inline constexpr long Sucesso = 0;
-inline constexpr long Falha = 1;           // o dispositivo falhou
-inline constexpr long Repetir = 2;         // leitura ruim: o dedo deve ser posto de novo
-inline constexpr long TempoEsgotado = 515; // nenhum dedo no tempo dado (sem aviso de senha)
-inline constexpr long Cancelada = 516;     // captura cancelada (sem aviso de senha)
-} // namespace evento_leitor
+inline constexpr long Falha = 1;            // o dispositivo falhou
+inline constexpr long Repetir = 2;          // leitura ruim: o dedo deve ser posto de novo
+inline constexpr long TempoEsgotado = 515;  // nenhum dedo no tempo dado (sem aviso de senha)
+inline constexpr long Cancelada = 516;      // captura cancelada (sem aviso de senha)
+}  // namespace evento_leitor
 
 // Eventos de uma captura, na ordem: a qualidade (quando há) e então o identificador do fim.
 struct EventosCaptura {
@@ -47,4 +47,4 @@ using FabricaLeitorBiometrico = std::function<std::unique_ptr<LeitorBiometrico>(
 // Troca a fábrica (vazia volta ao leitor do sistema).
 void pDefinirFabricaLeitorBiometrico(FabricaLeitorBiometrico vFabrica);
 
-} // namespace tavix
+}  // namespace tavix

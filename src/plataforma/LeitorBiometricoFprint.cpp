@@ -33,7 +33,7 @@ FabricaLeitorBiometrico& Fabrica() {
     static FabricaLeitorBiometrico f;
     return f;
 }
-} // namespace
+}  // namespace
 
 void pDefinirFabricaLeitorBiometrico(FabricaLeitorBiometrico vFabrica) {
     std::lock_guard<std::mutex> trava(MutexFabrica());
@@ -137,8 +137,8 @@ public:
             gboolean confere = FALSE;
             // O driver compara a leitura com o modelo em branco (fp_print_equal), que reclama do tipo
             // indefinido e responde "não confere" — justamente o que se quer; a reclamação é calada.
-            const guint calar = g_log_set_handler("libfprint-print", G_LOG_LEVEL_CRITICAL, &LeitorFprint::pCalarBranco,
-                                                  nullptr);
+            const guint calar =
+                g_log_set_handler("libfprint-print", G_LOG_LEVEL_CRITICAL, &LeitorFprint::pCalarBranco, nullptr);
             fp_device_verify(dispositivo_, branco, cancelar, nullptr, nullptr, nullptr, &Espera::Pronto, &espera);
             pEsperar(espera, cancelar, vTempoLimiteMs, vEventos);
             g_log_remove_handler("libfprint-print", calar);
@@ -160,8 +160,10 @@ public:
             qualidade = 0;
             evento = fEventoDoErro(erro, espera.Esgotado);
             if (evento == evento_leitor::Repetir) qualidade = 40;
-            if (erro) pErroG(erro);
-            else if (!espera.Esgotado) pErro(1, "Leitura sem digital");
+            if (erro)
+                pErroG(erro);
+            else if (!espera.Esgotado)
+                pErro(1, "Leitura sem digital");
         }
         pEventos(vEventos, qualidade, evento);
         return modelo;
@@ -235,8 +237,7 @@ private:
     static void pEsperar(Espera& vEspera, GCancellable* vCancelar, int vTempoLimiteMs, EventosCaptura& vEventos) {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(vTempoLimiteMs);
         while (!vEspera.Resultado) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
+            while (g_main_context_iteration(nullptr, FALSE)) {}
             if (vEventos.AoEsperar) vEventos.AoEsperar();
             if (vEspera.Resultado) break;
             if (!vEspera.Esgotado && std::chrono::steady_clock::now() >= limite) {
@@ -283,7 +284,7 @@ private:
     std::string erroDescricao_;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<LeitorBiometrico> fCriarLeitorBiometrico() {
     {
@@ -306,4 +307,4 @@ std::unique_ptr<LeitorBiometrico> fCriarLeitorBiometrico() {
 
 #endif
 
-} // namespace tavix
+}  // namespace tavix

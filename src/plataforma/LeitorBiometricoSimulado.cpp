@@ -32,4 +32,4 @@ bool LeitorBiometricoSimulado::fConferir(const std::string& vCapturado, const st
     return !vCapturado.empty() && vCapturado == vGuardado;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -12,7 +12,7 @@ public:
     struct Captura {
         long Qualidade = 100;  // 0 = o leitor não informa qualidade
         long Evento = evento_leitor::Sucesso;
-        std::string Dedo;      // o modelo capturado ("" = nada)
+        std::string Dedo;  // o modelo capturado ("" = nada)
     };
     // ---- roteiro ----
     bool Disponivel = true;
@@ -43,4 +43,4 @@ private:
     std::string descricao_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -16,23 +16,15 @@ Plataforma& fPlataformaLote() {
     static PlataformaPosix lote;
     return lote;
 }
-} // namespace
+}  // namespace
 
-Plataforma& plataforma() {
-    return instalada ? *instalada : fPlataformaLote();
-}
+Plataforma& plataforma() { return instalada ? *instalada : fPlataformaLote(); }
 
-void pDefinirPlataforma(Plataforma* vPlataforma) {
-    instalada = vPlataforma;
-}
+void pDefinirPlataforma(Plataforma* vPlataforma) { instalada = vPlataforma; }
 
-Plataforma* fPlataformaInstalada() {
-    return instalada;
-}
+Plataforma* fPlataformaInstalada() { return instalada; }
 
-double Plataforma::fHoje() {
-    return std::floor(fAgora());
-}
+double Plataforma::fHoje() { return std::floor(fAgora()); }
 
 long long Plataforma::fMilissegundos() {
     using namespace std::chrono;
@@ -58,4 +50,4 @@ Resposta fRespostaPadrao(Botoes vBotoes) {
     return Resposta::OK;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -67,4 +67,4 @@ Plataforma* fPlataformaInstalada();
 // Resposta padrão de uma caixa de mensagem: a do primeiro botão.
 Resposta fRespostaPadrao(Botoes vBotoes);
 
-} // namespace tavix
+}  // namespace tavix

@@ -17,4 +17,4 @@ private:
     Plataforma* anterior_;
 };
 
-} // namespace tavix
+}  // namespace tavix

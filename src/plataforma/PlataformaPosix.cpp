@@ -20,15 +20,20 @@ namespace tavix {
 namespace {
 const char* fNomeIcone(Icone v) {
     switch (v) {
-    case Icone::Critico: return "Erro";
-    case Icone::Pergunta: return "Pergunta";
-    case Icone::Exclamacao: return "Aviso";
-    case Icone::Informacao: return "Informação";
-    case Icone::Nenhum: break;
+    case Icone::Critico:
+        return "Erro";
+    case Icone::Pergunta:
+        return "Pergunta";
+    case Icone::Exclamacao:
+        return "Aviso";
+    case Icone::Informacao:
+        return "Informação";
+    case Icone::Nenhum:
+        break;
     }
     return "";
 }
-} // namespace
+}  // namespace
 
 Resposta PlataformaPosix::fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone,
                                     const std::string& vTitulo) {
@@ -95,13 +100,13 @@ void PlataformaPosix::pRecolherTerminados() {
     iniciados_.swap(vivos);
 }
 
-void PlataformaPosix::pEncerrarPrograma(int vCodigo) {
-    throw FimPrograma(vCodigo);
-}
+void PlataformaPosix::pEncerrarPrograma(int vCodigo) { throw FimPrograma(vCodigo); }
 
 void PlataformaPosix::pEsperar(int vMilissegundos) {
-    if (vMilissegundos > 0) std::this_thread::sleep_for(std::chrono::milliseconds(vMilissegundos));
-    else std::this_thread::yield();
+    if (vMilissegundos > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(vMilissegundos));
+    else
+        std::this_thread::yield();
 }
 
-} // namespace tavix
+}  // namespace tavix

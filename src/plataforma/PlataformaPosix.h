@@ -32,4 +32,4 @@ private:
     std::vector<pid_t> iniciados_;  // pids dos programas iniciados ainda não recolhidos
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -31,11 +31,9 @@ std::string fConfigurada(const char* vNome, const char* vPadrao) {
     return v && !v->empty() ? *v : std::string(vPadrao);
 }
 
-} // namespace
+}  // namespace
 
-std::string fSenhaBancoDados() {
-    return std::string(ChaveSenha) + fConfigurada("TAVIX_SENHA_BASE", "cascavel");
-}
+std::string fSenhaBancoDados() { return std::string(ChaveSenha) + fConfigurada("TAVIX_SENHA_BASE", "cascavel"); }
 
 std::vector<std::string> fSenhasAntigasBancoDados() {
     return {std::string(ChaveSenha) + fConfigurada("TAVIX_SENHA_BASE_ANTIGA1", "girassol"),
@@ -73,4 +71,4 @@ std::string fOcultarSenhas(std::string_view vTexto) {
     return s;
 }
 
-} // namespace tavix
+}  // namespace tavix

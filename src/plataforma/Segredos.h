@@ -15,4 +15,4 @@ std::vector<std::string> fSenhasAntigasBancoDados();
 // caixa) e qualquer outro "PWD=valor" de uma cadeia de conexão.
 std::string fOcultarSenhas(std::string_view vTexto);
 
-} // namespace tavix
+}  // namespace tavix

@@ -50,7 +50,7 @@ std::string fFormatarStandard(const std::string& vTexto) {
     return Format(v.fDouble(), "0.00");
 }
 
-} // namespace
+}  // namespace
 
 // ------------------------------------------------------------------ partes
 
@@ -133,9 +133,8 @@ AtualizaCombo::AtualizaCombo(QWidget* vPai) : QWidget(vPai) {
         if (!carregado_) pCarregar();
     });
     connect(botAtualiza, &BotaoAtualiza::Acionado, this, [this] { Atualizar(); });
-    connect(botAtualiza, &BotaoAtualiza::MouseSobre, this, [this] {
-        botAtualiza->setToolTip(QString::fromStdString("Atualizar " + Mensagem));
-    });
+    connect(botAtualiza, &BotaoAtualiza::MouseSobre, this,
+            [this] { botAtualiza->setToolTip(QString::fromStdString("Atualizar " + Mensagem)); });
     cboAtualiza->installEventFilter(this);
     pLayout();
 }
@@ -160,7 +159,8 @@ bool AtualizaCombo::eventFilter(QObject* vObjeto, QEvent* vEvento) {
             Q_EMIT KeyUp(k->key(), fShift(k));
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(vObjeto, vEvento);
@@ -309,12 +309,10 @@ void AtualizaCombo::pCarregar() {
         base->BASE_Definir(local, senha, true, true, false, false, true, false);
     } catch (const ErroTavix& e) {
         if (!fErroAberturaSilencioso(e.Numero()))
-            plataforma().fMensagem(fTextoOcorreuErro(e) + "!",
-                                   Botoes::OK, Icone::Exclamacao);
+            plataforma().fMensagem(fTextoOcorreuErro(e) + "!", Botoes::OK, Icone::Exclamacao);
         return;
     } catch (const std::exception& e) {
-        plataforma().fMensagem(fTextoOcorreuErro(e) + "!",
-                               Botoes::OK, Icone::Exclamacao);
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "!", Botoes::OK, Icone::Exclamacao);
         return;
     }
     base_ = base.get();
@@ -325,8 +323,8 @@ void AtualizaCombo::pCarregar() {
 }
 
 void AtualizaCombo::pCarregarCombo(ComboColunas& vObjeto, const std::string& vTabela, std::string& vCampo1,
-                                   const std::string& vCampo2, const std::string& vMensagem,
-                                   const std::string& vPadrao, bool vFormatarStandart, bool vPrimeiraSemParenteses) {
+                                   const std::string& vCampo2, const std::string& vMensagem, const std::string& vPadrao,
+                                   bool vFormatarStandart, bool vPrimeiraSemParenteses) {
     if (vTabela.empty()) return;
     auto& p = plataforma();
     Camada_BaseDados& bd = base_ ? *base_ : BaseDados();
@@ -372,8 +370,7 @@ void AtualizaCombo::pCarregarCombo(ComboColunas& vObjeto, const std::string& vTa
                     Botoes::OK, Icone::Critico);
         try {
             if (rs) rs->Close();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -390,4 +387,4 @@ void AtualizaCombo::Atualizar() {
     pFocarSePossivel(cboAtualiza);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -162,4 +162,4 @@ private:
     int fontSize_ = 8;
 };
 
-} // namespace tavix
+}  // namespace tavix

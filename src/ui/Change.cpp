@@ -30,4 +30,4 @@ void Change::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -25,4 +25,4 @@ private:
     std::string caption_;
 };
 
-} // namespace tavix
+}  // namespace tavix

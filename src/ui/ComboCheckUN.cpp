@@ -56,7 +56,7 @@ QListWidget* fNovaLista(QWidget* vPai, const char* vNome, int vAltura) {
     return l;
 }
 
-} // namespace
+}  // namespace
 
 ComboCheckUN::ComboCheckUN(QWidget* vPai) : QWidget(vPai) {
     setProperty("TipoControle", "ComboCheckUN");
@@ -193,8 +193,7 @@ void ComboCheckUN::pLayout() {
     const double topo = paraBaixo_ ? 0 : TopoFaceAcima;
     const double minima = topo + AlturaFace;
     // A altura só sobe: a lista aberta para baixo pode ter deixado o controle mais alto.
-    if (fLargura(this) < 1000.0 || fAltura(this) < minima)
-        resize(fPx(largura), std::max(height(), fPx(minima)));
+    if (fLargura(this) < 1000.0 || fAltura(this) < minima) resize(fPx(largura), std::max(height(), fPx(minima)));
     pPosicionar(picCombo, 0, topo, largura, AlturaFace);
     const int borda = picCombo->frameWidth();
     const int dentro = picCombo->height() - 2 * borda;
@@ -303,8 +302,10 @@ void ComboCheckUN::pMarcar(int i, bool v) {
         return;
     }
     // Lista simples: uma linha só; a escolha pelo código também passa pelo recálculo.
-    if (v) l->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-    else it->setSelected(false);
+    if (v)
+        l->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+    else
+        it->setSelected(false);
     if (v && !Atualizando) pRecalcular(i);
 }
 
@@ -530,8 +531,7 @@ void ComboCheckUN::pCarregaCboUnidadeNegocio(long vTipoPermissao, bool vSemTodas
                     Botoes::OK, Icone::Exclamacao);
         try {
             if (rs) rs->Close();
-        } catch (...) {
-        }
+        } catch (...) {}
         if (l->count() == 0) {
             picCombo->setEnabled(false);
             Seta->setEnabled(false);
@@ -539,4 +539,4 @@ void ComboCheckUN::pCarregaCboUnidadeNegocio(long vTipoPermissao, bool vSemTodas
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

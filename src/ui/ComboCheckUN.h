@@ -107,4 +107,4 @@ private:
     QString codigos_;  // a "etiqueta" de lblMarcadas: códigos marcados, por vírgula
 };
 
-} // namespace tavix
+}  // namespace tavix

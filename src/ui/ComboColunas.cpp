@@ -34,4 +34,4 @@ void ComboColunas::Value(const std::string& vValor) {
     setCurrentIndex(i);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -31,4 +31,4 @@ private:
     std::string colDelim_ = "\t";
 };
 
-} // namespace tavix
+}  // namespace tavix

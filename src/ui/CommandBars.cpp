@@ -9,27 +9,38 @@ namespace tavix {
 
 namespace {
 QPointer<CommandBars> gBarras;
-} // namespace
+}  // namespace
 
 CommandBars* BarrasPrincipais() { return gBarras.data(); }
 void pDefinirBarrasPrincipais(CommandBars* vBarras) { gBarras = vBarras; }
 
-CommandBars::CommandBars(QWidget* vJanela) : QObject(vJanela), janela_(vJanela) {
-    setObjectName("CommandBars");
-}
+CommandBars::CommandBars(QWidget* vJanela) : QObject(vJanela), janela_(vJanela) { setObjectName("CommandBars"); }
 
 QString CommandBars::fFolhaEstilo(int vTemaVisual, int vMargemDica) {
     // Cores de destaque de cada família de temas (2013 branco, 2007/2010 azul, 2003 azul clássico).
     QString realce, borda;
     switch (vTemaVisual) {
-    case 12: realce = "#CDE6F7"; borda = "#ABABAB"; break;
-    case 6: realce = "#FFE7A2"; borda = "#8DB2E3"; break;
-    case 1: realce = "#FFEEC2"; borda = "#7F9DB9"; break;
-    default: realce = "#E5F1FB"; borda = "#ADADAD"; break;
+    case 12:
+        realce = "#CDE6F7";
+        borda = "#ABABAB";
+        break;
+    case 6:
+        realce = "#FFE7A2";
+        borda = "#8DB2E3";
+        break;
+    case 1:
+        realce = "#FFEEC2";
+        borda = "#7F9DB9";
+        break;
+    default:
+        realce = "#E5F1FB";
+        borda = "#ADADAD";
+        break;
     }
-    return QString("QToolTip { padding: %1px; }\n"
-                   "QComboBox QAbstractItemView { selection-background-color: %2; selection-color: black; "
-                   "border: 1px solid %3; }\n")
+    return QString(
+               "QToolTip { padding: %1px; }\n"
+               "QComboBox QAbstractItemView { selection-background-color: %2; selection-color: black; "
+               "border: 1px solid %3; }\n")
         .arg(vMargemDica)
         .arg(realce, borda);
 }
@@ -66,4 +77,4 @@ void CommandBars::pAcompanharMoldura(QWidget* vJanela) {
     molduras_.append(vJanela);
 }
 
-} // namespace tavix
+}  // namespace tavix

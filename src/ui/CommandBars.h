@@ -49,4 +49,4 @@ private:
 CommandBars* BarrasPrincipais();
 void pDefinirBarrasPrincipais(CommandBars* vBarras);
 
-} // namespace tavix
+}  // namespace tavix

@@ -5,9 +5,9 @@ namespace tavix {
 
 namespace {
 Conducao* gConducao = nullptr;
-} // namespace
+}  // namespace
 
 Conducao* fConducao() { return gConducao; }
 void pDefinirConducao(Conducao* vConducao) { gConducao = vConducao; }
 
-} // namespace tavix
+}  // namespace tavix

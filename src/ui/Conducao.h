@@ -30,4 +30,4 @@ public:
 Conducao* fConducao();
 void pDefinirConducao(Conducao* vConducao);
 
-} // namespace tavix
+}  // namespace tavix

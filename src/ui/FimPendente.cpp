@@ -14,7 +14,7 @@ std::optional<int> gFim;
 bool gLacoPrincipal = false;
 }
 
-void pDefinirLacoPrincipal(bool vRodando) { gLacoPrincipal = vRodando; } // namespace
+void pDefinirLacoPrincipal(bool vRodando) { gLacoPrincipal = vRodando; }  // namespace
 
 void pFimPendente(int vCodigo) {
     if (!gFim) gFim = vCodigo;
@@ -45,20 +45,16 @@ void pProtegido(const char* vOrigem, void (*vTratador)(void*), void* vDados) {
         pFimPendente(fim.Codigo());
     } catch (const ErroTavix& e) {
         try {
-            plataforma().fMensagem(fTextoOcorreuErro(e) + "\n" +
-                                       vOrigem,
-                                   Botoes::OK, Icone::Critico);
+            plataforma().fMensagem(fTextoOcorreuErro(e) + "\n" + vOrigem, Botoes::OK, Icone::Critico);
         } catch (const FimPrograma& fim) {
             pFimPendente(fim.Codigo());
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (const std::exception& e) {
         try {
             plataforma().fMensagem(std::string("Ocorreu o erro 5 - ") + e.what() + "\n" + vOrigem, Botoes::OK,
                                    Icone::Critico);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -23,7 +23,8 @@ void pProtegido(const char* vOrigem, void (*vTratador)(void*), void* vDados);
 template <class F>
 void pProtegido(const char* vOrigem, F&& vTratador) {
     using Tipo = std::remove_reference_t<F>;
-    pProtegido(vOrigem, [](void* d) { (*static_cast<Tipo*>(d))(); }, const_cast<void*>(static_cast<const void*>(&vTratador)));
+    pProtegido(
+        vOrigem, [](void* d) { (*static_cast<Tipo*>(d))(); }, const_cast<void*>(static_cast<const void*>(&vTratador)));
 }
 
-} // namespace tavix
+}  // namespace tavix

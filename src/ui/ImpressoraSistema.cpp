@@ -22,8 +22,7 @@ ImpressoraSistema::ImpressoraSistema(const std::string& vTitulo) {
 ImpressoraSistema::~ImpressoraSistema() {
     try {
         EndDoc();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ImpressoraSistema::KillDoc() {
@@ -32,4 +31,4 @@ void ImpressoraSistema::KillDoc() {
     ImpressoraQt::KillDoc();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -22,4 +22,4 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-} // namespace tavix
+}  // namespace tavix

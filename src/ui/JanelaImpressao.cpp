@@ -26,19 +26,19 @@ QPixmap fIconeImpressora() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::white);
-    p.drawRect(9, 2, 14, 10);                      // folha entrando
+    p.drawRect(9, 2, 14, 10);  // folha entrando
     p.setBrush(QColor(0x9A, 0xA8, 0xB8));
-    p.drawRoundedRect(3, 11, 26, 12, 2, 2);        // corpo
+    p.drawRoundedRect(3, 11, 26, 12, 2, 2);  // corpo
     p.setBrush(Qt::white);
-    p.drawRect(8, 19, 16, 11);                     // folha saindo
+    p.drawRect(8, 19, 16, 11);  // folha saindo
     p.setPen(QColor(0x80, 0x80, 0x80));
     for (int y = 22; y <= 27; y += 2) p.drawLine(11, y, 21, y);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2E, 0xA0, 0x44));
-    p.drawEllipse(24, 14, 3, 3);                   // luz
+    p.drawEllipse(24, 14, 3, 3);  // luz
     return pm;
 }
-} // namespace
+}  // namespace
 
 JanelaImpressao::JanelaImpressao(QWidget* vPai) : QDialog(vPai), relatorio_(std::make_unique<Impressao>()) {
     setObjectName("Impressao");
@@ -186,4 +186,4 @@ void JanelaImpressao::done(int vResultado) {
     QDialog::done(vResultado);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -55,4 +55,4 @@ private:
     bool capturada_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

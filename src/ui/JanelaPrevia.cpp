@@ -23,20 +23,21 @@ public:
     ~ImpressoraPrevia() override {
         try {
             EndDoc();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 };
 
-} // namespace
+}  // namespace
 
 void JanelaPrevia::pTraduzirQt() {
     static bool feito = false;
     if (feito || !qApp) return;
     feito = true;
     auto* t = new QTranslator(qApp);
-    if (t->load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) QApplication::installTranslator(t);
-    else delete t;
+    if (t->load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(t);
+    else
+        delete t;
 }
 
 JanelaPrevia::JanelaPrevia(QWidget* vPai, const std::string& vTitulo, std::function<bool(Impressora&)> vDesenhar)
@@ -62,9 +63,7 @@ void JanelaPrevia::pPintar(QPrinter* vPrinter) {
         ImpressoraPrevia imp(*vPrinter);
         if (desenhar_ && desenhar_(imp)) paginas_ = imp.Page();
     } catch (const ErroTavix& e) {
-        plataforma().fMensagem(fTextoOcorreuErro(e) +
-                                   "\nJanelaPrevia.Pintar",
-                               Botoes::OK, Icone::Critico);
+        plataforma().fMensagem(fTextoOcorreuErro(e) + "\nJanelaPrevia.Pintar", Botoes::OK, Icone::Critico);
     }
 }
 
@@ -79,4 +78,4 @@ void JanelaPrevia::showEvent(QShowEvent* vEvento) {
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

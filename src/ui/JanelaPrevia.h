@@ -39,4 +39,4 @@ private:
     bool capturada_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -23,7 +23,7 @@ bool fCampo(const QWidget* c) {
     return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) || t == "ComboCheckUN" ||
            t == "AtualizaCombo";
 }
-} // namespace
+}  // namespace
 
 QColor Objetos_Controle::fCorFundo(const QWidget* c) {
     // Os controles de usuário têm a sua propriedade BackColor.
@@ -93,9 +93,11 @@ void Objetos_Controle::pRestaurarJanela() {
     const QColor fundo = fCorFundoJanela(Global_().FuncionarioLogado.Tema);
     for (QWidget* c : janela_->findChildren<QWidget*>()) {
         if (fParteDeControleUsuario(c)) continue;
-        if (qobject_cast<QCheckBox*>(c)) pCorFundo(c, fundo);
-        else if (fCampo(c) && fCorFundo(c) != fCorFaceBotao()) pCorFundo(c, Qt::white);
+        if (qobject_cast<QCheckBox*>(c))
+            pCorFundo(c, fundo);
+        else if (fCampo(c) && fCorFundo(c) != fCorFaceBotao())
+            pCorFundo(c, Qt::white);
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

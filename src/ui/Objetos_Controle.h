@@ -10,8 +10,19 @@ namespace tavix {
 class Objetos_Controle : public QObject {
     Q_OBJECT
 public:
-    enum class Tipo { Nenhum, ComboColunas, AtualizaCombo, Combo, ComboCheckUN, Texto, Botao, Marcacao, Change,
-                      Abas, Progresso };
+    enum class Tipo {
+        Nenhum,
+        ComboColunas,
+        AtualizaCombo,
+        Combo,
+        ComboCheckUN,
+        Texto,
+        Botao,
+        Marcacao,
+        Change,
+        Abas,
+        Progresso
+    };
 
     explicit Objetos_Controle(QObject* vDono = nullptr) : QObject(vDono) {}
     void Inicializar(QWidget* vControle);
@@ -36,4 +47,4 @@ private:
     QPointer<QWidget> janela_;
 };
 
-} // namespace tavix
+}  // namespace tavix

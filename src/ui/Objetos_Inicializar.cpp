@@ -17,8 +17,8 @@ Objetos_Inicializar::~Objetos_Inicializar() {
     controles_.clear();
 }
 
-void Objetos_Inicializar::Inicializar(QWidget* vJanela, bool vMostrarEditaveis, bool vSemJanela,
-                                      bool vNaoAlterarGrids, bool vNaoTrocarFundoForm, bool vNaoMudarFontSize) {
+void Objetos_Inicializar::Inicializar(QWidget* vJanela, bool vMostrarEditaveis, bool vSemJanela, bool vNaoAlterarGrids,
+                                      bool vNaoTrocarFundoForm, bool vNaoMudarFontSize) {
     if (!vJanela) return;
     janela_ = vJanela;
     janela_->installEventFilter(this);
@@ -39,9 +39,8 @@ void Objetos_Inicializar::Inicializar(const QList<QWidget*>& vControles, bool vM
                       vNaoMudarFontSize);
 }
 
-void Objetos_Inicializar::pInicializarLista(const QList<QWidget*>& vControles, bool vMostrarEditaveis,
-                                            bool vSemJanela, bool vNaoAlterarGrids, bool vNaoTrocarFundoForm,
-                                            bool vNaoMudarFontSize) {
+void Objetos_Inicializar::pInicializarLista(const QList<QWidget*>& vControles, bool vMostrarEditaveis, bool vSemJanela,
+                                            bool vNaoAlterarGrids, bool vNaoTrocarFundoForm, bool vNaoMudarFontSize) {
     for (QWidget* c : vControles) {
         if (fParteDeControleUsuario(c)) continue;
         if (vMostrarEditaveis && !qobject_cast<QLabel*>(c)) {
@@ -62,8 +61,8 @@ void Objetos_Inicializar::pInicializarLista(const QList<QWidget*>& vControles, b
 }
 
 bool Objetos_Inicializar::eventFilter(QObject* vObjeto, QEvent* vEvento) {
-    const bool daJanela = vObjeto == janela_ &&
-                          (vEvento->type() == QEvent::Resize || vEvento->type() == QEvent::MouseButtonPress);
+    const bool daJanela =
+        vObjeto == janela_ && (vEvento->type() == QEvent::Resize || vEvento->type() == QEvent::MouseButtonPress);
     const bool daSelecao = vObjeto == selecao_ && vEvento->type() == QEvent::MouseButtonPress;
     if (daJanela || daSelecao) pFecharListas();
     return QObject::eventFilter(vObjeto, vEvento);
@@ -76,4 +75,4 @@ void Objetos_Inicializar::pFecharListas() {
             QMetaObject::invokeMethod(c, "pFecharLista", Q_ARG(bool, true));
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -20,8 +20,8 @@ public:
     // vJanela: a janela (ou nula, com vControles). As quatro últimas opções vão para o tema.
     void Inicializar(QWidget* vJanela, bool vMostrarEditaveis, bool vSemJanela, bool vNaoAlterarGrids,
                      bool vNaoTrocarFundoForm, bool vNaoMudarFontSize);
-    void Inicializar(const QList<QWidget*>& vControles, bool vMostrarEditaveis, bool vSemJanela,
-                     bool vNaoAlterarGrids, bool vNaoTrocarFundoForm, bool vNaoMudarFontSize);
+    void Inicializar(const QList<QWidget*>& vControles, bool vMostrarEditaveis, bool vSemJanela, bool vNaoAlterarGrids,
+                     bool vNaoTrocarFundoForm, bool vNaoMudarFontSize);
 
     QWidget* fJanela() const { return janela_; }
     QWidget* fSelecao() const { return selecao_; }
@@ -41,4 +41,4 @@ private:
     std::vector<std::unique_ptr<Objetos_Controle>> controles_;
 };
 
-} // namespace tavix
+}  // namespace tavix

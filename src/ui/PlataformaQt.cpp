@@ -17,11 +17,16 @@ namespace {
 
 QMessageBox::Icon fIconeQt(Icone v) {
     switch (v) {
-    case Icone::Critico: return QMessageBox::Critical;
-    case Icone::Pergunta: return QMessageBox::Question;
-    case Icone::Exclamacao: return QMessageBox::Warning;
-    case Icone::Informacao: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case Icone::Critico:
+        return QMessageBox::Critical;
+    case Icone::Pergunta:
+        return QMessageBox::Question;
+    case Icone::Exclamacao:
+        return QMessageBox::Warning;
+    case Icone::Informacao:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -37,7 +42,7 @@ QString fFiltroQt(const std::string& vFiltro) {
     return filtros.join(";;");
 }
 
-} // namespace
+}  // namespace
 
 Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone, const std::string& vTitulo) {
     QMessageBox caixa(fIconeQt(vIcone), QString::fromStdString(vTitulo.empty() ? TituloPrograma : vTitulo),
@@ -49,9 +54,12 @@ Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icon
     };
     std::vector<Botao> botoes;
     switch (vBotoes) {
-    case Botoes::OK: botoes = {{"OK", QMessageBox::AcceptRole, Resposta::OK}}; break;
+    case Botoes::OK:
+        botoes = {{"OK", QMessageBox::AcceptRole, Resposta::OK}};
+        break;
     case Botoes::OKCancelar:
-        botoes = {{"OK", QMessageBox::AcceptRole, Resposta::OK}, {"Cancelar", QMessageBox::RejectRole, Resposta::Cancelar}};
+        botoes = {{"OK", QMessageBox::AcceptRole, Resposta::OK},
+                  {"Cancelar", QMessageBox::RejectRole, Resposta::Cancelar}};
         break;
     case Botoes::SimNao:
         botoes = {{"&Sim", QMessageBox::YesRole, Resposta::Sim}, {"&Não", QMessageBox::NoRole, Resposta::Nao}};
@@ -122,4 +130,4 @@ Impressora* PlataformaQt::fImpressora() {
     return impressora_.get();
 }
 
-} // namespace tavix
+}  // namespace tavix

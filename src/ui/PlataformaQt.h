@@ -31,4 +31,4 @@ private:
 // Título das caixas de mensagem quando o chamador não dá um.
 inline constexpr const char* TituloPrograma = "Livro de Inventário";
 
-} // namespace tavix
+}  // namespace tavix

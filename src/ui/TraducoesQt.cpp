@@ -33,4 +33,4 @@ QStringList fCarregarTraducoesQt() {
     return carregados;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -9,4 +9,4 @@ namespace tavix {
 // como estão e a falta é avisada na saída de erros.
 QStringList fCarregarTraducoesQt();
 
-} // namespace tavix
+}  // namespace tavix

@@ -14,12 +14,10 @@ inline double fTwips(int vPixels) { return vPixels * TwipsPorPixel; }
 inline void pPosicionar(QWidget* vControle, double vEsquerda, double vTopo, double vLargura, double vAltura) {
     vControle->setGeometry(fPx(vEsquerda), fPx(vTopo), fPx(vLargura), fPx(vAltura));
 }
-inline void pMover(QWidget* vControle, double vEsquerda, double vTopo) {
-    vControle->move(fPx(vEsquerda), fPx(vTopo));
-}
+inline void pMover(QWidget* vControle, double vEsquerda, double vTopo) { vControle->move(fPx(vEsquerda), fPx(vTopo)); }
 inline double fEsquerda(const QWidget* v) { return fTwips(v->x()); }
 inline double fTopo(const QWidget* v) { return fTwips(v->y()); }
 inline double fLargura(const QWidget* v) { return fTwips(v->width()); }
 inline double fAltura(const QWidget* v) { return fTwips(v->height()); }
 
-} // namespace tavix
+}  // namespace tavix

@@ -93,7 +93,8 @@ void frm_Cust_Permissoes::pCarregarArvore() {
     auto rs = bd.CONSULTA_Carregar(fSQLFuncionariosGerentes(bd), false, false, TempoLimiteConsulta);
     while (rs && !rs->EOF_()) {
         const long codigo = static_cast<long>(rs->fValor("CODIGO").fLong());
-        auto* no = new QTreeWidgetItem(TreeView1, QStringList(QString::fromStdString(rs->fValor("NOME").fTextoOuVazio())));
+        auto* no =
+            new QTreeWidgetItem(TreeView1, QStringList(QString::fromStdString(rs->fValor("NOME").fTextoOuVazio())));
         no->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(codigo));
         no->setFlags(no->flags() | Qt::ItemIsUserCheckable);
         const bool marcado = fTemPermissao(Global_().CodigoCustomizacao, codigo, false, false);
@@ -156,8 +157,7 @@ bool frm_Cust_Permissoes::fGravarPermissoes() {
                                Botoes::OK, Icone::Critico);
         try {
             bd.Rollback();
-        } catch (...) {
-        }
+        } catch (...) {}
         bd.EmTransacao = false;
         // O cache pode guardar marcas da transação desfeita: a próxima leitura vai à base.
         pLiberarPermissoes();
@@ -221,4 +221,4 @@ bool frm_Cust_Permissoes::event(QEvent* vEvento) {
     return QDialog::event(vEvento);
 }
 
-} // namespace tavix
+}  // namespace tavix

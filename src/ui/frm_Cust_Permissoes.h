@@ -47,4 +47,4 @@ private:
     bool perguntou_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

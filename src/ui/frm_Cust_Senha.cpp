@@ -103,7 +103,8 @@ frm_Cust_Senha::frm_Cust_Senha(QWidget* vPai) : QDialog(vPai) {
     setTabOrder(Botao_Ok, Botao_cancela);
     setTabOrder(Botao_cancela, botao_Permissoes);
 
-    connect(Botao_Ok, &QPushButton::clicked, this, [this] { pProtegido("frm_Cust_Senha.Botao_Ok_Click", [this] { Botao_Ok_Click(); }); });
+    connect(Botao_Ok, &QPushButton::clicked, this,
+            [this] { pProtegido("frm_Cust_Senha.Botao_Ok_Click", [this] { Botao_Ok_Click(); }); });
     connect(Botao_cancela, &QPushButton::clicked, this,
             [this] { pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); }); });
     connect(botao_Permissoes, &QPushButton::clicked, this,
@@ -132,15 +133,14 @@ void frm_Cust_Senha::Form_Load() {
 
     {
         const QSignalBlocker bloqueio(CBFuncionario);
-        pCarregarComboTabela(*CBFuncionario, fOrigemFuncionariosLogin(BaseDados()),
-                             "Nome", "Codigo", "Funcionários", "");
+        pCarregarComboTabela(*CBFuncionario, fOrigemFuncionariosLogin(BaseDados()), "Nome", "Codigo", "Funcionários",
+                             "");
     }
 
     FuncionarioInicial = Global_().FuncionarioLogado.Codigo;
     if (FuncionarioInicial == -1 || FuncionarioInicial == 0) {
         try {
-            FuncionarioInicial =
-                INI().GetLong("Operação", "Usuario", -1, 11, "Tavix.ini");
+            FuncionarioInicial = INI().GetLong("Operação", "Usuario", -1, 11, "Tavix.ini");
         } catch (const ErroTavix&) {
             // Chave ilegível: como se não houvesse.
             FuncionarioInicial = -1;
@@ -148,8 +148,10 @@ void frm_Cust_Senha::Form_Load() {
     }
     {
         const QSignalBlocker bloqueio(CBFuncionario);
-        if (FuncionarioInicial != -1 && FuncionarioInicial != 0) CBFuncionario->Value(std::to_string(FuncionarioInicial));
-        else CBFuncionario->ListIndex(CBFuncionario->ListCount() > 0 ? 0 : -1);
+        if (FuncionarioInicial != -1 && FuncionarioInicial != 0)
+            CBFuncionario->Value(std::to_string(FuncionarioInicial));
+        else
+            CBFuncionario->ListIndex(CBFuncionario->ListCount() > 0 ? 0 : -1);
     }
     if (FuncionarioInicial != -1 && FuncionarioInicial != 0) CBFuncionario_Click();
     pAtualizarOk();
@@ -247,7 +249,8 @@ void frm_Cust_Senha::botao_Permissoes_Click() {
 }
 
 void frm_Cust_Senha::pHabilitarControles(bool vHabilitado) {
-    for (QWidget* c : std::initializer_list<QWidget*>{CBFuncionario, TXSenha, Botao_Ok, Botao_cancela, botao_Permissoes})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{CBFuncionario, TXSenha, Botao_Ok, Botao_cancela, botao_Permissoes})
         c->setEnabled(vHabilitado);
     Label1_0->setText(vHabilitado ? "Escolha o usuário e digite a senha para acessar o Tavix."
                                   : "Insira o dedo no leitor.");
@@ -341,8 +344,7 @@ bool frm_Cust_Senha::eventFilter(QObject* vObjeto, QEvent* vEvento) {
             pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
             return true;
         }
-        if (k->key() == Qt::Key_F2 &&
-            !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        if (k->key() == Qt::Key_F2 && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
             return true;
         }
@@ -383,4 +385,4 @@ void frm_Cust_Senha::closeEvent(QCloseEvent* vEvento) {
     QDialog::closeEvent(vEvento);
 }
 
-} // namespace tavix
+}  // namespace tavix

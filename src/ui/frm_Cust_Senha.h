@@ -92,4 +92,4 @@ private:
     bool capturando_ = false;  // uma tentativa pela digital em andamento
 };
 
-} // namespace tavix
+}  // namespace tavix

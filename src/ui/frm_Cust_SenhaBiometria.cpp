@@ -40,7 +40,7 @@ QPixmap fFiguraDedo(const QColor& vCor) {
     return p;
 }
 
-} // namespace
+}  // namespace
 
 void frm_Cust_Senha::pIniciarBiometria() {
     if (!imgInformacao) {
@@ -137,4 +137,4 @@ void frm_Cust_Senha::pLoginBiometrico() {
     capturando_ = false;
 }
 
-} // namespace tavix
+}  // namespace tavix

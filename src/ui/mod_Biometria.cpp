@@ -102,4 +102,4 @@ void pRegistrarHistorico(std::string& vHistorico, int vQuebrasAntes, int vQuebra
     vHistorico += pedaco;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -38,4 +38,4 @@ private:
 void pRegistrarHistorico(std::string& vHistorico, int vQuebrasAntes, int vQuebrasDepois, int vRecuo,
                          const std::string& vTexto);
 
-} // namespace tavix
+}  // namespace tavix

@@ -24,4 +24,4 @@ void pFocarSePossivel(QWidget* vControle) {
     if (vControle->isVisible() && vControle->isEnabled()) vControle->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace tavix
+}  // namespace tavix

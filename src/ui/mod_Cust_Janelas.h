@@ -15,4 +15,4 @@ void pCarregarComboTabela(ComboColunas& vCombo, const std::string& vOrigem, cons
 // Dá o foco ao controle só quando ele existe, está visível e habilitado.
 void pFocarSePossivel(QWidget* vControle);
 
-} // namespace tavix
+}  // namespace tavix

@@ -53,9 +53,16 @@ static QColor fCorBGR(unsigned long v) { return QColor(v & 0xFF, (v >> 8) & 0xFF
 
 QColor fCorLinhaImparTema(long vTema) {
     switch (vTema) {
-    case 2891: case 2893: case 2896: case 2899: return fCorBGR(0xEEECEA);
-    case 2892: case 2897: return fCorBGR(0xE5E5E5);
-    default: return fCorBGR(0xFCEADC);
+    case 2891:
+    case 2893:
+    case 2896:
+    case 2899:
+        return fCorBGR(0xEEECEA);
+    case 2892:
+    case 2897:
+        return fCorBGR(0xE5E5E5);
+    default:
+        return fCorBGR(0xFCEADC);
     }
 }
 
@@ -121,27 +128,35 @@ void pFundo(QWidget* w, const QColor& c) {
 QString fEstiloBotao(int vAparencia) {
     QString base, borda, realce, pressionado;
     switch (vAparencia) {
-    case 12: base = "#FDFDFD"; borda = "#ABABAB"; realce = "#E5F1FB"; pressionado = "#CCE4F7"; break;
+    case 12:
+        base = "#FDFDFD";
+        borda = "#ABABAB";
+        realce = "#E5F1FB";
+        pressionado = "#CCE4F7";
+        break;
     case 6:
         base = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FAFCFF, stop:1 #D7E4F5)";
         borda = "#8DB2E3";
         realce = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFF8D9, stop:1 #FFD96E)";
         pressionado = "#FBBC55";
         break;
-    case 4: case 5:
+    case 4:
+    case 5:
         base = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #DCE6F4)";
         borda = "#7F9DB9";
         realce = "#FFEEC2";
         pressionado = "#FFD58C";
         break;
-    default: return {};
+    default:
+        return {};
     }
-    return QString("QPushButton { background: %1; border: 1px solid %2; border-radius: 2px; padding: 2px 6px; "
-                   "color: black; }\n"
-                   "QPushButton:hover { background: %3; }\n"
-                   "QPushButton:pressed { background: %4; }\n"
-                   "QPushButton:focus { border: 1px solid #3C7FB1; }\n"
-                   "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }")
+    return QString(
+               "QPushButton { background: %1; border: 1px solid %2; border-radius: 2px; padding: 2px 6px; "
+               "color: black; }\n"
+               "QPushButton:hover { background: %3; }\n"
+               "QPushButton:pressed { background: %4; }\n"
+               "QPushButton:focus { border: 1px solid #3C7FB1; }\n"
+               "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }")
         .arg(base, borda, realce, pressionado);
 }
 
@@ -187,8 +202,9 @@ void pTemaControle(QWidget* c, const QColor& fundo, int aparencia, bool vNaoAlte
         b->setProperty("BarColor", 0xCF9365);
         b->setProperty("Scrolling", 1);
         b->setTextVisible(false);
-        b->setStyleSheet("QProgressBar { border: 1px solid #A0A0A0; background: white; }\n"
-                         "QProgressBar::chunk { background-color: #6593CF; }");
+        b->setStyleSheet(
+            "QProgressBar { border: 1px solid #A0A0A0; background: white; }\n"
+            "QProgressBar::chunk { background-color: #6593CF; }");
     }
     if (auto* g = qobject_cast<QTableView*>(c); g && !vNaoAlterarGrids) {
         QPalette p = g->palette();
@@ -217,8 +233,7 @@ void pTemaLista(const QList<QWidget*>& vControles, bool vNaoAlterarGrids) {
         // Cada ajuste por si: um controle estranho não impede os demais.
         try {
             pTemaControle(c, fundo, aparencia, vNaoAlterarGrids, tema);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -231,7 +246,7 @@ void pTemaMoldura(QWidget* vJanela, bool vSemJanela) {
     barras->pAcompanharMoldura(vJanela);
 }
 
-} // namespace
+}  // namespace
 
 void pAplicarTemaControles(QWidget* vJanela, bool vNaoTrocarFundoForm, bool vNaoAlterarGrids, bool vSemJanela,
                            bool vNaoMudarFontSize) {
@@ -251,4 +266,4 @@ void pAplicarTemaControles(const QList<QWidget*>& vControles, bool vNaoTrocarFun
     pTemaLista(vControles, vNaoAlterarGrids);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -55,4 +55,4 @@ std::string fTipoControle(const QWidget* vControle);
 // da janela, como na suíte.
 bool fParteDeControleUsuario(const QWidget* vControle);
 
-} // namespace tavix
+}  // namespace tavix

@@ -29,4 +29,4 @@ long fTemaFuncionario(const std::string& vCodigo, bool vPadrao) {
     return tema;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -26,4 +26,4 @@ private:
     QApplication* app_ = nullptr;
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

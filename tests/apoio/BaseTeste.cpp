@@ -80,4 +80,4 @@ void BaseTeste::Fechar() {
     }
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

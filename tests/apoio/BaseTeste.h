@@ -41,4 +41,4 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

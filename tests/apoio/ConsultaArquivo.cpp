@@ -68,8 +68,8 @@ std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote
     if (rs) rs->Close();
     // Unidade -1: a busca sem condição de unidade, com o estoque geral do produto.
     const EstoquePDO todas = fEstoquePDO(D, "");
-    rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO",
-                                       false, true, 270);
+    rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, QT_ESTOQUE, CUSTO_MEDIO FROM TABELA_PRO ORDER BY CODIGO", false,
+                                       true, 270);
     for (; rs && !rs->EOF_(); rs->MoveNext()) {
         const std::string codigo = rs->fValor("CODIGO").fTexto();
         const Valor& custo = rs->fValor("CUSTO_MEDIO");
@@ -129,4 +129,4 @@ std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<
     return r;
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

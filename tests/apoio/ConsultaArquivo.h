@@ -31,4 +31,4 @@ std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<
                           const std::vector<long>& vGrupos, const std::vector<long>& vSaldos,
                           const std::function<std::string()>& vMensagens);
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -18,4 +18,4 @@ long fNumeroErro(F&& f, std::string* vDescricao = nullptr) {
     return 0;
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

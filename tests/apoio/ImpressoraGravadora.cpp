@@ -92,4 +92,4 @@ void ImpressoraGravadora::KillDoc() {
     abandonado_ = true;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -15,14 +15,14 @@ public:
     struct Item {
         Tipo Tipo_ = Tipo::Texto;
         int Pagina = 1;
-        double X = 0, Y = 0;   // início do texto ou da linha
-        double X2 = 0, Y2 = 0; // fim da linha ou canto oposto da caixa
+        double X = 0, Y = 0;    // início do texto ou da linha
+        double X2 = 0, Y2 = 0;  // fim da linha ou canto oposto da caixa
         std::string Texto;
         std::string Fonte;
         double Tamanho = 0;
         bool Negrito = false;
         bool FimLinha = false;
-        double Largura = 0;    // largura impressa do texto
+        double Largura = 0;  // largura impressa do texto
     };
 
     explicit ImpressoraGravadora(double vLargura = 11400, double vAltura = 16200)
@@ -70,4 +70,4 @@ private:
     bool terminado_ = false, abandonado_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

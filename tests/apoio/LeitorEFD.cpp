@@ -9,7 +9,7 @@ namespace tavix::teste {
 namespace {
 
 // Campos de cada registro (o REG incluído).
-const std::map<std::string, size_t> Campos = {{"0190", 3}, {"0200", 13}, {"H001", 2}, {"H005", 4},
+const std::map<std::string, size_t> Campos = {{"0190", 3},  {"0200", 13}, {"H001", 2}, {"H005", 4},
                                               {"H010", 11}, {"H020", 4},  {"H990", 2}};
 
 // Vírgula decimal, sem milhar, exatamente vCasas decimais.
@@ -26,7 +26,7 @@ bool fDataValida(const std::string& v) {
     return d <= (m == 2 && !bissexto ? 28 : dias[m - 1]);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::vector<std::string>> ArquivoEFD::fRegistros(const std::string& vRegistro) const {
     std::vector<std::vector<std::string>> r;
@@ -44,7 +44,9 @@ long long fNumeroEFD(const std::string& vTexto) {
 
 ArquivoEFD fLerArquivoEFD(const std::string& vBytes) {
     ArquivoEFD a;
-    auto problema = [&](size_t n, const std::string& t) { a.Problemas.push_back("linha " + std::to_string(n) + ": " + t); };
+    auto problema = [&](size_t n, const std::string& t) {
+        a.Problemas.push_back("linha " + std::to_string(n) + ": " + t);
+    };
 
     // Linhas terminadas em CR LF, nada depois da última.
     if (vBytes.size() < 2 || vBytes.compare(vBytes.size() - 2, 2, "\r\n") != 0) problema(0, "não termina em CR LF");
@@ -162,4 +164,4 @@ ArquivoEFD fLerArquivoEFD(const std::string& vBytes) {
     return a;
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -23,4 +23,4 @@ ArquivoEFD fLerArquivoEFD(const std::string& vBytes);
 // "1234,567" em milésimos, centavos etc.: inteiro na escala de vCasas decimais (o formato já conferido).
 long long fNumeroEFD(const std::string& vTexto);
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

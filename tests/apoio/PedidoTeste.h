@@ -28,4 +28,4 @@ inline PedidoLivro fPedido(const std::string& vData, std::optional<long> vUnidad
     return fMontarPedido(e, vExecucao, ConfigBase(), BaseDados(), plataforma().fHoje());
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

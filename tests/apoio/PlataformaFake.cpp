@@ -53,4 +53,4 @@ void PlataformaFake::pEsperar(int vMilissegundos) {
     Agora += vMilissegundos / 86400000.0;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -76,4 +76,4 @@ public:
     }
 };
 
-} // namespace tavix
+}  // namespace tavix

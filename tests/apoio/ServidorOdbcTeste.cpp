@@ -20,8 +20,9 @@ std::string fPastaOdbc() {
     if (!feito) {
         feito = true;
         std::string driver;
-        for (const char* c : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
-                              "/usr/lib/odbc/libsqlite3odbc.so", "/usr/lib64/libsqlite3odbc.so"})
+        for (const char* c :
+             {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
+              "/usr/lib/odbc/libsqlite3odbc.so", "/usr/lib64/libsqlite3odbc.so"})
             if (std::ifstream(c).good()) {
                 driver = c;
                 break;
@@ -58,7 +59,7 @@ std::string fTipoServidor(const std::string& vDeclarado) {
     return "NVARCHAR(255)";
 }
 
-} // namespace
+}  // namespace
 
 bool ServidorOdbcTeste::fDisponivel() { return !fPastaOdbc().empty(); }
 
@@ -138,25 +139,32 @@ void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, Serv
     std::vector<std::string> tabelas;
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'MSys%' AND "
-                               "name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) tabelas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'MSys%' AND "
+                           "name NOT LIKE 'sqlite_%' ORDER BY name",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tabelas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
     vServidor.Sql("ATTACH DATABASE '" + vArquivoJet + "' AS jet");
     vServidor.Sql("BEGIN");
     jet("BEGIN");
     jet(std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculos +
-              "(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT)");
+        "(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT)");
     for (const auto& t : tabelas) {
-        struct Coluna { std::string Nome, Declarado; int Chave; };
+        struct Coluna {
+            std::string Nome, Declarado;
+            int Chave;
+        };
         std::vector<Coluna> colunas;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, ("PRAGMA table_info(\"" + t + "\")").c_str(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
-            colunas.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                               sqlite3_column_text(st, 2) ? reinterpret_cast<const char*>(sqlite3_column_text(st, 2)) : "",
-                               sqlite3_column_int(st, 5)});
+            colunas.push_back(
+                {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                 sqlite3_column_text(st, 2) ? reinterpret_cast<const char*>(sqlite3_column_text(st, 2)) : "",
+                 sqlite3_column_int(st, 5)});
         sqlite3_finalize(st);
         std::string ddl, chave, lista, selecao;
         for (const auto& c : colunas) {
@@ -170,8 +178,8 @@ void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, Serv
             if (tipo == "DATETIME")
                 selecao += (selecao.empty() ? "" : ", ") + ("strftime('%Y/%m/%d %H:%M:%S', " + n + " + 2415018.5)");
             else if (tipo == "BIT")
-                selecao += (selecao.empty() ? "" : ", ") + ("CASE WHEN " + n + " IS NULL THEN NULL WHEN " + n +
-                                                            " <> 0 THEN 1 ELSE 0 END");
+                selecao += (selecao.empty() ? "" : ", ") +
+                           ("CASE WHEN " + n + " IS NULL THEN NULL WHEN " + n + " <> 0 THEN 1 ELSE 0 END");
             else
                 selecao += (selecao.empty() ? "" : ", ") + n;
         }
@@ -187,20 +195,26 @@ void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, Serv
                 sqlite3_stmt* ii = nullptr;
                 sqlite3_prepare_v2(db, ("PRAGMA index_info(\"" + nome + "\")").c_str(), -1, &ii, nullptr);
                 while (sqlite3_step(ii) == SQLITE_ROW)
-                    cols += (cols.empty() ? "\"" : ", \"") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(ii, 2))) + "\"";
+                    cols += (cols.empty() ? "\"" : ", \"") +
+                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(ii, 2))) + "\"";
                 sqlite3_finalize(ii);
                 bool primario = false;
                 sqlite3_stmt* pi = nullptr;
-                sqlite3_prepare_v2(db, (std::string("SELECT Primario FROM ") + TabelaIndices +
-                                        " WHERE Tabela = ?1 COLLATE NOCASE AND ?1 || '_' || Nome = ?2 COLLATE NOCASE").c_str(),
+                sqlite3_prepare_v2(db,
+                                   (std::string("SELECT Primario FROM ") + TabelaIndices +
+                                    " WHERE Tabela = ?1 COLLATE NOCASE AND ?1 || '_' || Nome = ?2 COLLATE NOCASE")
+                                       .c_str(),
                                    -1, &pi, nullptr);
                 sqlite3_bind_text(pi, 1, t.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(pi, 2, nome.c_str(), -1, SQLITE_TRANSIENT);
                 if (sqlite3_step(pi) == SQLITE_ROW) primario = sqlite3_column_int(pi, 0) != 0;
                 sqlite3_finalize(pi);
                 if (cols.empty()) continue;
-                if (primario && chave.empty()) chave = cols;
-                else indices.push_back(std::string("CREATE ") + (unico ? "UNIQUE " : "") + "INDEX \"" + nome + "\" ON \"" + t + "\" (" + cols + ")");
+                if (primario && chave.empty())
+                    chave = cols;
+                else
+                    indices.push_back(std::string("CREATE ") + (unico ? "UNIQUE " : "") + "INDEX \"" + nome +
+                                      "\" ON \"" + t + "\" (" + cols + ")");
             }
             sqlite3_finalize(li);
         }
@@ -210,11 +224,11 @@ void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, Serv
         vServidor.Sql("INSERT INTO \"" + t + "\" (" + lista + ") SELECT " + selecao + " FROM jet.\"" + t + "\"");
         jet("DROP TABLE \"" + t + "\"");
         jet(std::string("INSERT INTO ") + TabelaVinculos + " (Nome, Connect, TabelaOrigem) VALUES ('" + t + "', '" +
-                  vServidor.Connect() + "', '" + t + "')");
+            vServidor.Connect() + "', '" + t + "')");
     }
     vServidor.Sql("COMMIT");
     vServidor.Sql("DETACH DATABASE jet");
     jet("COMMIT");
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -42,4 +42,4 @@ void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor);
 void pMoverTabelasParaServidor(const std::string& vArquivoJet, ServidorOdbcTeste& vServidor);
 void pMoverTabelasParaServidor(sqlite3* vJet, const std::string& vArquivoJet, ServidorOdbcTeste& vServidor);
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

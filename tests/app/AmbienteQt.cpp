@@ -3,4 +3,4 @@
 
 namespace {
 [[maybe_unused]] auto* const gAmbiente = ::testing::AddGlobalTestEnvironment(new tavix::teste::AmbienteQt("teste_app"));
-} // namespace
+}  // namespace

@@ -25,9 +25,9 @@ std::string fConteudo(const std::string& vCaminho) {
 
 int fRodarLivro(const std::string& vPasta, const std::string& vPerfil, const std::string& vArgs, std::string& vErro) {
     const std::string erro = vPasta + "/.erro";
-    const std::string cmd = "cd '" + vPasta + "' && USERPROFILE='" + vPerfil +
-                            "' timeout 600 '" + std::string(TAVIX_BIN_DIR) +
-                            "/src/livro-inventario' " + vArgs + " > /dev/null 2> '" + erro + "'";
+    const std::string cmd = "cd '" + vPasta + "' && USERPROFILE='" + vPerfil + "' timeout 600 '" +
+                            std::string(TAVIX_BIN_DIR) + "/src/livro-inventario' " + vArgs + " > /dev/null 2> '" +
+                            erro + "'";
     const int st = std::system(cmd.c_str());
     vErro = fConteudo(erro);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -44,8 +44,9 @@ TEST(LoteSQLServer, LivroPelosVinculosIgualAoLivroLocal) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((local.Texto() + "/Tavix.mdb").c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM TABELA_HABILITA WHERE CODIGO = 9137 AND FUNCIONARIO = 0; "
-                                   "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9137, 0, -1)",
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DELETE FROM TABELA_HABILITA WHERE CODIGO = 9137 AND FUNCIONARIO = 0; "
+                               "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9137, 0, -1)",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
@@ -73,5 +74,5 @@ TEST(LoteSQLServer, LivroPelosVinculosIgualAoLivroLocal) {
     EXPECT_TRUE(fs::exists(perfil.Caminho() / "Temp" / "livro-inventario" / "Tavix.mdb"));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -192,7 +192,8 @@ TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
 }
 
 TEST_F(LoteDemo, TotaisPorGrupoNaSaidaPadrao) {
-    const auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade -1 --grupos --pdf grupos.pdf");
+    const auto e =
+        fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade -1 --grupos --pdf grupos.pdf");
     ASSERT_EQ(e.Codigo, 0) << e.Erro;
     EXPECT_EQ(e.Saida.rfind("Grupo", 0), 0u) << e.Saida;
     EXPECT_NE(e.Saida.find("\nTOTAL "), std::string::npos);
@@ -203,7 +204,10 @@ TEST_F(LoteDemo, ArquivoCsv) {
     const auto e = fRodar(P(), std::string(Login()) + " --csv estoque.csv");
     ASSERT_EQ(e.Codigo, 0) << e.Erro;
     const std::string t = fLer(P() + "/estoque.csv");
-    EXPECT_EQ(t.rfind("C\xD3" "DIGO;DESCRI", 0), 0u);
+    EXPECT_EQ(t.rfind("C\xD3"
+                      "DIGO;DESCRI",
+                      0),
+              0u);
     EXPECT_GT(std::count(t.begin(), t.end(), '\n'), 100);
 }
 
@@ -230,8 +234,8 @@ TEST_F(LoteDemo, CondicoesDaJanelaPrincipal) {
 TEST_F(LoteDemo, BaseBloqueioEPDORecusadosComoDestino) {
     const std::string antes = fLer(P() + "/Tavix.mdb");
     ASSERT_FALSE(antes.empty());
-    for (const char* destino : {"--texto Tavix.mdb", "--csv tavix.MDB", "--pdf Tavix.ldb", "--csv PDO.MDB",
-                                "--grupos --pdf ./Tavix.mdb"}) {
+    for (const char* destino :
+         {"--texto Tavix.mdb", "--csv tavix.MDB", "--pdf Tavix.ldb", "--csv PDO.MDB", "--grupos --pdf ./Tavix.mdb"}) {
         const auto e = fRodar(P(), std::string(Login()) + " " + destino);
         EXPECT_EQ(e.Codigo, 1) << destino << ": " << e.Erro;
         EXPECT_NE(e.Erro.find("não pode receber a saída"), std::string::npos) << destino << ": " << e.Erro;
@@ -267,7 +271,10 @@ TEST_F(LoteDemo, InventarioEFDIgualAoLivro) {
         int depois = -1;
         for (char c : t) {
             if (c == '.') continue;
-            if (c == ',') { depois = 0; continue; }
+            if (c == ',') {
+                depois = 0;
+                continue;
+            }
             s += c;
             if (depois >= 0) ++depois;
         }
@@ -334,7 +341,8 @@ TEST_F(LoteDemo, OpcoesDoLivroLidasDoINI) {
     EXPECT_NE(t.find("\r\n  CODIGO              NCM"), std::string::npos) << t.substr(0, 800);
     // Sem a chave, o livro sai sem a coluna.
     teste::PastaTemporaria vazia;
-    const auto sem = fRodar(P(), std::string(Login()) + " --texto sem-ini.txt", "TAVIX_UNIDADE_C='" + vazia.Texto() + "'");
+    const auto sem =
+        fRodar(P(), std::string(Login()) + " --texto sem-ini.txt", "TAVIX_UNIDADE_C='" + vazia.Texto() + "'");
     ASSERT_EQ(sem.Codigo, 0) << sem.Erro;
     EXPECT_EQ(fLer(P() + "/sem-ini.txt").find("CODIGO"), std::string::npos);
 }
@@ -352,5 +360,5 @@ TEST(LoteSemBase, BaseAusente) {
     EXPECT_NE(e.Erro.find("Não foi possível localizar a base de dados!"), std::string::npos) << e.Erro;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -132,5 +132,5 @@ TEST_F(PartidaJanelas, PainelDeStatusCobreOsBotoes) {
     EXPECT_EQ(diferentes, 0) << "de " << vistos << " pontos";
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -150,8 +150,9 @@ TEST_F(PrincipalTeste, StatusSemReticenciasQuandoTerminaComExclamacao) {
 
 TEST_F(PrincipalTeste, OpcaoDoICMSSobreviveAImpressaoMasNaoAoCSV) {
     AmbienteJanelas amb;
-    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
-            "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql(
+        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+        "'Cidade', '123', '00.000.000/0001-00')");
     ImpressoraGravadora impressora;
     amb.Fake.ImpressoraPadrao = &impressora;
     {
@@ -193,9 +194,10 @@ TEST_F(PrincipalTeste, OpcaoDoICMSSobreviveAImpressaoMasNaoAoCSV) {
 
 TEST_F(PrincipalTeste, InventarioEFDComOMotivoEscolhido) {
     AmbienteJanelas amb;
-    amb.Sql("INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, "
-            "ALIQUOTA_ICM_SAIDA_NE, SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, SITUACAO, TIPO_DO_PRODUTO, "
-            "GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 18, 0, 100, 1, 0, 0, 0, 0)");
+    amb.Sql(
+        "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, "
+        "ALIQUOTA_ICM_SAIDA_NE, SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, SITUACAO, TIPO_DO_PRODUTO, "
+        "GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 18, 0, 100, 1, 0, 0, 0, 0)");
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     p.CbMotivoEFD->setCurrentIndex(1);
@@ -207,17 +209,20 @@ TEST_F(PrincipalTeste, InventarioEFDComOMotivoEscolhido) {
     EXPECT_TRUE(amb.fMostrou(arquivo + "\nfoi salvo com sucesso.")) << arquivo;
     std::ifstream f(arquivo, std::ios::binary);
     const std::string t((std::istreambuf_iterator<char>(f)), {});
-    EXPECT_EQ(t, "|0190|UN|UNIDADE|\r\n|0200|A1|LAPIS|||UN|00|12345678||||18,00||\r\n|H001|0|\r\n"
-                 "|H005|31122025|20,00|02|\r\n|H010|A1|UN|10,000|2,000000|20,00|0|||||\r\n|H020|000|2,00|0,36|\r\n"
-                 "|H990|5|\r\n");
+    EXPECT_EQ(t,
+              "|0190|UN|UNIDADE|\r\n|0200|A1|LAPIS|||UN|00|12345678||||18,00||\r\n|H001|0|\r\n"
+              "|H005|31122025|20,00|02|\r\n|H010|A1|UN|10,000|2,000000|20,00|0|||||\r\n|H020|000|2,00|0,36|\r\n"
+              "|H990|5|\r\n");
 }
 
 TEST_F(PrincipalTeste, PreviaDoLivroEDaTotalizacaoEmPortugues) {
     AmbienteJanelas amb;
-    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
-            "'Cidade', '123', '00.000.000/0001-00')");
-    amb.Sql("INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
-            "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 1, 0, 0, 0, 0)");
+    amb.Sql(
+        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+        "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql(
+        "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
+        "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 1, 0, 0, 0, 0)");
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     EXPECT_FALSE(p.Botao_Previa_Grupos->isEnabled());
@@ -249,8 +254,9 @@ TEST_F(PrincipalTeste, PreviaDoLivroEDaTotalizacaoEmPortugues) {
 
 TEST_F(PrincipalTeste, SalvarTextoPerguntaCabecalhoESubstituicao) {
     AmbienteJanelas amb;
-    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
-            "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql(
+        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+        "'Cidade', '123', '00.000.000/0001-00')");
     Principal p;
     amb.Fake.Mensagens.clear();
     p.Data_Apuracao->setText("31/12/2025");
@@ -281,8 +287,9 @@ TEST_F(PrincipalTeste, SalvarTextoPerguntaCabecalhoESubstituicao) {
 
 TEST_F(PrincipalTeste, BaseEPDORecusadosNoDialogoDeSalvar) {
     AmbienteJanelas amb;
-    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
-            "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql(
+        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+        "'Cidade', '123', '00.000.000/0001-00')");
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     const std::string base = amb.Pasta() + "/Tavix.mdb";
@@ -314,8 +321,9 @@ TEST_F(PrincipalTeste, BaseEPDORecusadosNoDialogoDeSalvar) {
 
 TEST_F(PrincipalTeste, SemImpressoraOLivroVaiParaOPdfEscolhido) {
     AmbienteJanelas amb;
-    amb.Sql("INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
-            "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql(
+        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+        "'Cidade', '123', '00.000.000/0001-00')");
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     const std::string pdf = amb.Pasta() + "/livro.pdf";
@@ -348,5 +356,5 @@ TEST_F(PrincipalTeste, TotalizaPorGruposNaListaEmCourier) {
     EXPECT_EQ(p.List1->item(p.List1->count() - 1)->text().left(5), "TOTAL");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -54,5 +54,5 @@ TEST(ProgressoTerminal, InterrompidoFechaALinha) {
     EXPECT_EQ(s.str(), "\rProdutos: 1 / 100\n");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

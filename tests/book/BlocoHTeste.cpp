@@ -43,11 +43,13 @@ protected:
         b.Sql(Produto("'P011'", "'0901.210'", "'CAFÉ TORRADO MOÍDO 500G'", "'un'", "0.3333", "1234.5678", "12"));
         b.Sql(Produto("'P012'", "'2201.10.00'", "'ÁGUA MINERAL 500ML'", "'UN'", "1.1", "24", "18"));
         b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 0, BASE_ICM_SAIDA_NE = 100");
-        b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 20, BASE_ICM_SAIDA_NE = 61.11 "
-              "WHERE CODIGO = 'P002'");
+        b.Sql(
+            "UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 20, BASE_ICM_SAIDA_NE = 61.11 "
+            "WHERE CODIGO = 'P002'");
         b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = 60 WHERE CODIGO = 'P012'");
-        b.Sql("UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = NULL, BASE_ICM_SAIDA_NE = NULL "
-              "WHERE CODIGO = 'P009'");
+        b.Sql(
+            "UPDATE TABELA_PRO SET SITUACAO_TRIBUTARIA_ICM_SAIDA_NE = NULL, BASE_ICM_SAIDA_NE = NULL "
+            "WHERE CODIGO = 'P009'");
     }
 
     std::string fArquivo(const std::string& vMotivo, BlocoH* vBloco = nullptr,
@@ -223,13 +225,15 @@ TEST_F(InventarioEFD, DestinoRecusadoNaoGrava) {
 
 TEST(BlocoHFormatos, NumerosEMotivos) {
     const std::vector<std::tuple<std::int64_t, int, std::string>> casos = {
-        {12345678, 3, "1234,568"}, {12345678, 6, "1234,567800"}, {-5, 2, "0,00"}, {5000, 2, "0,50"},
-        {25, 2, "0,00"}, {50, 2, "0,01"}, {-50, 2, "-0,01"}, {1234567890000, 2, "123456789,00"}};
+        {12345678, 3, "1234,568"}, {12345678, 6, "1234,567800"},
+        {-5, 2, "0,00"},           {5000, 2, "0,50"},
+        {25, 2, "0,00"},           {50, 2, "0,01"},
+        {-50, 2, "-0,01"},         {1234567890000, 2, "123456789,00"}};
     for (const auto& [bruto, casas, esperado] : casos)
         EXPECT_EQ(BlocoH::fNumero(Moeda::fDeBruto(bruto), casas), esperado) << bruto << " " << casas;
     for (const char* m : {"01", "02", "03", "04", "05", "06"}) EXPECT_TRUE(BlocoH::fMotivoValido(m)) << m;
     for (const char* m : {"", "1", "00", "07", "10", "1a", "001", " 01"}) EXPECT_FALSE(BlocoH::fMotivoValido(m)) << m;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

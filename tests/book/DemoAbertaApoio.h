@@ -63,4 +63,4 @@ void pConferirPosicoes(const Resultado& vRef, const Resultado& vLote, size_t vMi
     EXPECT_TRUE(vRef.Custos == vLote.Custos);
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoExtenso{"00000002002002,00", "", "", true, "DOIS MILHÕES, DUAS MIL E DUAS"},
                       CasoExtenso{"00002000000000,00", "", "", true, "DOIS BILHÕES"},
                       CasoExtenso{"00000000000000,00", "", "", false, ""},
-                      CasoExtenso{"100000000000000,00", "", "", false, ""},
-                      CasoExtenso{"abc", "", "", false, ""}));
+                      CasoExtenso{"100000000000000,00", "", "", false, ""}, CasoExtenso{"abc", "", "", false, ""}));
 
 TEST(Extenso, PoeEspacoNasPalavrasDaUnidade) {
     std::string s = "REAL", p = "REAIS";
@@ -92,22 +91,24 @@ struct CasoFrase {
 
 class FraseTermo : public ::testing::TestWithParam<CasoFrase> {};
 
-TEST_P(FraseTermo, ContaAsFolhasPorExtenso) {
-    EXPECT_EQ(TermosLivro::fFrase(GetParam().folhas), GetParam().esperado);
-}
+TEST_P(FraseTermo, ContaAsFolhasPorExtenso) { EXPECT_EQ(TermosLivro::fFrase(GetParam().folhas), GetParam().esperado); }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FraseTermo,
     ::testing::Values(
-        CasoFrase{5, "O presente livro contém 5 (CINCO) folhas numeradas eletronicamente do número  001 a 005 que "
-                     "servirá para o lançamento do contribuinte abaixo identificado :"},
-        CasoFrase{21, "O presente livro contém 21 (VINTE E UMA) folhas numeradas eletronicamente do número  001 a "
-                      "021 que servirá para o lançamento do contribuinte abaixo identificado :"},
-        CasoFrase{200, "O presente livro contém 200 (DUZENTAS) folhas numeradas eletronicamente do número  001 a "
-                       "200 que servirá para o lançamento do contribuinte abaixo identificado :"},
-        CasoFrase{1234, "O presente livro contém 1.234 (UMA MIL E DUZENTAS E TRINTA E QUATRO) folhas numeradas "
-                        "eletronicamente do número  001 a 1.234 que servirá para o lançamento do contribuinte "
-                        "abaixo identificado :"}));
+        CasoFrase{5,
+                  "O presente livro contém 5 (CINCO) folhas numeradas eletronicamente do número  001 a 005 que "
+                  "servirá para o lançamento do contribuinte abaixo identificado :"},
+        CasoFrase{21,
+                  "O presente livro contém 21 (VINTE E UMA) folhas numeradas eletronicamente do número  001 a "
+                  "021 que servirá para o lançamento do contribuinte abaixo identificado :"},
+        CasoFrase{200,
+                  "O presente livro contém 200 (DUZENTAS) folhas numeradas eletronicamente do número  001 a "
+                  "200 que servirá para o lançamento do contribuinte abaixo identificado :"},
+        CasoFrase{1234,
+                  "O presente livro contém 1.234 (UMA MIL E DUZENTAS E TRINTA E QUATRO) folhas numeradas "
+                  "eletronicamente do número  001 a 1.234 que servirá para o lançamento do contribuinte "
+                  "abaixo identificado :"}));
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -29,8 +29,8 @@ protected:
         b.Sql(Empresa("NULL"));
         b.Sql(Produto("'P001'", "'8471.30.12'", "'CANETA ESFEROGRÁFICA AZUL'", "'UN'", "1.5", "120", "18"));
         b.Sql(Produto("'P002'", "'6109.10.00'",
-                      "'CAMISETA ALGODÃO BRANCA TAMANHO ÚNICO COM ESTAMPA DE ÁRVORE E AÇÃO SOCIAL'", "'PC'",
-                      "25.3333", "3.5", "7.5"));
+                      "'CAMISETA ALGODÃO BRANCA TAMANHO ÚNICO COM ESTAMPA DE ÁRVORE E AÇÃO SOCIAL'", "'PC'", "25.3333",
+                      "3.5", "7.5"));
         b.Sql(Produto("'PRODUTO-CODIGO-20CHR'", "NULL", "'ARROZ TIPO 1 5KG'", "NULL", "22.9", "12", "NULL"));
         b.Sql(Produto("'P004'", "'2203.00.00'", "'CERVEJA LATA 350ML'", "'CX'", "48.6", "0.005", "25"));
         b.Sql(Produto("'P005'", "'1905.31.00'", "'BISCOITO MAISENA 400G'", "'PCT'", "2.35", "10", "12"));
@@ -46,7 +46,8 @@ protected:
     }
 
     // Livro em texto num fluxo de memória.
-    std::string fLivroTexto(bool vCabecalho, bool vICMS, Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
+    std::string fLivroTexto(bool vCabecalho, bool vICMS,
+                            Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
         std::ostringstream fluxo;
         Impressao imp;
         imp.Pedido = teste::fPedido(DataLivro, std::nullopt, vICMS, vCabecalho);
@@ -124,8 +125,10 @@ TEST_F(LivroImpresso, TotalEASomaDasLinhasImpressas) {
             continue;
         }
         if (l.empty()) continue;
-        if (l.rfind("Valoracao", 0) == 0) total = Moeda::fDeTexto(Trim(Right(l, 24)));
-        else soma += Moeda::fDeTexto(Trim(Right(l, 12)));
+        if (l.rfind("Valoracao", 0) == 0)
+            total = Moeda::fDeTexto(Trim(Right(l, 24)));
+        else
+            soma += Moeda::fDeTexto(Trim(Right(l, 12)));
     }
     EXPECT_EQ(total, soma);
     EXPECT_EQ(total, Moeda::fDeTexto("994,32"));
@@ -329,8 +332,8 @@ TEST_F(LivroNaImpressora, TotaisEmNegritoETermosEmPaginasProprias) {
 TEST_F(LivroNaImpressora, QuebraDePaginaComNovoCabecalho) {
     base_.Sql(Empresa("NULL"));
     for (int i = 1; i <= 7; ++i)
-        base_.Sql(Produto("'C" + std::to_string(i) + "'", "'1'", "'ITEM " + std::to_string(i) + "'", "'UN'", "1", "1",
-                          "0"));
+        base_.Sql(
+            Produto("'C" + std::to_string(i) + "'", "'1'", "'ITEM " + std::to_string(i) + "'", "'UN'", "1", "1", "0"));
     pAbrir();
     // Altura útil 2100 + 3 linhas de 240: três produtos por página.
     ImpressoraGravadora p(11400, 2100 + 3 * 240);
@@ -376,5 +379,5 @@ TEST_F(LivroNaImpressora, TermosNaDataDaApuracao) {
     EXPECT_NE(hoje.fAchar("PORTO ALEGRE, 15 de Junho de 2025", 3), nullptr);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

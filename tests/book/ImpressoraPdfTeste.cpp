@@ -70,8 +70,9 @@ TEST(ImpressoraPdf, TermosLegiveisNoPdf) {
     {
         ImpressoraPdf p(arquivo);
         p.Print("Folha do livro");
-        TermosLivro::pImprimir(p, 21, {"COMÉRCIO DE TESTE LTDA", "RUA DAS FLORES, 100", "PORTO ALEGRE", "096/1234567",
-                                        "12.345.678/0001-90"},
+        TermosLivro::pImprimir(p, 21,
+                               {"COMÉRCIO DE TESTE LTDA", "RUA DAS FLORES, 100", "PORTO ALEGRE", "096/1234567",
+                                "12.345.678/0001-90"},
                                "RS", 45657);
         p.EndDoc();
     }
@@ -111,5 +112,5 @@ TEST(ImpressoraPdf, AbandonarApagaOArquivo) {
     EXPECT_FALSE(std::filesystem::exists(arquivo));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

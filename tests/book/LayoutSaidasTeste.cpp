@@ -39,28 +39,29 @@ TEST(LayoutLivroTexto, CabecalhoComFolhaEData) {
 }
 
 TEST(LayoutLivroTexto, CamposDaLinhaDeProduto) {
-    const std::string sem = LayoutLivroTexto::fLinhaProduto(
-        Valor("P1"), Valor("8471.30.12"), Valor("  DESCRIÇÃO COM ESPAÇOS  "), Valor("UNIDADE"), "1.234,5000",
-        "18", "12,34", "15.234,57", {false, false});
-    EXPECT_EQ(sem, " 84713012 DESCRIÇÃO COM ESPAÇOS" + std::string(30, ' ') + "UNIDA1.234,5000       12,34   15.234,57");
+    const std::string sem =
+        LayoutLivroTexto::fLinhaProduto(Valor("P1"), Valor("8471.30.12"), Valor("  DESCRIÇÃO COM ESPAÇOS  "),
+                                        Valor("UNIDADE"), "1.234,5000", "18", "12,34", "15.234,57", {false, false});
+    EXPECT_EQ(sem,
+              " 84713012 DESCRIÇÃO COM ESPAÇOS" + std::string(30, ' ') + "UNIDA1.234,5000       12,34   15.234,57");
     // Com ICMS: descrição em 47, alíquota em 4 (cortada aos 4 primeiros).
-    const std::string com = LayoutLivroTexto::fLinhaProduto(Valor::fNull(), Valor("123.456.789.012"),
-                                                             Valor(std::string(60, 'D')), Valor::fNull(), "3,5000",
-                                                             "7,5000", "1,00", "3,50", {false, true});
+    const std::string com =
+        LayoutLivroTexto::fLinhaProduto(Valor::fNull(), Valor("123.456.789.012"), Valor(std::string(60, 'D')),
+                                        Valor::fNull(), "3,5000", "7,5000", "1,00", "3,50", {false, true});
     EXPECT_EQ(com, " 123456789" + std::string(46, 'D') + " " + "     " + "    3,5000" + "7,50" + "        1,00" +
                        "        3,50");
     // Código: 21 colunas, maior que 19 vira 18 + ".".
     const std::string cod = LayoutLivroTexto::fLinhaProduto(Valor("ABCDEFGHIJKLMNOPQRST"), Valor("1"), Valor("X"),
-                                                             Valor("UN"), "1", "0", "1,00", "1,00", {true, false});
+                                                            Valor("UN"), "1", "0", "1,00", "1,00", {true, false});
     EXPECT_EQ(cod.substr(0, 21), "  ABCDEFGHIJKLMNOPQR.");
     // Número maior que a coluna nunca perde algarismos: ocupa os brancos do campo anterior (fica um)
     // e, se ainda faltar, a linha cresce; os campos seguintes andam junto.
     const std::string grande = LayoutLivroTexto::fLinhaProduto(Valor("P"), Valor("1"), Valor("X"), Valor("UN"),
-                                                                "123.456.789,5000", "0", "1,00", "1,00", {false, false});
+                                                               "123.456.789,5000", "0", "1,00", "1,00", {false, false});
     EXPECT_EQ(grande.substr(61), "UN 123.456.789,5000        1,00        1,00");
-    const std::string encostado = LayoutLivroTexto::fLinhaProduto(Valor("P"), Valor("1"), Valor("X"), Valor("UNIDA"),
-                                                                   "1.234.567,5000", "0", "99.999.999,99",
-                                                                   "999.999.999,99", {false, false});
+    const std::string encostado =
+        LayoutLivroTexto::fLinhaProduto(Valor("P"), Valor("1"), Valor("X"), Valor("UNIDA"), "1.234.567,5000", "0",
+                                        "99.999.999,99", "999.999.999,99", {false, false});
     EXPECT_EQ(encostado.substr(61), "UNIDA 1.234.567,5000 99.999.999,99 999.999.999,99");
 }
 
@@ -76,8 +77,8 @@ TEST(LayoutSaldoFinal, Linhas) {
     EXPECT_EQ(LayoutSaldoFinal::fLinhaDetalhada(Valor("P1"), Valor("D"), Valor::fNull(), Valor("G"), Valor::fNull(),
                                                 "3,5000", false, ""),
               "P1;D;;G;;3,5000;;;;;;");
-    EXPECT_EQ(LayoutSaldoFinal::fLinhaDetalhada(Valor("P1"), Valor("D"), Valor("N"), Valor("G"), Valor("C"), "2",
-                                                true, ""),
+    EXPECT_EQ(LayoutSaldoFinal::fLinhaDetalhada(Valor("P1"), Valor("D"), Valor("N"), Valor("G"), Valor("C"), "2", true,
+                                                ""),
               "P1;D;N;G;C;2;0;0;;;;");
     EXPECT_EQ(LayoutSaldoFinal::fLinhaResumida(Valor("P1"), "31/12/2024", "2", "3,000", "1,500000"),
               "P1;31/12/2024;2;3,000;1,500000;");
@@ -123,5 +124,5 @@ TEST(SaidaTexto, PastaInexistenteEErro76) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -25,9 +25,9 @@ std::string Dia(const std::string& v) { return BaseTeste::Dia(v); }
 std::string Mov(const std::string& vCodigo, int vUn, const std::string& vDia, int vContador, int vTipo, int vMovim,
                 const std::string& vQtd, const std::string& vSaldo, const std::string& vCusto) {
     return "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
-           "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('" + vCodigo + "', " + std::to_string(vUn) + ", " + Dia(vDia) +
-           ", " + std::to_string(vContador) + ", " + std::to_string(vTipo) + ", " + std::to_string(vMovim) + ", " +
-           vQtd + ", " + vSaldo + ", " + vCusto + ");";
+           "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('" +
+           vCodigo + "', " + std::to_string(vUn) + ", " + Dia(vDia) + ", " + std::to_string(vContador) + ", " +
+           std::to_string(vTipo) + ", " + std::to_string(vMovim) + ", " + vQtd + ", " + vSaldo + ", " + vCusto + ");";
 }
 
 // Documento PDO (ou outro) com um item.
@@ -88,8 +88,9 @@ protected:
 
     // Valor gravado de uma coluna de um movimento, lido pela camada.
     Valor fColunaMov(const std::string& vCodigo, const std::string& vColuna) {
-        auto rs = BaseDados().CONSULTA_Carregar("SELECT " + vColuna + " FROM TABELA_MOV WHERE CODIGO = '" + vCodigo +
-                                                "'", false, true);
+        auto rs =
+            BaseDados().CONSULTA_Carregar("SELECT " + vColuna + " FROM TABELA_MOV WHERE CODIGO = '" + vCodigo + "'",
+                                          false, true);
         EXPECT_TRUE(rs && !rs->EOF_());
         if (!rs || rs->EOF_()) return Valor();
         Valor v = rs->fValor(vColuna);
@@ -239,10 +240,10 @@ TEST_F(LivroPosicao, RegraDaPosicaoDeUmProduto) {
         bool Conta;
     };
     const Caso casos[] = {
-        {"SAIDA_DEPOIS", 1, "1", 19, 28, true},     // 25 + PDO 3
-        {"SAIDA_DEPOIS", 2, "2", 19, 19 + 101, true}, // sem movimento na unidade 2: atual + PDO
-        {"INV_DEPOIS", 1, "1", 7, 0, false},         // inventário depois da data: fora do livro
-        {"SEM_MOV", 1, "1", 0.01, 0.01, false},      // precisa passar de 0,01
+        {"SAIDA_DEPOIS", 1, "1", 19, 28, true},        // 25 + PDO 3
+        {"SAIDA_DEPOIS", 2, "2", 19, 19 + 101, true},  // sem movimento na unidade 2: atual + PDO
+        {"INV_DEPOIS", 1, "1", 7, 0, false},           // inventário depois da data: fora do livro
+        {"SEM_MOV", 1, "1", 0.01, 0.01, false},        // precisa passar de 0,01
         {"SEM_MOV", 1, "1", 0.02, 0.02, true},
     };
     for (const auto& c : casos) {
@@ -291,5 +292,5 @@ TEST(LivroAuxiliares, AvancarProgressoParaNoMaximo) {
     Global_().ContadorProgresso = 0;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -25,9 +25,9 @@ std::string Produto(const std::string& vCodigo, int vGrade, int vTipoProduto) {
 
 std::string Mov(int vId, const std::string& vCodigo, const std::string& vDia, int vTipo, double vQtd, double vSaldo) {
     return "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, "
-           "QUANTIDADE, SALDO_QUANTIDADE) VALUES (" + std::to_string(vId) + ", '" + vCodigo + "', 1, " +
-           BaseTeste::Dia(vDia) + ", 1, " + std::to_string(vTipo) + ", 1, " + std::to_string(vQtd) + ", " +
-           std::to_string(vSaldo) + ");";
+           "QUANTIDADE, SALDO_QUANTIDADE) VALUES (" +
+           std::to_string(vId) + ", '" + vCodigo + "', 1, " + BaseTeste::Dia(vDia) + ", 1, " + std::to_string(vTipo) +
+           ", 1, " + std::to_string(vQtd) + ", " + std::to_string(vSaldo) + ");";
 }
 
 class LivroReparo : public ::testing::Test {
@@ -50,8 +50,9 @@ protected:
     }
     // Saldo gravado de um movimento.
     double fSaldo(int vId) {
-        auto rs = BaseDados().CONSULTA_Carregar(
-            "SELECT SALDO_QUANTIDADE FROM TABELA_MOV WHERE Codigo_Contador = " + std::to_string(vId), false, true);
+        auto rs = BaseDados().CONSULTA_Carregar("SELECT SALDO_QUANTIDADE FROM TABELA_MOV WHERE Codigo_Contador = " +
+                                                    std::to_string(vId),
+                                                false, true);
         EXPECT_TRUE(rs && !rs->EOF_());
         return rs && !rs->EOF_() ? rs->fValor("SALDO_QUANTIDADE").fDouble() : -1;
     }
@@ -183,5 +184,5 @@ TEST_F(LivroReparo, VerificacaoQueFalhaNaoMarca) {
     EXPECT_DOUBLE_EQ(fSaldo(1), 3);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

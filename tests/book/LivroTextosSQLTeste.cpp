@@ -33,17 +33,18 @@ TEST(LivroTextosSQL, UltimaMovimentacao) {
                   "ORDER BY TABELA_MOV.DIA , TABELA_MOV.CONTADOR ");
     // Unidade -1: sem condição de unidade. Apóstrofo dobrado.
     EXPECT_EQ(fSQLUltimaMovimentacao(servidor, "O'BRIEN", -1, data, false),
-              CamposMov + "FROM TABELA_MOV " + "WHERE CODIGO = " + " 'O''BRIEN' " + "AND DIA <= " +
-                  " '2024/03/10 23:59:59' " + "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC");
+              CamposMov + "FROM TABELA_MOV " + "WHERE CODIGO = " + " 'O''BRIEN' " +
+                  "AND DIA <= " + " '2024/03/10 23:59:59' " + "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC");
 }
 
 TEST(LivroTextosSQL, EstoquePDO) {
     Camada_BaseDados access;
     Camada_BaseDados servidor;
     servidor.TipoBancoDados = 1;
-    const std::string inicio = "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 "
-                               "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link "
-                               "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= ";
+    const std::string inicio =
+        "SELECT Tabela_Nota2.Codigo, SUM(Tabela_Nota2.Quantidade) AS Estoque FROM Tabela_Nota2 "
+        "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link "
+        "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= ";
     EXPECT_EQ(fSQLEstoquePDO(access, access, "10/03/2024 23:59:59", "2"),
               inicio + " CDBL(CVDATE('10/03/2024 23:59:59')) " +
                   " AND (Tabela_Nota1.Unidade_Negocio = 2 OR Tabela_Nota1.Unidade_Negocio IS NULL)" +
@@ -66,14 +67,14 @@ TEST(LivroTextosSQL, ReparoDosSaldos) {
               std::string("SELECT TABELA_MOV.CODIGO ") +
                   " FROM TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " + " WHERE " +
                   " TABELA_MOV.SALDO_QUANTIDADE <> TABELA_MOV.QUANTIDADE " + " AND TABELA_MOV.TIPO = 9 " +
-                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " +
-                  " FALSE " + " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE " +
+                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " + " FALSE " +
+                  " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE " +
                   " AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
     EXPECT_EQ(fSQLArrumaSaldoInventario(access),
               std::string("UPDATE TABELA_MOV ") + " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
                   " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " + " WHERE TABELA_MOV.TIPO = 9 " +
-                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " +
-                  " FALSE " + " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE ");
+                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " + " FALSE " +
+                  " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE ");
     EXPECT_EQ(fSQLArrumaSaldoInventario(servidor),
               std::string("UPDATE TABELA_MOV ") + " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " +
                   " FROM TABELA_MOV " + "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
@@ -106,12 +107,14 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
 
     // Duas unidades (a segunda sem condição de unidade): as junções se aninham entre parênteses, cada
     // subconsulta com o seu TOP; as colunas levam o número da unidade na lista.
-    const std::string antes = "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
-                              "TABELA_PRO.CODIGO AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, "
-                              "M.CONTADOR DESC, M.Codigo_Contador DESC)";
-    const std::string depois = "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
-                               "TABELA_PRO.CODIGO AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
-                               "M.Codigo_Contador)";
+    const std::string antes =
+        "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
+        "TABELA_PRO.CODIGO AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, "
+        "M.CONTADOR DESC, M.Codigo_Contador DESC)";
+    const std::string depois =
+        "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
+        "TABELA_PRO.CODIGO AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+        "M.Codigo_Contador)";
     const std::string duas = PosicoesNaData::fSQLPosicoes(servidor, std::vector<long>{7, -1}, data);
     EXPECT_EQ(
         duas,
@@ -130,11 +133,14 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
         "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO "
         "AND M.UNIDADE_NEGOCIO = 7 AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
         "M.Codigo_Contador) ELSE NULL END) ) "
-        "LEFT JOIN TABELA_MOV AS A2 ON A2.Codigo_Contador = " + antes + ") "
-        "LEFT JOIN TABELA_MOV AS D2 ON D2.Codigo_Contador =  (CASE WHEN  A2.Codigo_Contador IS  NULL  THEN " +
-            depois + " ELSE NULL END) "
-        " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO =  1  AND ( TABELA_PRO.DATA_CADASTRO IS  NULL  "
-        "OR TABELA_PRO.DATA_CADASTRO <=  '2026/06/30 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
+        "LEFT JOIN TABELA_MOV AS A2 ON A2.Codigo_Contador = " +
+            antes +
+            ") "
+            "LEFT JOIN TABELA_MOV AS D2 ON D2.Codigo_Contador =  (CASE WHEN  A2.Codigo_Contador IS  NULL  THEN " +
+            depois +
+            " ELSE NULL END) "
+            " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO =  1  AND ( TABELA_PRO.DATA_CADASTRO IS  NULL  "
+            "OR TABELA_PRO.DATA_CADASTRO <=  '2026/06/30 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
     // Nada do Jet nem do SQLite chega ao servidor.
     for (const char* jet : {"IIf", "IIF", "LIMIT", "CDBL", "CVDATE", "TRUE", "ISNULL(", "Is Null"})
         EXPECT_EQ(duas.find(jet), std::string::npos) << jet;
@@ -143,8 +149,9 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
 // Os custos que faltavam, no servidor: um UPDATE com CASE para até 200 movimentos; o mesmo movimento duas vezes
 // fica com o último custo.
 TEST(LivroTextosSQL, CustosNoServidor) {
-    std::vector<std::pair<long long, Moeda>> custos = {
-        {30, Moeda::fDeTexto("2.5")}, {7, Moeda::fDeTexto("10")}, {30, Moeda::fDeTexto("3.1234")}};
+    std::vector<std::pair<long long, Moeda>> custos = {{30, Moeda::fDeTexto("2.5")},
+                                                       {7, Moeda::fDeTexto("10")},
+                                                       {30, Moeda::fDeTexto("3.1234")}};
     EXPECT_EQ(PosicoesNaData::fSQLCustosServidor(custos),
               std::vector<std::string>{"UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 7 THEN 10 "
                                        "WHEN 30 THEN 3.1234 END WHERE Codigo_Contador IN (7, 30)"});
@@ -154,10 +161,11 @@ TEST(LivroTextosSQL, CustosNoServidor) {
     ASSERT_EQ(comandos.size(), 3u);
     EXPECT_NE(comandos[1].find("CASE Codigo_Contador WHEN 201 THEN 1 WHEN 202 "), std::string::npos);
     EXPECT_NE(comandos[1].find(" WHEN 400 THEN 1 END WHERE Codigo_Contador IN (201, 202, "), std::string::npos);
-    EXPECT_EQ(comandos[2], "UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 401 THEN 1 END WHERE "
-                           "Codigo_Contador IN (401)");
+    EXPECT_EQ(comandos[2],
+              "UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 401 THEN 1 END WHERE "
+              "Codigo_Contador IN (401)");
     EXPECT_TRUE(PosicoesNaData::fSQLCustosServidor({}).empty());
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

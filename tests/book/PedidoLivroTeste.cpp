@@ -24,10 +24,10 @@ TEST_F(Pedido, UnidadeDoComboVaiParaAConfiguracaoSoOndeOLivroAGrava) {
         {true, 3, Execucao::Livro, 3, 3, 3},
         {true, 3, Execucao::SaldoFinal, 3, 3, 3},
         {true, 3, Execucao::EFD, 3, 3, 3},
-        {true, 3, Execucao::Grupos, 3, 5, 3},            // os totais não mexem na configuração
+        {true, 3, Execucao::Grupos, 3, 5, 3},  // os totais não mexem na configuração
         {true, -1, Execucao::Livro, -1, -1, -1},
         {true, std::nullopt, Execucao::Livro, std::nullopt, 5, 7},  // sem escolha: fica a da configuração
-        {false, 3, Execucao::Livro, std::nullopt, 5, 7},  // sem unidades o combo não vale
+        {false, 3, Execucao::Livro, std::nullopt, 5, 7},            // sem unidades o combo não vale
     };
     pAbrir();
     BaseDados().MinhaUN = 7;
@@ -84,5 +84,5 @@ TEST_F(Pedido, EmpresaDosTotaisEDoLivro) {
     EXPECT_EQ(fUnidadeEmpresa(p, Execucao::Livro), 2);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -41,8 +41,8 @@ struct ResultadoExecucao {
     std::string Custos;                 // custos dos movimentos no servidor depois da execução
     std::vector<std::string> Posicoes;  // "código|unidade|quantidade|custo"
     bool EmLote = false;
-    long long Idas = 0;                 // idas ao servidor da parte medida
-    long CustosNulos = 0;               // movimentos ainda sem custo no servidor
+    long long Idas = 0;    // idas ao servidor da parte medida
+    long CustosNulos = 0;  // movimentos ainda sem custo no servidor
 };
 
 // Bases de demonstração geradas uma vez por tamanho; cada execução trabalha numa cópia nova levada a um
@@ -84,7 +84,9 @@ protected:
         ResultadoExecucao e;
         const long long antes = MotorOdbc::fComandosEnviados();
         switch (vParte) {
-        case Parte::Posicoes: e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote); break;
+        case Parte::Posicoes:
+            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
+            break;
         case Parte::Saidas:
             e.Saidas = teste::fSaidasDaBase(vData, {{2L, true}}, {1L, -1L}, {-1L}, [&] { return fMensagens(); });
             break;
@@ -105,9 +107,11 @@ protected:
         for (const auto& m : fake_.Mensagens) EXPECT_EQ(m.Texto.find("Ocorreu o erro"), std::string::npos) << m.Texto;
         fake_.Mensagens.clear();
         pFechar();
-        e.Custos = teste::fConsultaArquivo(servidor_->Arquivo(),
-                             "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
-        e.CustosNulos = std::stol(teste::fConsultaArquivo(servidor_->Arquivo(), "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"));
+        e.Custos =
+            teste::fConsultaArquivo(servidor_->Arquivo(),
+                                    "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
+        e.CustosNulos = std::stol(
+            teste::fConsultaArquivo(servidor_->Arquivo(), "SELECT COUNT(*) FROM TABELA_MOV WHERE CUSTO_MEDIO IS NULL"));
         servidor_.reset();
         return e;
     }
@@ -206,22 +210,26 @@ TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
     PlataformaInstalada instalada(fake);
     Global_() = EstadoGlobal{};
     teste::BaseTeste base("cascavel", 1, "9.01.002");
-    const std::string pro = "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
-                            "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ";
+    const std::string pro =
+        "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
+        "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ";
     base.Sql(pro + "('ab1', 'A', 10, 50, 1, 0, 0, 0, 0)");
     base.Sql(pro + "('xy2', 'X', 10, 50, 1, 0, 0, 0, 0)");
-    const std::string mov = "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, "
-                            "QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ";
+    const std::string mov =
+        "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, "
+        "QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ";
     base.Sql(mov + "('ab1', 1, " + teste::BaseTeste::Dia("10/01/2025") + ", 1, 1, 1, 5, 3, 2.5)");
     base.Sql(mov + "('xy2', 1, " + teste::BaseTeste::Dia("10/01/2025") + ", 1, 1, 1, 5, 6, 1.5)");
     teste::ServidorOdbcTeste servidor(false);
     teste::pMoverTabelasParaServidor(base, servidor);
     base.Fechar();
     // Só um servidor com caixa aceita os dois códigos.
-    servidor.Sql("INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO, "
-                 "GRADE, SERIE, TAPETES) VALUES ('AB1', 'B', 20, 70, 1, 0, 0, 0, 0)");
-    servidor.Sql("INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
-                 "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('AB1', 1, '2025/01/10 00:00:00', 1, 1, 1, 5, 4, 3.5)");
+    servidor.Sql(
+        "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO, "
+        "GRADE, SERIE, TAPETES) VALUES ('AB1', 'B', 20, 70, 1, 0, 0, 0, 0)");
+    servidor.Sql(
+        "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
+        "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('AB1', 1, '2025/01/10 00:00:00', 1, 1, 1, 5, 4, 3.5)");
     std::string arquivo = base.Arquivo();
     BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
     ASSERT_TRUE(BaseDados().fSQLServer());
@@ -254,5 +262,5 @@ TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
     Global_() = EstadoGlobal{};
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

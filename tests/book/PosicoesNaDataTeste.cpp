@@ -65,10 +65,12 @@ protected:
         if (vSaidas)
             e.Saidas = teste::fSaidasDaBase(vData, {{1L, false}, {2L, true}}, {1L, -1L}, {3L, -1L},
                                             [&] { return fMensagens(); });
-        else e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
+        else
+            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
         pFechar();
-        e.Custos = teste::fConsultaArquivo((pasta.Caminho() / "Tavix.mdb").string(),
-                             "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
+        e.Custos =
+            teste::fConsultaArquivo((pasta.Caminho() / "Tavix.mdb").string(),
+                                    "SELECT Codigo_Contador, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador");
         return e;
     }
 
@@ -104,5 +106,5 @@ TEST_F(PosicoesNaDataDemo, LivroTotaisESaldoFinalIguaisABuscaDeUmEmUm) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -21,7 +21,6 @@
 
 namespace tavix::teste {
 
-
 // Linha de TABELA_PRO; textos já entre apóstrofos ou NULL.
 inline std::string Produto(const std::string& vCodigo, const std::string& vNCM, const std::string& vDescricao,
                            const std::string& vUnidade, const std::string& vCusto, const std::string& vQtd,
@@ -42,8 +41,8 @@ inline std::string Mov(const std::string& vCodigo, int vUn, const std::string& v
     return "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
            "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('" +
            vCodigo + "', " + std::to_string(vUn) + ", " + BaseTeste::Dia(vDia) + ", " + std::to_string(vContador) +
-           ", " + std::to_string(vTipo) + ", " + std::to_string(vMovim) + ", " + vQtd + ", " + vSaldo + ", " +
-           vCusto + ");";
+           ", " + std::to_string(vTipo) + ", " + std::to_string(vMovim) + ", " + vQtd + ", " + vSaldo + ", " + vCusto +
+           ");";
 }
 
 // PDO em aberto (tipo 23, situação 2) de um produto.
@@ -139,4 +138,4 @@ protected:
     std::unique_ptr<PlataformaInstalada> instalada_;
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

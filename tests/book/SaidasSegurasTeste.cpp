@@ -218,5 +218,5 @@ TEST_F(SaidasSeguras, SemArquivoDeBloqueioABaseNaoAbre) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

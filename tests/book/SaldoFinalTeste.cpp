@@ -27,8 +27,10 @@ protected:
         b.Sql(Mov("P001", 1, "05/12/2024 10:00:00", 1, 1, 1, "20", "100", "1.4"));
         b.Sql("INSERT INTO Tabela_Nota1 (Link, Tipo, StatusPDO, Dia, FORNECEDOR) VALUES (10, 5, 0, " +
               BaseTeste::Dia("10/12/2024") + ", 5);");
-        b.Sql("INSERT INTO Tabela_Nota2 (Link, Codigo, Quantidade, situacao, NUMERO, VALOR, DIA, TIPO) VALUES (10, "
-              "'P001', 100, 0, 4567, 150, " + BaseTeste::Dia("10/12/2024") + ", 5);");
+        b.Sql(
+            "INSERT INTO Tabela_Nota2 (Link, Codigo, Quantidade, situacao, NUMERO, VALOR, DIA, TIPO) VALUES (10, "
+            "'P001', 100, 0, 4567, 150, " +
+            BaseTeste::Dia("10/12/2024") + ", 5);");
         b.Sql(Produto("'P002'", "'6109.10.00'", "'CAMISETA BRANCA'", "'PC'", "25.3333", "3.5", "7"));
         b.Sql(Produto("'P003'", "NULL", "'ARROZ 5KG'", "NULL", "22.9", "12", "NULL", "1", "1", "NULL", "0",
                       BaseTeste::Dia("05/11/2024")));
@@ -38,8 +40,10 @@ protected:
                       BaseTeste::Dia("10/01/2025"), "NULL"));
         b.Sql("INSERT INTO Tabela_Nota1 (Link, Tipo, StatusPDO, Dia, FORNECEDOR) VALUES (11, 6, 0, " +
               BaseTeste::Dia("20/12/2024") + ", NULL);");
-        b.Sql("INSERT INTO Tabela_Nota2 (Link, Codigo, Quantidade, situacao, NUMERO, VALOR, DIA, TIPO) VALUES (11, "
-              "'P005', 0, 0, 77, NULL, " + BaseTeste::Dia("20/12/2024") + ", 6);");
+        b.Sql(
+            "INSERT INTO Tabela_Nota2 (Link, Codigo, Quantidade, situacao, NUMERO, VALOR, DIA, TIPO) VALUES (11, "
+            "'P005', 0, 0, 77, NULL, " +
+            BaseTeste::Dia("20/12/2024") + ", 6);");
         b.Sql(Produto("'P006'", "'0901.21.00'", "'CAFÉ 500G'", "'UN'", "0.3333", "5", "12"));
         b.Sql(PDO(2, "20/12/2024 10:00:00", "NULL", "P006", "1.5"));
     }
@@ -84,7 +88,8 @@ TEST_F(SaldoFinal, LayoutResumidoMantemOCabecalho) {
     teste::pConferirEsperado("saldo_final_resumido.csv", t);
     const std::string u = fDeCp1252(t);
     EXPECT_EQ(u.rfind("CÓDIGO;DESCRIÇÃO;NCM;GRUPO;CATEGORIA;ESTOQUE;PREÇO COMPRA;TOTAL COMPRA;CÓD. FORNECEDOR;"
-                      "FORNECEDOR;NF DE COMPRA;\r\n", 0),
+                      "FORNECEDOR;NF DE COMPRA;\r\n",
+                      0),
               0u);
     EXPECT_EQ(u.find("CÓDIGO", 1), std::string::npos);
     // 100 × 1,400 e o custo com seis casas.
@@ -138,5 +143,5 @@ TEST_F(SaldoFinal, TodasAsUnidadesSomaAsPosicoesDasUnidades) {
     EXPECT_NE(fluxo.str().find("\r\nP1;X;1;;;8;;;;;;\r\n"), std::string::npos) << fluxo.str();
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -15,8 +15,7 @@ using teste::Mov;
 using teste::Produto;
 
 TEST(LinhasGrupos, LargurasFixas) {
-    EXPECT_EQ(TotalizacaoGrupos::fLinhaCabecalho(),
-              "Grupo                              Quantidade       Valor TOTAL");
+    EXPECT_EQ(TotalizacaoGrupos::fLinhaCabecalho(), "Grupo                              Quantidade       Valor TOTAL");
     EXPECT_EQ(TotalizacaoGrupos::fLinhaSeparador(), std::string(63, '='));
     // Nome em 31, quantidade à direita em 14, valor à direita em 18.
     EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")),
@@ -44,9 +43,14 @@ TEST(LinhasGrupos, NumeroLargoAlargaALinhaSemCortarNemEncostar) {
         {T::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")), "BEBIDAS", "1.234,500", "R$ 98.765,43", 63},
         {T::fLinhaGrupo("BEBIDAS", 12345678.5, Moeda::fDeTexto("1")), "BEBIDAS", "12.345.678,500", "R$ 1,00", 63},
         // Quantidade de 14 depois de um nome de 31: um espaço entre os dois.
-        {T::fLinhaGrupo(nome31, 12345678.5, Moeda::fDeTexto("1")), nome31.substr(0, 30), "12.345.678,500", "R$ 1,00", 64},
+        {T::fLinhaGrupo(nome31, 12345678.5, Moeda::fDeTexto("1")), nome31.substr(0, 30), "12.345.678,500", "R$ 1,00",
+         64},
         // Quantidade de 15 (cortada, perderia o 1).
-        {T::fLinhaGrupo("AÃÃ" "CAR", 123456789.5, Moeda::fDeTexto("2")), "AÃÃ" "CAR",
+        {T::fLinhaGrupo("AÃÃ"
+                        "CAR",
+                        123456789.5, Moeda::fDeTexto("2")),
+         "AÃÃ"
+         "CAR",
          "123.456.789,500", "R$ 2,00", 65},
         // Valor acima de um bilhão (cortado, perderia o "R").
         {T::fLinhaTotal(29142077, Moeda::fDeTexto("1006246748,46")), "TOTAL", "29.142.077", "R$ 1.006.246.748,46", 65},
@@ -68,9 +72,10 @@ class Grupos : public teste::BaseSaidas {
 protected:
     void pBase() {
         auto& b = base_;
-        b.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
-              "(2, 'BISC', 'ALIMENTOS', 1), (3, 'SEM GRUPO', NULL, 1), (4, 'ASPAS', 'D''AGUA', 1), "
-              "(5, 'OUTRO TIPO', 'BEBIDAS', 2), (6, 'VAZIO', 'LIMPEZA', 1);");
+        b.Sql(
+            "INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+            "(2, 'BISC', 'ALIMENTOS', 1), (3, 'SEM GRUPO', NULL, 1), (4, 'ASPAS', 'D''AGUA', 1), "
+            "(5, 'OUTRO TIPO', 'BEBIDAS', 2), (6, 'VAZIO', 'LIMPEZA', 1);");
         b.Sql(Produto("'A1'", "'1'", "'REFRI LATA'", "'UN'", "2.5", "10", "0", "1"));
         b.Sql(Produto("'A2'", "'1'", "'AGUA'", "'UN'", "1.3333", "3", "0", "5"));  // tipo 2, grupo listado
         b.Sql(Produto("'B1'", "'1'", "'BISCOITO'", "'UN'", "2.35", "4.5", "0", "2"));
@@ -104,13 +109,15 @@ TEST_F(Grupos, TotalizaCadaGrupoComARegraDoLivro) {
 
 TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
     auto& b = base_;
-    b.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
-          "(3, 'SEM GRUPO', NULL, 1);");
+    b.Sql(
+        "INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+        "(3, 'SEM GRUPO', NULL, 1);");
     b.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (1, 'UM'), (2, 'DOIS');");
     b.Sql(Produto("'A1'", "'1'", "'REFRI'", "'UN'", "2", "0", "0", "1"));
     b.Sql(Produto("'C1'", "'1'", "'SEM'", "'UN'", "3", "0", "0", "3"));
-    b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A1', 1, 4), ('A1', 2, 6), "
-          "('C1', 2, 1);");
+    b.Sql(
+        "INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A1', 1, 4), ('A1', 2, 6), "
+        "('C1', 2, 1);");
     // Na unidade 2 houve uma saída depois da data: 6 + 2 = 8 na data.
     b.Sql(Mov("A1", 2, "05/01/2025 10:00:00", 1, 1, 0, "2", "6", "2"));
     pAbrir(true);
@@ -132,14 +139,15 @@ TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
 // Mais unidades que as de uma consulta: as somadas saem da memória e o resultado é o da busca de um em um.
 TEST_F(Grupos, TodasEmVariasConsultasIgualABuscaDeUmEmUm) {
     auto& b = base_;
-    b.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
-          "(3, 'SEM GRUPO', NULL, 1);");
+    b.Sql(
+        "INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+        "(3, 'SEM GRUPO', NULL, 1);");
     b.Sql(Produto("'A1'", "'1'", "'REFRI'", "'UN'", "2", "0", "0", "1"));
     b.Sql(Produto("'C1'", "'1'", "'SEM'", "'UN'", "3", "0", "0", "3"));
     for (int u = 1; u <= 6; ++u) {
         b.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (" + std::to_string(u) + ", 'U');");
-        b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A1', " +
-              std::to_string(u) + ", " + std::to_string(u) + ");");
+        b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A1', " + std::to_string(u) +
+              ", " + std::to_string(u) + ");");
     }
     b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('C1', 6, 10);");
     // Unidade 5: saída depois da data (5 + 2 = 7 na data). Unidade 6: movimento até a data sem custo (9 a 3).
@@ -210,13 +218,15 @@ TEST_F(Grupos, PaginaImpressa) {
 TEST_F(Grupos, PaginaComNumerosLargos) {
     base_.Sql(Empresa("NULL"));
     pAbrir();
-    const std::vector<std::string> linhas = {
-        TotalizacaoGrupos::fLinhaCabecalho(), TotalizacaoGrupos::fLinhaSeparador(),
-        TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 123456789.5, Moeda::fDeTexto("1006246748,46")),
-        TotalizacaoGrupos::fLinhaSeparador(), TotalizacaoGrupos::fLinhaTotal(123456789.5, Moeda::fDeTexto("1006246748,46"))};
+    const std::vector<std::string> linhas = {TotalizacaoGrupos::fLinhaCabecalho(), TotalizacaoGrupos::fLinhaSeparador(),
+                                             TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 123456789.5,
+                                                                            Moeda::fDeTexto("1006246748,46")),
+                                             TotalizacaoGrupos::fLinhaSeparador(),
+                                             TotalizacaoGrupos::fLinhaTotal(123456789.5,
+                                                                            Moeda::fDeTexto("1006246748,46"))};
     ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, linhas, teste::fPedido("31/12/2024", std::nullopt, false, true,
-                                                                     Execucao::Grupos)),
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, linhas,
+                                           teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos)),
               TotalizacaoGrupos::Resultado::Concluido)
         << fMensagens();
     for (const char* grupo : {"BEBIDAS", "TOTAL"}) {
@@ -239,7 +249,9 @@ TEST_F(Grupos, PaginaSemEmpresaNaoImprime) {
     pBase();
     pAbrir();
     ImpressoraGravadora p;
-    EXPECT_EQ(TotalizacaoGrupos::pImprimir(p, {}, teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos)), TotalizacaoGrupos::Resultado::Erro);
+    EXPECT_EQ(TotalizacaoGrupos::pImprimir(p, {},
+                                           teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos)),
+              TotalizacaoGrupos::Resultado::Erro);
     EXPECT_TRUE(p.Itens.empty());
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
     EXPECT_NE(fake_.Mensagens[0].Texto.find("TABELA_EMPRESA"), std::string::npos);
@@ -252,9 +264,8 @@ TEST_F(Grupos, ConsultaCitaONomeEUsaOTesteDeNuloDoDialeto) {
     const std::string sql = t.fSQLProdutosGrupo("D'AGUA", false, 2);
     EXPECT_NE(sql.find(" AND GRUPO =  'D''AGUA'  "), std::string::npos) << sql;
     const std::string nulo = t.fSQLProdutosGrupo("", true, 2);
-    EXPECT_NE(nulo.find(" AND  ISNULL(GRUPO)   AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = 2 "), std::string::npos)
-        << nulo;
+    EXPECT_NE(nulo.find(" AND  ISNULL(GRUPO)   AND TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO = 2 "), std::string::npos) << nulo;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -231,8 +231,8 @@ TEST_F(ValoresGrandes, OitentaGruposContinuamNaFolhaSeguinteComOTotal) {
         std::snprintf(grupo, sizeof grupo, "GRUPO %02d", g);
         base_.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (" + std::to_string(g) + ", 'C', '" +
                   grupo + "', 1);");
-        base_.Sql(Produto("'P" + std::to_string(g) + "'", "'1'", "'X'", "'UN'", "1000", "1500", "0",
-                          std::to_string(g)));
+        base_.Sql(
+            Produto("'P" + std::to_string(g) + "'", "'1'", "'X'", "'UN'", "1000", "1500", "0", std::to_string(g)));
     }
     pAbrir();
     TotalizacaoGrupos t;
@@ -284,7 +284,8 @@ TEST_F(ValoresGrandes, CampoComPontoEVirgulaEAspasFicaNumSoCampo) {
     const auto linhas = fLinhas(fCSV());
     ASSERT_GE(linhas.size(), 3u);
     const auto cabecalho = fCamposCSV(linhas[0]);
-    const auto especial = std::find_if(linhas.begin(), linhas.end(), [](const auto& l) { return l.rfind("\"P;1\"", 0) == 0; });
+    const auto especial =
+        std::find_if(linhas.begin(), linhas.end(), [](const auto& l) { return l.rfind("\"P;1\"", 0) == 0; });
     const auto comum = std::find_if(linhas.begin(), linhas.end(), [](const auto& l) { return l.rfind("P2;", 0) == 0; });
     ASSERT_NE(especial, linhas.end());
     ASSERT_NE(comum, linhas.end());
@@ -324,8 +325,9 @@ TEST_F(ValoresGrandes, LivroGruposECSVConcordamNasQuantidades) {
     b.Sql(Produto("'A'", "'1'", "'ANTES DE TUDO'", "'UN'", "2", "0", "0", "1"));
     b.Sql(Produto("'B'", "'1'", "'INVENTARIO DEPOIS'", "'UN'", "2", "0", "0", "1"));
     b.Sql(Produto("'C'", "'1'", "'MOVIDO ANTES'", "'UN'", "2", "0", "0", "1"));
-    b.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A', 1, 1006), ('A', 2, 5), "
-          "('B', 1, 3), ('C', 1, 1);");
+    b.Sql(
+        "INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('A', 1, 1006), ('A', 2, 5), "
+        "('B', 1, 3), ('C', 1, 1);");
     // A: o primeiro movimento (depois da data) foi uma saída de 4 que deixou 1.006: na data eram 1.010.
     b.Sql(Mov("A", 1, "05/01/2025 10:00:00", 1, 1, 0, "4", "1006", "2"));
     // B: um inventário depois da data: antes dele, nada.
@@ -366,10 +368,11 @@ TEST_F(ValoresGrandes, LivroGruposECSVConcordamNasQuantidades) {
         TotalizacaoGrupos t;
         t.Pedido = teste::fPedido(Data, unidade, false, true, Execucao::Grupos);
         ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-        EXPECT_EQ(t.Linhas.back(), TotalizacaoGrupos::fLinhaTotal(total, Moeda::fDeInteiro(2 * static_cast<long>(total))))
+        EXPECT_EQ(t.Linhas.back(),
+                  TotalizacaoGrupos::fLinhaTotal(total, Moeda::fDeInteiro(2 * static_cast<long>(total))))
             << unidade;
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -9,10 +9,12 @@
 using namespace tavix;
 
 TEST(Data, NumeroDeDia) {
-    const std::tuple<int, int, int, double> casos[] = {
-        {1899, 12, 30, 0},     {1899, 12, 31, 1},      {1900, 1, 1, 2},     {1900, 3, 1, 61},
-        {2000, 1, 1, 36526},   {2024, 2, 29, 45351},   {2026, 12, 13, 46369}, {1899, 12, 29, -1},
-        {1800, 1, 1, -36522},  {100, 1, 1, -657434},   {9999, 12, 31, 2958465}};
+    const std::tuple<int, int, int, double> casos[] = {{1899, 12, 30, 0},      {1899, 12, 31, 1},
+                                                       {1900, 1, 1, 2},        {1900, 3, 1, 61},
+                                                       {2000, 1, 1, 36526},    {2024, 2, 29, 45351},
+                                                       {2026, 12, 13, 46369},  {1899, 12, 29, -1},
+                                                       {1800, 1, 1, -36522},   {100, 1, 1, -657434},
+                                                       {9999, 12, 31, 2958465}};
     for (auto [a, m, d, serial] : casos) {
         SCOPED_TRACE(testing::Message() << d << "/" << m << "/" << a);
         EXPECT_EQ(fSerialData(a, m, d), serial);
@@ -32,7 +34,7 @@ TEST(Data, HoraNaFracaoInclusiveAntesDe1899) {
     PartesData p = fPartesData(-1.25);
     EXPECT_EQ(p.Dia, 29);
     EXPECT_EQ(p.Hora, 6);
-    p = fPartesData(-0.75); // dia 0 com 18:00
+    p = fPartesData(-0.75);  // dia 0 com 18:00
     EXPECT_EQ(p.Dia, 30);
     EXPECT_EQ(p.Hora, 18);
     p = fPartesData(fSerialData(2024, 3, 5, 23, 59, 59));
@@ -52,7 +54,7 @@ TEST(Data, DiaDaSemana) {
     EXPECT_EQ(fDiaSemana(0), 7);                          // 30/12/1899, sábado
     EXPECT_EQ(fDiaSemana(fSerialData(2026, 12, 13)), 1);  // domingo
     EXPECT_EQ(fDiaSemana(fSerialData(2024, 2, 29) + 0.9), 5);
-    EXPECT_EQ(fDiaSemana(-1.25), 6);                      // 29/12/1899, sexta
+    EXPECT_EQ(fDiaSemana(-1.25), 6);  // 29/12/1899, sexta
 }
 
 TEST(Data, Validade) {
@@ -69,7 +71,10 @@ TEST(Data, Validade) {
 }
 
 TEST(Data, Leitura) {
-    struct Caso { const char* texto; std::optional<double> serial; };
+    struct Caso {
+        const char* texto;
+        std::optional<double> serial;
+    };
     const Caso casos[] = {
         {"29/02/2024", 45351},
         {"01/01/2000", 36526},
@@ -78,8 +83,8 @@ TEST(Data, Leitura) {
         {"13-12-2026", 46369},
         {"31/12/2024 23:59:59", 45657 + 86399.0 / 86400},
         {"01/01/2000 06:00", 36526.25},
-        {"01/01/00", 36526},   // ano de dois algarismos: 2000
-        {"01/01/30", 10959},   // 1930
+        {"01/01/00", 36526},  // ano de dois algarismos: 2000
+        {"01/01/30", 10959},  // 1930
         {"31/02/2024", std::nullopt},
         {"29/02/2023", std::nullopt},
         {"00/01/2024", std::nullopt},
@@ -126,7 +131,7 @@ TEST(Data, DateAdd) {
         {"n", -1, fSerialData(2024, 1, 1), fSerialData(2023, 12, 31, 23, 59)},
         {"s", 86399, fSerialData(2024, 1, 1), fSerialData(2024, 1, 1, 23, 59, 59)},
         {"m", 1, fSerialData(2024, 1, 31, 10, 30, 0), fSerialData(2024, 2, 29, 10, 30, 0)},  // hora mantida
-        {"h", 18, fSerialData(1899, 12, 29), fSerialData(1899, 12, 29, 18)},  // antes de 1899: -1,75
+        {"h", 18, fSerialData(1899, 12, 29), fSerialData(1899, 12, 29, 18)},                 // antes de 1899: -1,75
         {"h", 30, fSerialData(1899, 12, 29), fSerialData(1899, 12, 30, 6)},
     };
     for (auto [i, n, d, esperado] : casos) {
@@ -134,8 +139,9 @@ TEST(Data, DateAdd) {
         EXPECT_NEAR(fDateAdd(i, n, d), esperado, 1e-9);
     }
     EXPECT_DOUBLE_EQ(fSerialData(1899, 12, 29, 18), -1.75);
-    for (auto f : std::initializer_list<std::function<void()>>{
-             [] { fDateAdd("x", 1, 0); }, [] { fDateAdd("yyyy", 9000, 0); }, [] { fDateAdd("d", -1, -657434); }}) {
+    for (auto f :
+         std::initializer_list<std::function<void()>>{[] { fDateAdd("x", 1, 0); }, [] { fDateAdd("yyyy", 9000, 0); },
+                                                      [] { fDateAdd("d", -1, -657434); }}) {
         try {
             f();
             ADD_FAILURE() << "não lançou";

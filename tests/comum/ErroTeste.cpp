@@ -6,12 +6,20 @@
 using namespace tavix;
 
 TEST(Erro, DescricoesPadraoDoRunTime) {
-    const std::pair<long, const char*> casos[] = {
-        {5, "Invalid procedure call or argument"}, {6, "Overflow"}, {11, "Division by zero"},
-        {13, "Type mismatch"}, {52, "Bad file name or number"}, {53, "File not found"},
-        {55, "File already open"}, {57, "Device I/O error"}, {61, "Disk full"},
-        {70, "Permission denied"}, {75, "Path/File access error"}, {76, "Path not found"},
-        {94, "Invalid use of Null"}, {12345, "Application-defined or object-defined error"}};
+    const std::pair<long, const char*> casos[] = {{5, "Invalid procedure call or argument"},
+                                                  {6, "Overflow"},
+                                                  {11, "Division by zero"},
+                                                  {13, "Type mismatch"},
+                                                  {52, "Bad file name or number"},
+                                                  {53, "File not found"},
+                                                  {55, "File already open"},
+                                                  {57, "Device I/O error"},
+                                                  {61, "Disk full"},
+                                                  {70, "Permission denied"},
+                                                  {75, "Path/File access error"},
+                                                  {76, "Path not found"},
+                                                  {94, "Invalid use of Null"},
+                                                  {12345, "Application-defined or object-defined error"}};
     for (auto [numero, texto] : casos) {
         SCOPED_TRACE(numero);
         EXPECT_EQ(fDescricaoErroRunTime(numero), texto);

@@ -14,7 +14,7 @@ struct CasoNum {
     const char* esperado;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Formato, PadroesNumericos) {
     const CasoNum casos[] = {
@@ -35,13 +35,13 @@ TEST(Formato, PadroesNumericos) {
         {123456789.123, "##,##0.00", "123.456.789,12"},
         {1234.5678, "##,##0.000", "1.234,568"},
         {1234567.5, "#,###,##0.00", "1.234.567,50"},
-        {2.675, "0.00", "2,68"},          // arredonda no decimal, não no binário
+        {2.675, "0.00", "2,68"},  // arredonda no decimal, não no binário
         {1.005, "0.00", "1,01"},
-        {-2.675, "0.00", "-2,68"},        // metade para longe do zero
+        {-2.675, "0.00", "-2,68"},  // metade para longe do zero
         {0.125, "0.00", "0,13"},
         {2.5, "0.00", "2,50"},
-        {1234.5, "0.00", "1234,50"},      // sem "," no padrão: sem milhar
-        {-0.001, "0.00", "-0,00"},        // o sinal vem do valor, como no run time
+        {1234.5, "0.00", "1234,50"},  // sem "," no padrão: sem milhar
+        {-0.001, "0.00", "-0,00"},    // o sinal vem do valor, como no run time
         {0, "0.00", "0,00"},
         {1.0005, "0.000", "1,001"},
         {0.0000005, "0.000000", "0,000001"},
@@ -68,7 +68,7 @@ TEST(Formato, PadroesNumericos) {
         {10, "#.##", "10,"},
         {1.5, "0.0#", "1,5"},
         {1234567, ",##0", "1.234.567"},
-        {1234567, "#,##0,", "1.235"},     // "," no fim da parte inteira divide por mil
+        {1234567, "#,##0,", "1.235"},  // "," no fim da parte inteira divide por mil
         {-1234567, "0,.0", "-1234,6"},
         {1.567, "0.0#", "1,57"},
         {5, "0;(0)", "5"},
@@ -97,7 +97,7 @@ TEST(Formato, MoedaSemPassarPorDouble) {
         {"922337203685477,5807", "#,##0.00", "922.337.203.685.477,58"},
         {"-922337203685477,5808", "0.000", "-922337203685477,581"},
         {"2,675", "0.00", "2,68"},
-        {"2,665", "0.00", "2,67"},    // Format não arredonda para o par
+        {"2,665", "0.00", "2,67"},  // Format não arredonda para o par
         {"-0,005", "##,##0.00", "-0,01"},
         {"1234,5", "Currency", "R$ 1.234,50"},
         {"0,0049", "0.00", "0,00"},
@@ -180,8 +180,8 @@ TEST(Formato, DatasEspeciais) {
     // antes de 1899
     EXPECT_EQ(Format(Valor::fData(-1.25), "dd/mm/yyyy hh:mm:ss"), "29/12/1899 06:00:00");
     // semana do ano: 1º de janeiro está sempre na semana 1
-    EXPECT_EQ(Format(Valor::fData(fSerialData(2022, 1, 1)), "ww"), "1");   // sábado
-    EXPECT_EQ(Format(Valor::fData(fSerialData(2022, 1, 2)), "ww"), "2");   // domingo seguinte
+    EXPECT_EQ(Format(Valor::fData(fSerialData(2022, 1, 1)), "ww"), "1");  // sábado
+    EXPECT_EQ(Format(Valor::fData(fSerialData(2022, 1, 2)), "ww"), "2");  // domingo seguinte
     EXPECT_EQ(Format(Valor::fData(fSerialData(2024, 12, 31)), "ww"), "53");
     EXPECT_EQ(Format(Valor::fData(fSerialData(2024, 12, 31)), "q"), "4");
     EXPECT_EQ(Format(Valor::fData(fSerialData(2024, 12, 31, 23, 59, 59)), "yyyy/mm/dd hh:mm:ss"),

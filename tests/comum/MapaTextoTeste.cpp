@@ -17,8 +17,9 @@ TEST(MapaTexto, MesmoResultadoQueOMapaDaBibliotecaAoCrescer) {
     for (long i = 0; i < 60000; ++i) {
         x = x * 1664525u + 1013904223u;
         // Chaves curtas e longas, vazia e repetidas: a metade das inserções acha uma chave que já existe.
-        const std::string chave = (x >> 20) % 50 == 0 ? std::string() : std::to_string((x >> 8) % 30000) +
-                                                                          std::string((x >> 4) % 3 ? 0 : 20, 'Z');
+        const std::string chave = (x >> 20) % 50 == 0
+                                      ? std::string()
+                                      : std::to_string((x >> 8) % 30000) + std::string((x >> 4) % 3 ? 0 : 20, 'Z');
         auto [valor, novo] = mapa.fInserir(chave, i);
         auto [ref, refNovo] = referencia.try_emplace(chave, i);
         ASSERT_EQ(novo, refNovo) << chave;

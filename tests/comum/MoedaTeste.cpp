@@ -23,13 +23,13 @@ TEST(MoedaProduto, ExatoEArredondadoUmaVez) {
         Arredondamento Modo;
         const char* Esperado;
     } casos[] = {
-        {"3,5", "25,33", 2, L, "88,66"},      // 88,655: metade para longe do zero
-        {"3,5", "25,33", 2, P, "88,66"},      // 88,655: 6 é par
-        {"0,5", "25,33", 2, P, "12,66"},      // 12,665: metade para o par
+        {"3,5", "25,33", 2, L, "88,66"},  // 88,655: metade para longe do zero
+        {"3,5", "25,33", 2, P, "88,66"},  // 88,655: 6 é par
+        {"0,5", "25,33", 2, P, "12,66"},  // 12,665: metade para o par
         {"0,5", "25,33", 2, L, "12,67"},
-        {"0,099", "0,05", 2, L, "0"},         // 0,00495 não sobe em dois arredondamentos
-        {"6,5", "0,333", 3, L, "2,165"},      // 2,1645
-        {"-2", "1,005", 2, L, "-2,01"},       // simétrico no negativo
+        {"0,099", "0,05", 2, L, "0"},                             // 0,00495 não sobe em dois arredondamentos
+        {"6,5", "0,333", 3, L, "2,165"},                          // 2,1645
+        {"-2", "1,005", 2, L, "-2,01"},                           // simétrico no negativo
         {"1234567,8901", "9876,5432", 4, L, "12193263099,9055"},  // 12193263099,90550232
     };
     for (const auto& c : casos)
@@ -38,16 +38,26 @@ TEST(MoedaProduto, ExatoEArredondadoUmaVez) {
     EXPECT_THROW(Moeda::fProduto(M("1"), M("1"), 5, L), ErroTavix);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Moeda, DeDoubleArredondaMetadeParaOPar) {
     const std::pair<double, std::int64_t> casos[] = {
         // empates exatos em binário (x/32): metade para o par
-        {1.03125, 10312},     {1.09375, 10938},    {-1.03125, -10312},  {-1.09375, -10938},
+        {1.03125, 10312},
+        {1.09375, 10938},
+        {-1.03125, -10312},
+        {-1.09375, -10938},
         // 0,00015 em double fica um pouco abaixo do empate; o produto é feito com 64 bits de
         // mantissa, como o run time: vale o valor binário (0,00025 e 0,12345 ficam acima)
-        {0.00015, 1},         {0.00025, 3},        {1.0, 10000},        {2.5, 25000},        {1.23456, 12346},
-        {0.12345, 1235},      {1234.56, 12345600}, {-1234.56, -12345600}, {0.1 + 0.2, 3000},
+        {0.00015, 1},
+        {0.00025, 3},
+        {1.0, 10000},
+        {2.5, 25000},
+        {1.23456, 12346},
+        {0.12345, 1235},
+        {1234.56, 12345600},
+        {-1234.56, -12345600},
+        {0.1 + 0.2, 3000},
         {922337203685477.0, 9223372036854770000}};
     for (auto [d, bruto] : casos) {
         SCOPED_TRACE(d);
@@ -72,7 +82,7 @@ TEST(Moeda, DeTexto) {
         {"1.234.567", 12345670000},  // vários pontos: milhar
         {"-7,25", -72500},
         {"  12,3456  ", 123456},
-        {"0,00005", 0},   // metade para o par
+        {"0,00005", 0},  // metade para o par
         {"0,00015", 2},
         {"0,000250001", 3},
         {"R$ 10,00", 100000},
@@ -87,11 +97,13 @@ TEST(Moeda, DeTexto) {
 }
 
 TEST(Moeda, DeTextoInvalidoOuGrandeDemais) {
-    const std::pair<const char*, long> casos[] = {
-        {"", erros::TipoIncompativel},      {"abc", erros::TipoIncompativel},
-        {"1,2,3", erros::TipoIncompativel}, {"12a", erros::TipoIncompativel},
-        {"922337203685477,5808", erros::Estouro}, {"-922337203685477,5809", erros::Estouro},
-        {"1E20", erros::Estouro}};
+    const std::pair<const char*, long> casos[] = {{"", erros::TipoIncompativel},
+                                                  {"abc", erros::TipoIncompativel},
+                                                  {"1,2,3", erros::TipoIncompativel},
+                                                  {"12a", erros::TipoIncompativel},
+                                                  {"922337203685477,5808", erros::Estouro},
+                                                  {"-922337203685477,5809", erros::Estouro},
+                                                  {"1E20", erros::Estouro}};
     for (auto [t, numero] : casos) {
         SCOPED_TRACE(t);
         EXPECT_EQ(fNumeroErro([&] { Moeda::fDeTexto(t); }), numero);
@@ -125,8 +137,8 @@ TEST(Moeda, AritmeticaExata) {
     EXPECT_EQ((-Moeda::fDeTexto("2,5")).fTexto(), "-2,5");
     // produto de moedas: 4 casas, metade para o par
     EXPECT_EQ((Moeda::fDeTexto("1,5") * Moeda::fDeTexto("2,5")).fTexto(), "3,75");
-    EXPECT_EQ((Moeda::fDeTexto("0,0001") * Moeda::fDeTexto("0,5")).Bruto(), 0);   // 0,00005 -> 0
-    EXPECT_EQ((Moeda::fDeTexto("0,0003") * Moeda::fDeTexto("0,5")).Bruto(), 2);   // 0,00015 -> 0,0002
+    EXPECT_EQ((Moeda::fDeTexto("0,0001") * Moeda::fDeTexto("0,5")).Bruto(), 0);  // 0,00005 -> 0
+    EXPECT_EQ((Moeda::fDeTexto("0,0003") * Moeda::fDeTexto("0,5")).Bruto(), 2);  // 0,00015 -> 0,0002
     EXPECT_EQ((Moeda::fDeTexto("-0,0003") * Moeda::fDeTexto("0,5")).Bruto(), -2);
     // moeda × quantidade
     EXPECT_EQ((Moeda::fDeTexto("12,34") * 3.0).fTexto(), "37,02");
@@ -159,8 +171,7 @@ TEST(Moeda, ParaDouble) {
 
 TEST(Moeda, DeTextoBRLeDeVoltaOQueFoiFormatado) {
     const std::pair<const char*, const char*> casos[] = {
-        {"1.234", "1234"}, {"1.234,50", "1234,5"}, {"-0,01", "-0,01"}, {"R$ 1.000.000,00", "1000000"},
-        {"1.5", "15"}};
+        {"1.234", "1234"}, {"1.234,50", "1234,5"}, {"-0,01", "-0,01"}, {"R$ 1.000.000,00", "1000000"}, {"1.5", "15"}};
     for (auto [t, e] : casos) {
         SCOPED_TRACE(t);
         EXPECT_EQ(Moeda::fDeTextoBR(t).fTexto(), e);

@@ -39,9 +39,10 @@ TEST(Texto, ContaCaracteresNaoBytes) {
 }
 
 TEST(Texto, ArgumentosInvalidosSaoErro5) {
-    for (auto f : std::initializer_list<std::function<void()>>{
-             [] { Left("a", -1); }, [] { Right("a", -1); }, [] { Mid("a", 0); }, [] { Mid("a", 1, -2); },
-             [] { InStr("a", "a", 0); }, [] { Space(-1); }, [] { String(-1, U'x'); }}) {
+    for (auto f : std::initializer_list<std::function<void()>>{[] { Left("a", -1); }, [] { Right("a", -1); },
+                                                               [] { Mid("a", 0); }, [] { Mid("a", 1, -2); },
+                                                               [] { InStr("a", "a", 0); }, [] { Space(-1); },
+                                                               [] { String(-1, U'x'); }}) {
         try {
             f();
             ADD_FAILURE() << "não lançou";
@@ -60,9 +61,11 @@ TEST(Texto, TrimTiraSoEspacos) {
 }
 
 TEST(Texto, MaiusculasEMinusculasAcentuadas) {
-    const std::pair<const char*, const char*> casos[] = {
-        {"ação", "AÇÃO"}, {"é ê è ë í ó ô õ ú ü ñ", "É Ê È Ë Í Ó Ô Õ Ú Ü Ñ"}, {"abc123-xyz", "ABC123-XYZ"},
-        {"œ š ž ÿ", "Œ Š Ž Ÿ"}, {"straße", "STRAßE"}};
+    const std::pair<const char*, const char*> casos[] = {{"ação", "AÇÃO"},
+                                                         {"é ê è ë í ó ô õ ú ü ñ", "É Ê È Ë Í Ó Ô Õ Ú Ü Ñ"},
+                                                         {"abc123-xyz", "ABC123-XYZ"},
+                                                         {"œ š ž ÿ", "Œ Š Ž Ÿ"},
+                                                         {"straße", "STRAßE"}};
     for (auto [min, mai] : casos) {
         SCOPED_TRACE(min);
         EXPECT_EQ(UCase(min), mai);
@@ -100,9 +103,9 @@ TEST(Texto, Cp1252IdaEVoltaDeTodosOsCaracteres) {
 
 TEST(Texto, ForaDaCp1252ViraInterrogacao) {
     const std::pair<const char*, const char*> casos[] = {
-        {"ação", "a\xE7\xE3o"},   {"Ω", "?"},      {"a日本b", "a??b"}, {"😀", "?"},
-        {"ł", "?"},               {"\xFF", "?"},   {"a\xC3", "a?"}, // bytes UTF-8 inválidos
-        {"\xED\xA0\x80", "?"},  // substituto codificado: um caractere inválido
+        {"ação", "a\xE7\xE3o"}, {"Ω", "?"},      {"a日本b", "a??b"}, {"😀", "?"}, {"ł", "?"},
+        {"\xFF", "?"},          {"a\xC3", "a?"},  // bytes UTF-8 inválidos
+        {"\xED\xA0\x80", "?"},                    // substituto codificado: um caractere inválido
     };
     for (auto [u, c] : casos) {
         SCOPED_TRACE(u);

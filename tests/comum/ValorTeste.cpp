@@ -14,7 +14,7 @@ namespace {
 
 using teste::fNumeroErro;
 
-} // namespace
+}  // namespace
 
 TEST(Valor, TextoComoCStr) {
     const std::pair<Valor, const char*> casos[] = {
@@ -48,10 +48,10 @@ TEST(Valor, TextoComoCStr) {
 
 TEST(Valor, DoubleComoCDblBrasileiro) {
     const std::pair<const char*, double> casos[] = {
-        {"1.234,56", 1234.56}, {"7,5", 7.5},     {"  -3  ", -3},   {"1.234", 1234},  // "." é milhar
-        {"1.5", 15},           {"+2,5", 2.5},    {"2,5-", -2.5},   {"(4)", -4},
-        {"R$ 1.000,00", 1000}, {"1E3", 1000},    {"1,5e-2", 0.015}, {"&H10", 16},
-        {"&HFFFF", -1},        {"&O17", 15},     {"Verdadeiro", -1}, {"falso", 0}, {"True", -1},
+        {"1.234,56", 1234.56}, {"7,5", 7.5},      {"  -3  ", -3}, {"1.234", 1234},  // "." é milhar
+        {"1.5", 15},           {"+2,5", 2.5},     {"2,5-", -2.5}, {"(4)", -4},     {"R$ 1.000,00", 1000},
+        {"1E3", 1000},         {"1,5e-2", 0.015}, {"&H10", 16},   {"&HFFFF", -1},  {"&O17", 15},
+        {"Verdadeiro", -1},    {"falso", 0},      {"True", -1},
     };
     for (auto [t, d] : casos) {
         SCOPED_TRACE(t);
@@ -82,12 +82,18 @@ TEST(Valor, ErrosDeConversao) {
         SCOPED_TRACE(conv);
         std::string c = conv;
         long r = fNumeroErro([&] {
-            if (c == "texto") v.fTexto();
-            else if (c == "double") v.fDouble();
-            else if (c == "moeda") v.fMoeda();
-            else if (c == "booleano") v.fBooleano();
-            else if (c == "data") v.fDataSerial();
-            else v.fLong();
+            if (c == "texto")
+                v.fTexto();
+            else if (c == "double")
+                v.fDouble();
+            else if (c == "moeda")
+                v.fMoeda();
+            else if (c == "booleano")
+                v.fBooleano();
+            else if (c == "data")
+                v.fDataSerial();
+            else
+                v.fLong();
         });
         EXPECT_EQ(r, numero);
     }
@@ -102,10 +108,16 @@ TEST(Valor, ErrosDeConversao) {
 }
 
 TEST(Valor, LongArredondaParaOPar) {
-    const std::pair<Valor, std::int64_t> casos[] = {
-        {Valor(2.5), 2},  {Valor(3.5), 4},   {Valor(-2.5), -2}, {Valor(2.6), 3}, {Valor("1.234,5"), 1234},
-        {Valor(true), -1}, {Valor(Moeda::fDeTexto("2,5")), 2}, {Valor(Moeda::fDeTexto("3,5")), 4},
-        {Valor(2147483647), 2147483647}, {Valor(-2147483648.0), -2147483648LL}};
+    const std::pair<Valor, std::int64_t> casos[] = {{Valor(2.5), 2},
+                                                    {Valor(3.5), 4},
+                                                    {Valor(-2.5), -2},
+                                                    {Valor(2.6), 3},
+                                                    {Valor("1.234,5"), 1234},
+                                                    {Valor(true), -1},
+                                                    {Valor(Moeda::fDeTexto("2,5")), 2},
+                                                    {Valor(Moeda::fDeTexto("3,5")), 4},
+                                                    {Valor(2147483647), 2147483647},
+                                                    {Valor(-2147483648.0), -2147483648LL}};
     for (const auto& [v, l] : casos) EXPECT_EQ(v.fLong(), l);
 }
 
@@ -170,10 +182,10 @@ TEST(Valor, IgualdadeEstrita) {
 }
 
 TEST(Valor, ValStrRoundEIsDate) {
-    const std::pair<const char*, double> vals[] = {
-        {"1.5", 1.5},     {"1,5", 1},      {" 1 2 3", 123}, {"12abc", 12}, {"-3.25e2", -325},
-        {"&H1F", 31},     {"&HFFFF", -1},  {"abc", 0},      {"", 0},       {".5", 0.5},
-        {"1e", 1},        {"--1", 0},      {"\t7", 7}};
+    const std::pair<const char*, double> vals[] = {{"1.5", 1.5},      {"1,5", 1},   {" 1 2 3", 123}, {"12abc", 12},
+                                                   {"-3.25e2", -325}, {"&H1F", 31}, {"&HFFFF", -1},  {"abc", 0},
+                                                   {"", 0},           {".5", 0.5},  {"1e", 1},       {"--1", 0},
+                                                   {"\t7", 7}};
     for (auto [t, v] : vals) {
         SCOPED_TRACE(t);
         EXPECT_DOUBLE_EQ(Val(t), v);
@@ -184,8 +196,8 @@ TEST(Valor, ValStrRoundEIsDate) {
     EXPECT_EQ(fTextoSQL(1234.56), "1234.56");
     EXPECT_EQ(fTextoSQL(-0.1), "-0.1");
     const std::tuple<double, int, double> rounds[] = {
-        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.135, 2, 0.14}, {2.675, 2, 2.68},
-        {1234.5678, 2, 1234.57}, {-0.4, 0, 0}};
+        {2.5, 0, 2},      {3.5, 0, 4},      {-2.5, 0, -2},           {0.125, 2, 0.12},
+        {0.135, 2, 0.14}, {2.675, 2, 2.68}, {1234.5678, 2, 1234.57}, {-0.4, 0, 0}};
     for (auto [x, n, r] : rounds) {
         SCOPED_TRACE(x);
         EXPECT_DOUBLE_EQ(Round(x, n), r);

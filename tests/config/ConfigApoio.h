@@ -71,8 +71,7 @@ protected:
         for (const char* c : {"cfgValores LONGTEXT", "Senha TEXT(255)"}) {
             try {
                 base_.Sql(std::string("ALTER TABLE TABELA_CONFIG ADD COLUMN ") + c + " COLLATE JET");
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         base_.Fechar();
         pAbrirBase();
@@ -119,4 +118,4 @@ protected:
     std::unique_ptr<PlataformaInstalada> instalada_;
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

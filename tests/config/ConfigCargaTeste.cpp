@@ -132,14 +132,15 @@ TEST_F(ConfigCarga, SegundaCargaLeAsChavesENaoGravaNada) {
 }
 
 TEST_F(ConfigCarga, ChavesDerivadasSeguemOValorGravado) {
-    pSql("INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9004, 0, 1);"
-         "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9072, 0, 1);"
-         "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9095, 0, 1);"
-         "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9195, 0, 1);"
-         "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9073, 0, 1);"
-         "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9025, 0, 1);"
-         "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9133, 0, 1);"
-         "UPDATE TABELA_CONFIG SET TAMANHO_Maximo = 300");
+    pSql(
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9004, 0, 1);"
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9072, 0, 1);"
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9095, 0, 1);"
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9195, 0, 1);"
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9073, 0, 1);"
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9025, 0, 1);"
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9133, 0, 1);"
+        "UPDATE TABELA_CONFIG SET TAMANHO_Maximo = 300");
     ASSERT_FALSE(fCarregar());
     const auto& c = ConfigBase();
     EXPECT_FALSE(c.PermiteDepositoPagamento);
@@ -167,7 +168,8 @@ TEST_F(ConfigCarga, UmaCargaNormalCustaQuatroComandos) {
     // Abertura da TABELA_CONFIG, uma consulta das chaves, contagem da grade, última nota.
     EXPECT_EQ(comandos.size(), 4u) << lista;
     long habilita = 0;
-    for (const auto& t : comandos) habilita += t.find("abilita") != std::string::npos || t.find("ABILITA") != std::string::npos;
+    for (const auto& t : comandos)
+        habilita += t.find("abilita") != std::string::npos || t.find("ABILITA") != std::string::npos;
     EXPECT_EQ(habilita, 1) << lista;
     // Fora as tabelas, só o par da transação das chaves (mais o que o motor fizer no próprio catálogo).
     long transacao = 0;
@@ -285,5 +287,5 @@ TEST_F(ConfigCarga, DataDaUltimaVenda) {
     EXPECT_EQ(ConfigBase().DataUltimaVenda, "20/06/2026");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

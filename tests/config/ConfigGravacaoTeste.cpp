@@ -27,8 +27,8 @@ protected:
     }
     std::map<long, bool> fChavesNaBase() {
         std::map<long, bool> m;
-        auto rs = BaseDados().CONSULTA_Carregar(
-            "SELECT CODIGO, HABILITADO FROM TABELA_HABILITA WHERE FUNCIONARIO = 0", false, true);
+        auto rs = BaseDados().CONSULTA_Carregar("SELECT CODIGO, HABILITADO FROM TABELA_HABILITA WHERE FUNCIONARIO = 0",
+                                                false, true);
         for (; rs && !rs->EOF_(); rs->MoveNext())
             m[static_cast<long>(rs->fValor("CODIGO").fLong())] = rs->fValor("HABILITADO").fBooleano();
         return m;
@@ -45,10 +45,14 @@ TEST_F(ConfigGravacao, GeralDepoisDaCargaVoltaIgualColunaAColunaEChaveAChave) {
         std::visit(
             [&](auto membro) {
                 using M = decltype(membro);
-                if constexpr (std::is_same_v<M, std::int16_t configBASE::*>) cfg.*membro = static_cast<std::int16_t>(n + 3);
-                else if constexpr (std::is_same_v<M, long configBASE::*>) cfg.*membro = 1000 + n;
-                else if constexpr (std::is_same_v<M, Moeda configBASE::*>) cfg.*membro = Moeda::fDeTexto(std::to_string(n) + ".1234");
-                else if constexpr (std::is_same_v<M, std::string configBASE::*>) cfg.*membro = "T" + std::to_string(n) + " é";
+                if constexpr (std::is_same_v<M, std::int16_t configBASE::*>)
+                    cfg.*membro = static_cast<std::int16_t>(n + 3);
+                else if constexpr (std::is_same_v<M, long configBASE::*>)
+                    cfg.*membro = 1000 + n;
+                else if constexpr (std::is_same_v<M, Moeda configBASE::*>)
+                    cfg.*membro = Moeda::fDeTexto(std::to_string(n) + ".1234");
+                else if constexpr (std::is_same_v<M, std::string configBASE::*>)
+                    cfg.*membro = "T" + std::to_string(n) + " é";
             },
             c.Membro);
     }
@@ -152,8 +156,9 @@ TEST_F(ConfigGravacao, FalhaNoMeioNaoMudaNadaNaBase) {
     const std::optional<Valor> margemAntes = fValor("SELECT MargemLucro FROM TABELA_CONFIG");
     const auto chavesAntes = fChavesNaBase();
     // A chave 9131 vem depois de muitas outras: a gravação falha ali, com a linha já salva.
-    pSql("CREATE TRIGGER falha_9131 BEFORE UPDATE ON TABELA_HABILITA WHEN NEW.CODIGO = 9131 "
-         "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
+    pSql(
+        "CREATE TRIGGER falha_9131 BEFORE UPDATE ON TABELA_HABILITA WHEN NEW.CODIGO = 9131 "
+        "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
     cfg.MargemLucroPadrao = Moeda::fDeTexto("77.5");
     cfg.Crediario = !cfg.Crediario;
     cfg.Contingencia_FS_DA = !cfg.Contingencia_FS_DA;
@@ -217,5 +222,5 @@ TEST_F(ConfigGravacao, GravacoesDeUmGrupo) {
     EXPECT_EQ(fValor("SELECT UltimoCodPro FROM TABELA_CONFIG")->fLong(), 4321);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

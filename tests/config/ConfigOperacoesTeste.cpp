@@ -49,7 +49,8 @@ TEST_F(ConfigOperacoes, PercentuaisIdaEVolta) {
     c.PercentualDescontoDinheiro = Moeda::fDeTexto("2,5");
     c.PercentualToleranciaDescontoDinheiro = Moeda::fDeTexto("0,3");
     c.Sub_Tbl_Config_cfgValores(1);
-    EXPECT_EQ(c.fCfgValoresTexto(), "\r\n<VlrPercDesc>2,50</VlrPercDesc>\r\n<PercToleAjusDesc>0,30</PercToleAjusDesc>\r\n");
+    EXPECT_EQ(c.fCfgValoresTexto(),
+              "\r\n<VlrPercDesc>2,50</VlrPercDesc>\r\n<PercToleAjusDesc>0,30</PercToleAjusDesc>\r\n");
     c.PercentualDescontoDinheiro = Moeda();
     c.PercentualToleranciaDescontoDinheiro = Moeda();
     c.Sub_Tbl_Config_cfgValores(2);
@@ -90,5 +91,5 @@ TEST_F(ConfigOperacoes, HorarioDeVeraoNaCarga) {
     EXPECT_TRUE(ConfigBase().Estou_em_HV);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -13,5 +13,5 @@ TEST(ConfigSemAcentos, Tabela) {
     EXPECT_EQ(configBASE::SemAcentos("Ünico"), "ÜNICO");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

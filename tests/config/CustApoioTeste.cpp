@@ -12,12 +12,13 @@ class CustBase : public BaseConfigTeste {};
 TEST_F(CustBase, NomeOuApelido) {
     EXPECT_EQ(Func_Nome_Apelido_Func(nullptr, "", ""),
               BaseDados().Con_IIf("Len(Tabela_Fun.Apelido) > 0", "Tabela_Fun.Apelido", "Tabela_Fun.Nome"));
-    pSql("INSERT INTO TABELA_FUN (Codigo, Nome, Apelido) VALUES (1, 'Maria Souza', 'Mari');"
-         "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido) VALUES (2, 'João Lima', '');"
-         "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido) VALUES (3, '', '')");
-    auto rs = BaseDados().CONSULTA_Carregar(
-        "SELECT " + Func_Nome_Apelido_Func(&BaseDados(), "F", "'?'") + " AS N FROM TABELA_FUN F ORDER BY Codigo",
-        false, true);
+    pSql(
+        "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido) VALUES (1, 'Maria Souza', 'Mari');"
+        "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido) VALUES (2, 'João Lima', '');"
+        "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido) VALUES (3, '', '')");
+    auto rs = BaseDados().CONSULTA_Carregar("SELECT " + Func_Nome_Apelido_Func(&BaseDados(), "F", "'?'") +
+                                                " AS N FROM TABELA_FUN F ORDER BY Codigo",
+                                            false, true);
     std::vector<std::string> nomes;
     for (; rs && !rs->EOF_(); rs->MoveNext()) nomes.push_back(rs->fValor("N").fTextoOuVazio());
     EXPECT_EQ(nomes, (std::vector<std::string>{"Mari", "João Lima", "?"}));
@@ -27,11 +28,12 @@ TEST_F(CustBase, LinhasDoCombo) {
     EXPECT_EQ(fSqlComboTabela("Tabela_Unidade_negocio order by Descricao", "Descricao", "Codigo"),
               "SELECT Descricao, Codigo FROM Tabela_Unidade_negocio order by Descricao");
     EXPECT_EQ(fSqlComboTabela("T", "Nome", ""), "SELECT Nome FROM T");
-    pSql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (2, 'Centro');"
-         "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (1, 'Bairro');"
-         "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (3, NULL)");
-    auto c = fCarregarLinhasCombo("Tabela_Unidade_negocio order by Descricao", "Descricao", "Codigo", "Filiais",
-                                  "Todas");
+    pSql(
+        "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (2, 'Centro');"
+        "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (1, 'Bairro');"
+        "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (3, NULL)");
+    auto c =
+        fCarregarLinhasCombo("Tabela_Unidade_negocio order by Descricao", "Descricao", "Codigo", "Filiais", "Todas");
     EXPECT_TRUE(c.Completa);
     EXPECT_EQ(c.IndiceSelecionado, 0);
     ASSERT_EQ(c.Linhas.size(), 4u);
@@ -73,5 +75,5 @@ TEST_F(CustBase, ComboComErroAvisaComONomeDaLista) {
     EXPECT_EQ(fake_.Ponteiros.back(), Ponteiro::Normal);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

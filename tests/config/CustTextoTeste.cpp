@@ -16,8 +16,11 @@ using teste::BaseTeste;
 
 TEST(CustTextoUTF8, LetrasPortuguesasViramDoisBytes) {
     std::string r = fTextoUTF8("ação", false);
-    EXPECT_EQ(std::vector<unsigned char>(r.begin(), r.end()), (std::vector<unsigned char>{97, 195, 167, 195, 163, 111}));
-    EXPECT_EQ(fTextoUTF8("a\r\nb", true), "\xEF\xBB\xBF" "ab");
+    EXPECT_EQ(std::vector<unsigned char>(r.begin(), r.end()),
+              (std::vector<unsigned char>{97, 195, 167, 195, 163, 111}));
+    EXPECT_EQ(fTextoUTF8("a\r\nb", true),
+              "\xEF\xBB\xBF"
+              "ab");
     // Fora da lista, o caractere fica no byte da página Windows-1252.
     EXPECT_EQ(fTextoUTF8("è€ÜÇ", false), "\xE8\x80\xC3\x9C\xC3\x87");
     EXPECT_EQ(fTextoUTF8("", true), "\xEF\xBB\xBF");
@@ -41,5 +44,5 @@ TEST(CustDiaSemana, MascaraPorDia) {
     EXPECT_TRUE(fake.Mensagens.empty());
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -22,11 +22,12 @@ protected:
     void SetUp() override {
         instalada_ = std::make_unique<PlataformaInstalada>(fake_);
         // Cada comando que grava na tabela deixa um registro: é assim que se contam os comandos enviados.
-        base_.Sql("CREATE TABLE LOG_HABILITA (Tipo TEXT, Codigo INTEGER, Funcionario INTEGER);"
-                  "CREATE TRIGGER log_ins AFTER INSERT ON TABELA_HABILITA BEGIN "
-                  "INSERT INTO LOG_HABILITA VALUES ('I', NEW.CODIGO, NEW.FUNCIONARIO); END;"
-                  "CREATE TRIGGER log_upd AFTER UPDATE ON TABELA_HABILITA BEGIN "
-                  "INSERT INTO LOG_HABILITA VALUES ('U', NEW.CODIGO, NEW.FUNCIONARIO); END;");
+        base_.Sql(
+            "CREATE TABLE LOG_HABILITA (Tipo TEXT, Codigo INTEGER, Funcionario INTEGER);"
+            "CREATE TRIGGER log_ins AFTER INSERT ON TABELA_HABILITA BEGIN "
+            "INSERT INTO LOG_HABILITA VALUES ('I', NEW.CODIGO, NEW.FUNCIONARIO); END;"
+            "CREATE TRIGGER log_upd AFTER UPDATE ON TABELA_HABILITA BEGIN "
+            "INSERT INTO LOG_HABILITA VALUES ('U', NEW.CODIGO, NEW.FUNCIONARIO); END;");
         base_.Fechar();
         std::string arquivo = base_.Arquivo();
         BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
@@ -141,5 +142,5 @@ TEST_F(PermissoesTabela, OrdenacaoDoFuncionarioEmCacheNaoDuplicaLinha) {
     EXPECT_EQ(fGravacoes(), 2);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

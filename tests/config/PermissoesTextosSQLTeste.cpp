@@ -30,8 +30,9 @@ protected:
                 if (ordem_) linhas.push_back({*ordem_});
                 return std::make_unique<Recordset>(std::vector<CampoDef>{{"ORDEM", dao::dbInteger}}, linhas);
             }
-            return std::make_unique<Recordset>(
-                std::vector<CampoDef>{{"Codigo", dao::dbLong}, {"Habilitado", dao::dbBoolean}}, linhas_);
+            return std::make_unique<Recordset>(std::vector<CampoDef>{{"Codigo", dao::dbLong},
+                                                                     {"Habilitado", dao::dbBoolean}},
+                                               linhas_);
         };
         std::string arquivo = "Tavix.mdb";
         BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
@@ -104,5 +105,5 @@ TEST_F(PermissoesTextos, Ordenacao) {
                                      "UPDATE TABELA_HABILITA SET ORDEM = 4 WHERE CODIGO = 5 AND FUNCIONARIO = 7"}));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -33,7 +33,7 @@ TEST(SenhaCodificar, DeslocamentosPorPosicaoEVoltaNoFimDaPagina) {
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(d[0]), 3 - kSenhaDeslocamentoImpar + 255);
     EXPECT_EQ(static_cast<unsigned char>(d[1]), 1 - kSenhaDeslocamentoPar + 255);
-    std::string ida = fParaCp1252(fCodificarSenha(fDeCp1252("\xf7\xf7"), true)); // "÷" não tem caixa
+    std::string ida = fParaCp1252(fCodificarSenha(fDeCp1252("\xf7\xf7"), true));  // "÷" não tem caixa
     EXPECT_EQ(static_cast<unsigned char>(ida[0]), 0xF7 + kSenhaDeslocamentoImpar);
     EXPECT_EQ(static_cast<unsigned char>(ida[1]), 0xF7 + kSenhaDeslocamentoPar);
 }
@@ -43,5 +43,5 @@ TEST(SenhaCodificar, PodeProduzirApostrofo) {
     EXPECT_EQ(fCodificarSenha(s, true), "'");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

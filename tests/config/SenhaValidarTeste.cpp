@@ -27,8 +27,8 @@ protected:
             aux = fLiteral(inteira.substr(senha.size()));
         }
         pSql("INSERT INTO TABELA_FUN (Codigo, Nome, SENHA, SENHA_AUXILIAR, GERENTE, ADMINISTRATIVO) VALUES (" +
-             std::to_string(vCodigo) + ", 'F" + std::to_string(vCodigo) + "', " + fLiteral(senha) + ", " + aux +
-             ", " + (vGerente ? "-1" : "0") + ", " + (vAdministrativo ? "-1" : "0") + ")");
+             std::to_string(vCodigo) + ", 'F" + std::to_string(vCodigo) + "', " + fLiteral(senha) + ", " + aux + ", " +
+             (vGerente ? "-1" : "0") + ", " + (vAdministrativo ? "-1" : "0") + ")");
     }
     // Senhas tentadas (os comandos da conferência, na ordem).
     long fTentativas() const {
@@ -157,5 +157,5 @@ TEST_F(SenhaValidar, SemLinhaDeConfiguracao) {
     EXPECT_TRUE(fSenhaMestreConfere(fCodigoServicoDiario()));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

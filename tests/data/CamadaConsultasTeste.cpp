@@ -214,8 +214,9 @@ TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAbreAConsultaGuardada) {
     EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("ConsultaPadraolivro-inventario"), 4));
     ASSERT_TRUE(e->Consultas.count("ConsultaPadraolivro-inventario"));
     const ConsultaDef& q = e->Consultas["ConsultaPadraolivro-inventario"];
-    EXPECT_EQ(q.SQL, " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
-                     "SELECT * FROM tabela_config");
+    EXPECT_EQ(q.SQL,
+              " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
+              "SELECT * FROM tabela_config");
     EXPECT_EQ(q.ODBCTimeout, 3);  // em transação
     EXPECT_EQ(q.Connect, "ODBC;SERVER=s;DATABASE=d");
     EXPECT_TRUE(q.ReturnsRecords);
@@ -232,7 +233,8 @@ TEST_F(ConsultasSQLServer, ComandoMontaOLoteComContagem) {
     EXPECT_EQ(b.RegistrosAfetados, 0);
     ASSERT_EQ(fake.Mensagens.size(), 1u);  // tratado pela camada
     EXPECT_NE(fake.Mensagens[0].Texto.find("(SQL Server)"), std::string::npos);
-    EXPECT_EQ(b.fLoteComando("X", true), " SET LANGUAGE 'English' \r\n SET NOCOUNT ON \r\nX\r\n SELECT @@RowCount AS RegistroAfetados ");
+    EXPECT_EQ(b.fLoteComando("X", true),
+              " SET LANGUAGE 'English' \r\n SET NOCOUNT ON \r\nX\r\n SELECT @@RowCount AS RegistroAfetados ");
     // Pelo Jet mesmo no SQL Server.
     b.COMANDO_Executar("UPDATE TABELA_CONFIG SET A = 1", true, true, true, 270);
     EXPECT_EQ(e->Executados.back(), "UPDATE TABELA_CONFIG SET A = 1");
@@ -240,7 +242,8 @@ TEST_F(ConsultasSQLServer, ComandoMontaOLoteComContagem) {
 }
 
 TEST_F(ConsultasSQLServer, ConsultaJaCriadaPorOutroProgramaGanhaAConexao) {
-    e->Consultas["ConsultaPadraolivro-inventario"] = ConsultaDef{"ConsultaPadraolivro-inventario", "X", "ODBC;velha", false, 60};
+    e->Consultas["ConsultaPadraolivro-inventario"] =
+        ConsultaDef{"ConsultaPadraolivro-inventario", "X", "ODBC;velha", false, 60};
     b.CONSULTA_CriarConsultaPassagem(false);
     // Existente é usada como está.
     EXPECT_EQ(e->Consultas["ConsultaPadraolivro-inventario"].Connect, "ODBC;velha");
@@ -248,7 +251,8 @@ TEST_F(ConsultasSQLServer, ConsultaJaCriadaPorOutroProgramaGanhaAConexao) {
 }
 
 TEST_F(ConsultasSQLServer, LimparTiraSoAsConsultasDePassagemDestePrograma) {
-    e->Consultas["ConsultaPadraolivro-inventario"] = ConsultaDef{"ConsultaPadraolivro-inventario", "X", "ODBC;a", true, 60};
+    e->Consultas["ConsultaPadraolivro-inventario"] =
+        ConsultaDef{"ConsultaPadraolivro-inventario", "X", "ODBC;a", true, 60};
     e->Consultas["ConsultaPadraooutro"] = ConsultaDef{"ConsultaPadraooutro", "X", "ODBC;a", true, 60};
     e->Consultas["Localivro-inventario"] = ConsultaDef{"Localivro-inventario", "SELECT 1", "", true, 60};
     b.CONSULTA_Limpar();
@@ -266,8 +270,8 @@ TEST_F(ConsultasSQLServer, SeekMontaACondicaoComIsNullEApostrofosDobrados) {
     EXPECT_EQ(Camada_BaseDados::fComandoConsultaSQLServer("SELECT 1"), "SELECT 1");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -290,8 +294,8 @@ TEST_F(ConsultasSQLServer, ComandoComErro5701MostraOLimiteDoBanco) {
     EXPECT_EQ(b.RegistrosAfetados, 0);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -315,5 +319,5 @@ TEST_F(ConsultasSQLServer, TamanhoDoCampoPeloInformationSchema) {
     EXPECT_TRUE(fake.Mensagens.empty());
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

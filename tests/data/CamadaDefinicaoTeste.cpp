@@ -211,7 +211,8 @@ TEST(BaseDefinirSQLServer, TipoEMembrosDaConexao) {
     EXPECT_EQ(b.SQL_User, "sa");
     EXPECT_EQ(b.SQL_Base, "Tavix");
     EXPECT_EQ(b.SQL_Password, "segredo");
-    EXPECT_EQ(b.vBancoOriginal_Conexao, "ODBC;DRIVER={SQL Server};SERVER=srv01;UID=sa;DATABASE=Tavix;PWD=segredo;APP=x");
+    EXPECT_EQ(b.vBancoOriginal_Conexao,
+              "ODBC;DRIVER={SQL Server};SERVER=srv01;UID=sa;DATABASE=Tavix;PWD=segredo;APP=x");
 
     // Sem PWD= a senha fica vazia; chave no fim leva tudo o que vem depois.
     auto m2 = uso.fProximo();
@@ -270,16 +271,18 @@ TEST_P(CopiaLocal, DecideEntreCopiarEReaproveitar) {
     EXPECT_FALSE(compartilhado->Aberto) << c.Nome;
     std::ifstream f(pastaLocal + "Tavix.mdb");
     std::string conteudo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (c.CopiaRenovada) EXPECT_EQ(conteudo, "compartilhado") << c.Nome;
-    else EXPECT_EQ(conteudo, "copia antiga") << c.Nome;
+    if (c.CopiaRenovada)
+        EXPECT_EQ(conteudo, "compartilhado") << c.Nome;
+    else
+        EXPECT_EQ(conteudo, "copia antiga") << c.Nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, CopiaLocal,
-    ::testing::Values(CasoCopia{"sem copia: copia", false, false, false, true},
-                      CasoCopia{"copia sem uso: apagada e copiada de novo", true, false, false, true},
-                      CasoCopia{"copia em uso (trava): reaproveitada", true, true, false, false},
-                      CasoCopia{"pedido para manter: reaproveitada", true, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaLocal,
+                         ::testing::Values(CasoCopia{"sem copia: copia", false, false, false, true},
+                                           CasoCopia{"copia sem uso: apagada e copiada de novo", true, false, false,
+                                                     true},
+                                           CasoCopia{"copia em uso (trava): reaproveitada", true, true, false, false},
+                                           CasoCopia{"pedido para manter: reaproveitada", true, false, true, false}));
 
 TEST(CopiaLocalSQLServer, TravaSemCopiaNaoCopiaEAAberturaFalhaComMensagem) {
     PlataformaFake fake;
@@ -357,8 +360,9 @@ TEST(TrocarSenha, ArquivoEmUsoEncerraPedindoQueNinguemOUse) {
     std::string local = "C:\\Tavix\\Tavix.mdb";
     EXPECT_THROW(b.BASE_Definir(local, Senha, true, false, false, true, false, false), FimPrograma);
     ASSERT_EQ(fake.Mensagens.size(), 1u);
-    EXPECT_EQ(fake.Mensagens[0].Texto, "Não foi possível atualizar a versão da base C:\\Tavix\\Tavix.mdb\r\n"
-                                       "Certifique-se que ninguém esteja utilizando este arquivo!");
+    EXPECT_EQ(fake.Mensagens[0].Texto,
+              "Não foi possível atualizar a versão da base C:\\Tavix\\Tavix.mdb\r\n"
+              "Certifique-se que ninguém esteja utilizando este arquivo!");
 }
 
 TEST(TrocarSenha, VersaoAntigaPassaAoConversorComVetorDeArgumentos) {
@@ -416,7 +420,7 @@ TEST(OutrosArquivos, RetornaBancoEExistencia) {
     PastaTemporaria pasta;
     std::ofstream(pasta.Caminho() / "Tavix.mdb") << "x";
     EXPECT_TRUE(b.Outros_Arquivos_ExisteArquivo(pasta.Texto() + "/TAVIX.MDB"));  // sem distinguir caixa
-    EXPECT_FALSE(b.Outros_Arquivos_ExisteArquivo(pasta.Texto()));               // pasta não é arquivo
+    EXPECT_FALSE(b.Outros_Arquivos_ExisteArquivo(pasta.Texto()));                // pasta não é arquivo
     EXPECT_FALSE(b.Outros_Arquivos_ExisteArquivo(pasta.Texto() + "/Outro.mdb"));
     EXPECT_TRUE(b.Outros_Arquivos_ExisteDiretorio(pasta.Texto()));
     EXPECT_FALSE(b.Outros_Arquivos_ExisteDiretorio(pasta.Texto() + "/Tavix.mdb"));
@@ -425,5 +429,5 @@ TEST(OutrosArquivos, RetornaBancoEExistencia) {
     EXPECT_NO_THROW(b.pExcluirArquivoLocal(pasta.Texto() + "/Tavix.mdb"));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -53,7 +53,8 @@ TEST(EdicaoLiterais, CadaTipoNosDoisDialetos) {
             b.EDITAR_CampoValor("C", c.Entrada, c.Tipo);
             ASSERT_EQ(b.EditarCampoValor.size(), 1u);
             EXPECT_EQ(b.EditarCampoValor[0].first, "C");
-            EXPECT_EQ(b.EditarCampoValor[0].second, tipoBase ? c.SQLServer : c.Access) << c.Nome << " base " << tipoBase;
+            EXPECT_EQ(b.EditarCampoValor[0].second, tipoBase ? c.SQLServer : c.Access)
+                << c.Nome << " base " << tipoBase;
         }
         for (long tipo = 0; tipo <= 7; ++tipo) {
             b.EDITAR_Limpar();
@@ -120,9 +121,10 @@ class EdicaoAccess : public ::testing::Test {
 protected:
     void SetUp() override {
         fake.Agora = fSerialData(2026, 3, 5, 12, 5, 9);
-        base.Sql("INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, SITUACAO, DATA_CADASTRO, CATEGORIA, "
-                 "PRECO_VENDA) VALUES ('ABC', 'Arroz ''tipo 1''', 12.3456, -1, " +
-                 BaseTeste::Dia("02/01/2026 08:30:00") + ", 4, 20)");
+        base.Sql(
+            "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO, CUSTO_MEDIO, SITUACAO, DATA_CADASTRO, CATEGORIA, "
+            "PRECO_VENDA) VALUES ('ABC', 'Arroz ''tipo 1''', 12.3456, -1, " +
+            BaseTeste::Dia("02/01/2026 08:30:00") + ", 4, 20)");
         base.Fechar();
         std::string local = base.Arquivo();
         b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
@@ -135,9 +137,10 @@ protected:
     // TABELA_MOV com o contador do banco em CONTADOR e o código final em CODIGO_CONTADOR (chave única).
     void pTabelaMovComContador(Camada_BaseDados& vBase) {
         vBase.COMANDO_Executar("DROP TABLE TABELA_MOV", true);
-        vBase.COMANDO_Executar("CREATE TABLE TABELA_MOV (CODIGO_CONTADOR LONG, CODIGO TEXT(20), UNIDADE_NEGOCIO "
-                               "LONG, DIA DATETIME, CONTADOR COUNTER, QUANTIDADE DOUBLE, DATA_INCLUSAO DATETIME)",
-                               true);
+        vBase.COMANDO_Executar(
+            "CREATE TABLE TABELA_MOV (CODIGO_CONTADOR LONG, CODIGO TEXT(20), UNIDADE_NEGOCIO "
+            "LONG, DIA DATETIME, CONTADOR COUNTER, QUANTIDADE DOUBLE, DATA_INCLUSAO DATETIME)",
+            true);
         vBase.COMANDO_Executar("CREATE UNIQUE INDEX CODIGO_CONTADOR ON TABELA_MOV (CODIGO_CONTADOR)", true);
     }
 
@@ -185,9 +188,10 @@ TEST_F(EdicaoAccess, InsertEUpdateLidosDeVoltaPeloJet) {
 }
 
 TEST_F(EdicaoAccess, CopiaDeLinhaComRestricoesENaoNulos) {
-    b.COMANDO_Executar("CREATE TABLE TABELA_PRO_COPIA (CODIGO TEXT(20), DESCRICAO TEXT(120), CUSTO_MEDIO CURRENCY, "
-                       "SITUACAO YESNO, DATA_CADASTRO DATETIME, CATEGORIA LONG, PRECO_VENDA CURRENCY)",
-                       true);
+    b.COMANDO_Executar(
+        "CREATE TABLE TABELA_PRO_COPIA (CODIGO TEXT(20), DESCRICAO TEXT(120), CUSTO_MEDIO CURRENCY, "
+        "SITUACAO YESNO, DATA_CADASTRO DATETIME, CATEGORIA LONG, PRECO_VENDA CURRENCY)",
+        true);
     auto rs = b.CONSULTA_Carregar("SELECT * FROM TABELA_PRO WHERE CODIGO = 'ABC'", false, true);
     ASSERT_TRUE(rs);
     // Sem destino dado: a tabela sai do texto da consulta.
@@ -304,9 +308,10 @@ TEST(EdicaoContadores, DoisProcessosNuncaRepetemNemDeixamTemporario) {
         std::string local = base.Arquivo();
         b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
         b.COMANDO_Executar("DROP TABLE TABELA_MOV", true);
-        b.COMANDO_Executar("CREATE TABLE TABELA_MOV (CODIGO_CONTADOR LONG, CODIGO TEXT(20), CONTADOR COUNTER, "
-                           "QUANTIDADE DOUBLE, DATA_INCLUSAO DATETIME)",
-                           true);
+        b.COMANDO_Executar(
+            "CREATE TABLE TABELA_MOV (CODIGO_CONTADOR LONG, CODIGO TEXT(20), CONTADOR COUNTER, "
+            "QUANTIDADE DOUBLE, DATA_INCLUSAO DATETIME)",
+            true);
         b.COMANDO_Executar("CREATE UNIQUE INDEX CODIGO_CONTADOR ON TABELA_MOV (CODIGO_CONTADOR)", true);
     }
     constexpr int Linhas = 200;
@@ -368,5 +373,5 @@ TEST(EdicaoContadores, DoisProcessosNuncaRepetemNemDeixamTemporario) {
     EXPECT_EQ(doP0, Linhas);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -21,7 +21,7 @@ struct CasoErro {
     Resposta RespostaDoUsuario;  // só quando pergunta
     std::string Mensagem;        // M, como fica em ErroDescricao
     Caixa CaixaEsperada;
-    int RespostaEsperada;        // -1 quando o programa acaba
+    int RespostaEsperada;  // -1 quando o programa acaba
 };
 
 const std::string D = "descricao do motor";
@@ -54,8 +54,8 @@ const std::vector<CasoErro> tCasos = {
      -1},
     {"3151 no SQL Server: encerra", 1, 3151, true, false, false, false, "", "", Resposta::OK,
      "Ocorreu o erro 3151 " + Sql + D + "\r\nNão foi possível se conectar ao SQL Server.", Caixa::Encerra, -1},
-    {"3151 no Access: mostrado, sem o texto da movimentação", 0, 3151, true, false, false, true, "", "",
-     Resposta::OK, "Ocorreu o erro 3151 " + Acc + D + "\r\n", Caixa::Mostra, 2},
+    {"3151 no Access: mostrado, sem o texto da movimentação", 0, 3151, true, false, false, true, "", "", Resposta::OK,
+     "Ocorreu o erro 3151 " + Acc + D + "\r\n", Caixa::Mostra, 2},
     {"atualização de estrutura", 0, 3010, true, true, false, true, "Camada_BaseDados.ESTRUTURA_Executar",
      "Criando Tabela\r\n\tTabela: T", Resposta::OK,
      "Ocorreu o erro 3010 na ATUALIZAÇÃO da base de dados (Access). " + D + "\r\n\r\nCriando Tabela\r\n\tTabela: T" +
@@ -126,7 +126,8 @@ TEST(ErroCarregar, SQLServer3146UsaOPrimeiroErroDoServidorEDescartaEdicao) {
     PlataformaInstalada instalada(fake);
     auto motor = std::make_unique<teste::MotorFalso>();
     auto estado = motor->e;
-    estado->Erros = {{2601, "Cannot insert duplicate key row", "ODBC"}, {3621, "The statement has been terminated.", "ODBC"}};
+    estado->Erros = {{2601, "Cannot insert duplicate key row", "ODBC"},
+                     {3621, "The statement has been terminated.", "ODBC"}};
     Camada_BaseDados b;
     b.pUsarMotor(std::move(motor));
     b.TipoBancoDados = 1;
@@ -157,5 +158,5 @@ TEST(ErroLimpar, ZeraNumeroEDescricao) {
     EXPECT_EQ(b.ErroDescricao, "");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

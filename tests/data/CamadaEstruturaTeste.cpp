@@ -31,61 +31,85 @@ struct CasoTexto {
 };
 
 const Camada_BaseDados_Estrutura& fUltimo(const Camada_BaseDados& b, Fila f) {
-    return f == Fila::Tabela ? b.EstruturaTabela.back() : f == Fila::Campo ? b.EstruturaCampo.back()
-                                                                           : b.EstruturaIndice.back();
+    return f == Fila::Tabela  ? b.EstruturaTabela.back()
+           : f == Fila::Campo ? b.EstruturaCampo.back()
+                              : b.EstruturaIndice.back();
 }
 
 TEST(EstruturaTextos, CadaAlteracaoComDescricaoEComandosDosDoisTipos) {
     const std::vector<CasoTexto> casos = {
-        {[](auto& b) { b.Est_Tabela_Criar("TABELA_X", "CODIGO COUNTER, NOME TEXT(50),ATIVO YESNO"); }, Fila::Tabela,
+        {[](auto& b) { b.Est_Tabela_Criar("TABELA_X", "CODIGO COUNTER, NOME TEXT(50),ATIVO YESNO"); },
+         Fila::Tabela,
          "Criando Tabela\r\n\tTabela: TABELA_X\r\n\tCampos: CODIGO COUNTER, NOME TEXT(50),ATIVO YESNO",
          {"CREATE TABLE TABELA_X(CODIGO COUNTER, NOME TEXT(50),ATIVO YESNO)"},
          {"CREATE TABLE TABELA_X(CODIGO INT IDENTITY(1,1) NOT NULL, NOME NVARCHAR(50),ATIVO BIT)"}},
-        {[](auto& b) { b.Est_Tabela_Deletar("TABELA_X"); }, Fila::Tabela, "Deletando Tabela\r\n\tTabela: TABELA_X",
-         {"DROP TABLE TABELA_X"}, {"DROP TABLE TABELA_X"}},
-        {[](auto& b) { b.Est_Tabela_AlterarNome("TABELA_X", "TABELA_Y"); }, Fila::Tabela,
-         "Alterando Nome de Tabela\r\n\tTabela: TABELA_X\r\n\tNova Tabela: TABELA_Y", {},
+        {[](auto& b) { b.Est_Tabela_Deletar("TABELA_X"); },
+         Fila::Tabela,
+         "Deletando Tabela\r\n\tTabela: TABELA_X",
+         {"DROP TABLE TABELA_X"},
+         {"DROP TABLE TABELA_X"}},
+        {[](auto& b) { b.Est_Tabela_AlterarNome("TABELA_X", "TABELA_Y"); },
+         Fila::Tabela,
+         "Alterando Nome de Tabela\r\n\tTabela: TABELA_X\r\n\tNova Tabela: TABELA_Y",
+         {},
          {"EXEC SP_RENAME 'TABELA_X', 'TABELA_Y'"}},
-        {[](auto& b) { b.Est_Campo_Criar("TABELA_X", "VALOR CURRENCY"); }, Fila::Campo,
-         "Criando Campo\r\n\tTabela: TABELA_X\r\n\tCampo: VALOR CURRENCY", {"ALTER TABLE TABELA_X ADD COLUMN VALOR CURRENCY"},
+        {[](auto& b) { b.Est_Campo_Criar("TABELA_X", "VALOR CURRENCY"); },
+         Fila::Campo,
+         "Criando Campo\r\n\tTabela: TABELA_X\r\n\tCampo: VALOR CURRENCY",
+         {"ALTER TABLE TABELA_X ADD COLUMN VALOR CURRENCY"},
          {"ALTER TABLE TABELA_X ADD VALOR MONEY"}},
-        {[](auto& b) { b.Est_Campo_Deletar("TABELA_X", "VALOR"); }, Fila::Campo,
-         "Deletando Campo\r\n\tTabela: TABELA_X\r\n\tCampo: VALOR", {"ALTER TABLE TABELA_X DROP COLUMN VALOR"},
+        {[](auto& b) { b.Est_Campo_Deletar("TABELA_X", "VALOR"); },
+         Fila::Campo,
+         "Deletando Campo\r\n\tTabela: TABELA_X\r\n\tCampo: VALOR",
+         {"ALTER TABLE TABELA_X DROP COLUMN VALOR"},
          {"ALTER TABLE TABELA_X DROP CONSTRAINT [VP_TABELA_X_VALOR]", "ALTER TABLE TABELA_X DROP COLUMN VALOR"}},
-        {[](auto& b) { b.Est_Campo_AlterarNome("TABELA_X", "VALOR", "PRECO"); }, Fila::Campo,
-         "Alterando Nome de Campo\r\n\tTabela: TABELA_X\r\n\tCampo: VALOR\r\n\tNovo Campo: PRECO", {},
+        {[](auto& b) { b.Est_Campo_AlterarNome("TABELA_X", "VALOR", "PRECO"); },
+         Fila::Campo,
+         "Alterando Nome de Campo\r\n\tTabela: TABELA_X\r\n\tCampo: VALOR\r\n\tNovo Campo: PRECO",
+         {},
          {"EXEC SP_RENAME 'TABELA_X.[VALOR]', 'PRECO', 'COLUMN'"}},
-        {[](auto& b) { b.Est_Campo_AlterarValorPadrao("TABELA_X", "NOME", "SEM NOME", true); }, Fila::Campo,
+        {[](auto& b) { b.Est_Campo_AlterarValorPadrao("TABELA_X", "NOME", "SEM NOME", true); },
+         Fila::Campo,
          "Alterando Valor Padrão de Campo\r\n\tTabela: TABELA_X\r\n\tCampo: NOME\r\n\tValor Padrão: SEM NOME\r\n\t"
          "Campo Texto: Sim",
          {"UPDATE TABELA_X SET NOME = 'SEM NOME' WHERE ISNULL(NOME)"},
          {"ALTER TABLE TABELA_X DROP CONSTRAINT [VP_TABELA_X_NOME]",
           "ALTER TABLE TABELA_X ADD CONSTRAINT [VP_TABELA_X_NOME] DEFAULT 'SEM NOME' FOR NOME",
           "UPDATE TABELA_X SET NOME = 'SEM NOME' WHERE NOME IS NULL"}},
-        {[](auto& b) { b.Est_Campo_AlterarValorPadrao("TABELA_X", "QTD", "0", false); }, Fila::Campo,
+        {[](auto& b) { b.Est_Campo_AlterarValorPadrao("TABELA_X", "QTD", "0", false); },
+         Fila::Campo,
          "Alterando Valor Padrão de Campo\r\n\tTabela: TABELA_X\r\n\tCampo: QTD\r\n\tValor Padrão: 0\r\n\t"
          "Campo Texto: Não",
          {"UPDATE TABELA_X SET QTD = 0 WHERE ISNULL(QTD)"},
          {"ALTER TABLE TABELA_X DROP CONSTRAINT [VP_TABELA_X_QTD]",
           "ALTER TABLE TABELA_X ADD CONSTRAINT [VP_TABELA_X_QTD] DEFAULT 0 FOR QTD",
           "UPDATE TABELA_X SET QTD = 0 WHERE QTD IS NULL"}},
-        {[](auto& b) { b.Est_Campo_AlterarTamanho("TABELA_X", "NOME", "80"); }, Fila::Campo,
+        {[](auto& b) { b.Est_Campo_AlterarTamanho("TABELA_X", "NOME", "80"); },
+         Fila::Campo,
          "Alterando Tamanho do Campo\r\n\tTabela: TABELA_X\r\n\tCampo: NOME\r\n\tTamanho: (80)\r\n\tCampo Texto: Sim",
-         {"ALTER TABLE TABELA_X ALTER COLUMN NOME TEXT(80)"}, {"ALTER TABLE TABELA_X ALTER COLUMN NOME NVARCHAR(80)"}},
-        {[](auto& b) { b.Est_Indice_Criar("TABELA_X", "NOME,ATIVO", "NOME_ATIVO", false, false); }, Fila::Indice,
+         {"ALTER TABLE TABELA_X ALTER COLUMN NOME TEXT(80)"},
+         {"ALTER TABLE TABELA_X ALTER COLUMN NOME NVARCHAR(80)"}},
+        {[](auto& b) { b.Est_Indice_Criar("TABELA_X", "NOME,ATIVO", "NOME_ATIVO", false, false); },
+         Fila::Indice,
          "Criando Índice\r\n\tTabela: TABELA_X\r\n\tÍndice: NOME_ATIVO\r\n\tCampos: NOME,ATIVO\r\n\tÍndice Único: Não"
          "\r\n\tÍndice Primário: Não",
-         {"CREATE  INDEX NOME_ATIVO ON TABELA_X (NOME,ATIVO)"}, {"CREATE  INDEX NOME_ATIVO ON TABELA_X (NOME,ATIVO)"}},
-        {[](auto& b) { b.Est_Indice_Criar("TABELA_X", "CODIGO", "PrimaryKey", true, true); }, Fila::Indice,
+         {"CREATE  INDEX NOME_ATIVO ON TABELA_X (NOME,ATIVO)"},
+         {"CREATE  INDEX NOME_ATIVO ON TABELA_X (NOME,ATIVO)"}},
+        {[](auto& b) { b.Est_Indice_Criar("TABELA_X", "CODIGO", "PrimaryKey", true, true); },
+         Fila::Indice,
          "Criando Índice\r\n\tTabela: TABELA_X\r\n\tÍndice: PrimaryKey\r\n\tCampos: CODIGO\r\n\tÍndice Único: Sim"
          "\r\n\tÍndice Primário: Sim",
          {"CREATE UNIQUE INDEX PrimaryKey ON TABELA_X (CODIGO) WITH PRIMARY"},
          {"CREATE  UNIQUE  CLUSTERED  INDEX PrimaryKey ON TABELA_X (CODIGO) ON [PRIMARY]"}},
-        {[](auto& b) { b.Est_Indice_Deletar("TABELA_X", "NOME_ATIVO"); }, Fila::Indice,
-         "Deletando Índice\r\n\tTabela: TABELA_X\r\n\tÍndice: NOME_ATIVO", {"DROP INDEX NOME_ATIVO ON TABELA_X"},
+        {[](auto& b) { b.Est_Indice_Deletar("TABELA_X", "NOME_ATIVO"); },
+         Fila::Indice,
+         "Deletando Índice\r\n\tTabela: TABELA_X\r\n\tÍndice: NOME_ATIVO",
+         {"DROP INDEX NOME_ATIVO ON TABELA_X"},
          {"DROP INDEX NOME_ATIVO ON TABELA_X"}},
-        {[](auto& b) { b.Est_Indice_AlterarNome("TABELA_X", "NOME_ATIVO", "ATIVO_NOME"); }, Fila::Indice,
-         "Alterando Nome de Índice\r\n\tTabela: TABELA_X\r\n\tÍndice: NOME_ATIVO\r\n\tNovo Índice: ATIVO_NOME", {},
+        {[](auto& b) { b.Est_Indice_AlterarNome("TABELA_X", "NOME_ATIVO", "ATIVO_NOME"); },
+         Fila::Indice,
+         "Alterando Nome de Índice\r\n\tTabela: TABELA_X\r\n\tÍndice: NOME_ATIVO\r\n\tNovo Índice: ATIVO_NOME",
+         {},
          {"EXEC SP_RENAME 'TABELA_X.[NOME_ATIVO]', 'ATIVO_NOME', 'INDEX'"}},
     };
     for (size_t i = 0; i < casos.size(); ++i) {
@@ -132,10 +156,17 @@ TEST(EstruturaTextos, ErrosToleradosDoSQLServer) {
         std::vector<long> Tolerados;
     };
     const std::vector<Caso> casos = {
-        {Fila::Tabela, 0, {2714}},        {Fila::Tabela, 1, {3701}},        {Fila::Tabela, 2, {15335, 15225}},
-        {Fila::Campo, 0, {2705}},         {Fila::Campo, 1, {4924, 4902, 3728}}, {Fila::Campo, 2, {15335, 15248}},
-        {Fila::Campo, 3, {3728}},         {Fila::Campo, 4, {3728}},         {Fila::Indice, 0, {1913, 1902}},
-        {Fila::Indice, 1, {3701}},        {Fila::Indice, 2, {15335, 15248}},
+        {Fila::Tabela, 0, {2714}},
+        {Fila::Tabela, 1, {3701}},
+        {Fila::Tabela, 2, {15335, 15225}},
+        {Fila::Campo, 0, {2705}},
+        {Fila::Campo, 1, {4924, 4902, 3728}},
+        {Fila::Campo, 2, {15335, 15248}},
+        {Fila::Campo, 3, {3728}},
+        {Fila::Campo, 4, {3728}},
+        {Fila::Indice, 0, {1913, 1902}},
+        {Fila::Indice, 1, {3701}},
+        {Fila::Indice, 2, {15335, 15248}},
     };
     const std::vector<long> todos = {2714, 3701, 15335, 15225, 2705, 4924, 4902, 3728, 15248, 1913, 1902, 3010, 3265};
     for (const auto& c : casos)
@@ -244,7 +275,8 @@ TEST_F(EstruturaAccess, CadaAlteracaoMudaOArquivo) {
              EXPECT_FALSE(b.Existe_Indice("TABELA_PRO", "DESCR_UNICA"));
              b.COMANDO_Executar("INSERT INTO TABELA_PRO (CODIGO, DESCRICAO) VALUES ('D', 'Arroz')", true);
          }},
-        {"cria índice primário numa tabela sem chave", [&] {
+        {"cria índice primário numa tabela sem chave",
+         [&] {
              b.Est_Tabela_Criar("TABELA_SEM_CHAVE", "CODIGO LONG, NOME TEXT(10)");
              b.Est_Indice_Criar("TABELA_SEM_CHAVE", "CODIGO", "PrimaryKey", true, true);
          },
@@ -377,8 +409,9 @@ TEST_F(EstruturaAccess, IndiceNaoConformeEhApagadoERecriado) {
     b.Est_Indice_Criar("TABELA_PRO", "CATEGORIA", "CATEGORIA", true, false);
     texto.clear();
     b.Sub_Verifica_Se_Indice_do_DB_E_o_mesmo_que_estou_tentando_criar(texto);
-    EXPECT_EQ(texto, "Deletar Índice não conforme. (TABELA_PRO.CATEGORIA) - {Unique: True; Primario: False; "
-                     "IgnoreNulls: False} => Unique: False <> True");
+    EXPECT_EQ(texto,
+              "Deletar Índice não conforme. (TABELA_PRO.CATEGORIA) - {Unique: True; Primario: False; "
+              "IgnoreNulls: False} => Unique: False <> True");
     EXPECT_FALSE(b.Existe_Indice("TABELA_PRO", "CATEGORIA"));
     ASSERT_EQ(b.EstruturaIndice.size(), 1u);
     b.ESTRUTURA_Executar(true);
@@ -410,5 +443,5 @@ TEST(EstruturaSemBase, NadaRodaEAsFilasFicam) {
     EXPECT_FALSE(b.Est_Campo_Criado(0, "TABELA_PRO", "X LONG"));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -71,8 +71,7 @@ public:
     std::unique_ptr<Recordset> fAbrirRecordset(const std::string& vSQL, int vTipo, int) override {
         e->RecordsetsAbertos.emplace_back(vSQL, vTipo);
         if (e->AoAbrirRecordset) return e->AoAbrirRecordset(vSQL, vTipo);
-        throw ErroTavix(3078, "The Microsoft Jet database engine cannot find the input table or query '" + vSQL +
-                                  "'.");
+        throw ErroTavix(3078, "The Microsoft Jet database engine cannot find the input table or query '" + vSQL + "'.");
     }
 
     std::vector<std::string> fTabelas() override {
@@ -148,4 +147,4 @@ public:
     }
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -38,8 +38,7 @@ const std::vector<CasoDialeto>& fCasos() {
         {"Mid", [](auto& b) { return b.Con_Mid("NOME", "2", "3"); }, " MID(NOME,2,3) ", " SUBSTRING(NOME,2,3) "},
         {"Boolean verdadeiro", [](auto& b) { return b.Con_Boolean(true); }, " TRUE ", " 1 "},
         {"Boolean falso", [](auto& b) { return b.Con_Boolean(false); }, " FALSE ", " 0 "},
-        {"IsNumeric", [](auto& b) { return b.Con_IsNumeric("X", true); }, " ISNUMERIC(X) = TRUE",
-         " ISNUMERIC(X) = 1"},
+        {"IsNumeric", [](auto& b) { return b.Con_IsNumeric("X", true); }, " ISNUMERIC(X) = TRUE", " ISNUMERIC(X) = 1"},
         {"IsNumeric falso", [](auto& b) { return b.Con_IsNumeric("X", false); }, " ISNUMERIC(X) = FALSE",
          " ISNUMERIC(X) = 0"},
         {"IsNull", [](auto& b) { return b.Con_IsNull("Preco"); }, " ISNULL(Preco) ", " Preco IS  NULL "},
@@ -49,8 +48,7 @@ const std::vector<CasoDialeto>& fCasos() {
          " (CASE WHEN A>1 THEN 1 ELSE 2 END) "},
         {"IIf aberto", [](auto& b) { return b.Con_IIf("A>1", "1", "2", true); }, " IIF(A>1,1,2",
          " (CASE WHEN A>1 THEN 1 ELSE 2"},
-        {"InStr", [](auto& b) { return b.Con_InStr("NOME", "d'x"); }, " INSTR(NOME,'dx') ",
-         " CHARINDEX('dx',NOME) "},
+        {"InStr", [](auto& b) { return b.Con_InStr("NOME", "d'x"); }, " INSTR(NOME,'dx') ", " CHARINDEX('dx',NOME) "},
         {"InStr com início", [](auto& b) { return b.Con_InStr("NOME", "a", 3); }, " INSTR(3,NOME,'a') ",
          " CHARINDEX('a',NOME,3) "},
         {"FormatZero", [](auto& b) { return b.Con_FormatZero("5", 3); }, " FORMAT(5,'000') ",
@@ -73,8 +71,7 @@ const std::vector<CasoDialeto>& fCasos() {
          " DATEDIFF(YEAR,A,B) "},
         {"DateDiff código 9", [](auto& b) { return b.Con_DateDiff(9, "A", "B"); }, "", ""},
         {"Valor milhar", [](auto& b) { return b.Con_Valor(Valor("1.234,56")); }, "1234.56", "(1234.56)"},
-        {"Valor divisão", [](auto& b) { return b.Con_Valor(Valor("1.234,56"), true); }, "1234.56",
-         "('1234.56')"},
+        {"Valor divisão", [](auto& b) { return b.Con_Valor(Valor("1.234,56"), true); }, "1234.56", "('1234.56')"},
         {"Valor vírgula", [](auto& b) { return b.Con_Valor(Valor("7,5")); }, "7.5", "(7.5)"},
         {"Valor ponto", [](auto& b) { return b.Con_Valor(Valor("7.5")); }, "7.5", "(7.5)"},
         {"TextoEmValor moeda", [](auto& b) { return b.Con_FormatTextoEmValor("V", true, 2); },
@@ -85,8 +82,7 @@ const std::vector<CasoDialeto>& fCasos() {
         {"DataHora completo",
          [](auto& b) { return b.Con_DataHora(Valor::fData(fSerialData(2024, 12, 25, 14, 5, 9)), true, true, true); },
          " CDBL(CVDATE('25/12/2024 14:05:09')) ", " '2024/12/25 14:05:09' "},
-        {"DataHora texto fim do dia",
-         [](auto& b) { return b.Con_DataHora(Valor("31/01/2024 23:59:59"), true); },
+        {"DataHora texto fim do dia", [](auto& b) { return b.Con_DataHora(Valor("31/01/2024 23:59:59"), true); },
          " CDBL(CVDATE('31/01/2024 23:59:59')) ", " '2024/01/31 23:59:59' "},
         {"DataHora sem hora", [](auto& b) { return b.Con_DataHora(Valor("5/3/2024"), false); },
          " CDBL(CVDATE('05/03/2024')) ", " '2024/03/05' "},
@@ -124,16 +120,14 @@ const std::vector<CasoDialeto>& fCasos() {
         {"Format 22", [](auto& b) { return b.Con_Format("D", 22); }, " FORMAT(D,'0') ", " CONVERT(INT,D) "},
         {"Format 26", [](auto& b) { return b.Con_Format("D", 26); }, " IIF(FORMAT(D,'Q') <= 2, 1, 2) ",
          " CONVERT(VARCHAR,(CASE WHEN CONVERT(VARCHAR,DATEPART(QUARTER,D)) <= 2 THEN '1' ELSE '2' END)) "},
-        {"Format 27", [](auto& b) { return b.Con_Format("D", 27); },
-         " CHOOSE(FORMAT(D,'M'),1,1,2,2,3,3,4,4,5,5,6,6) ",
+        {"Format 27", [](auto& b) { return b.Con_Format("D", 27); }, " CHOOSE(FORMAT(D,'M'),1,1,2,2,3,3,4,4,5,5,6,6) ",
          " CONVERT(VARCHAR,(CASE CONVERT(VARCHAR,DATEPART(MONTH,D)) WHEN 1 THEN 1 WHEN 2 THEN 1 WHEN 3 THEN 2 "
          "WHEN 4 THEN 2 WHEN 5 THEN 3 WHEN 6 THEN 3 WHEN 7 THEN 4 WHEN 8 THEN 4 WHEN 9 THEN 5 WHEN 10 THEN 5 "
          "WHEN 11 THEN 6 WHEN 12 THEN 6 END)) "},
         {"Format 28 fora", [](auto& b) { return b.Con_Format("D", 28); }, "", ""},
         {"Format -1 fora", [](auto& b) { return b.Con_Format("D", -1); }, "", ""},
         // Um argumento que traz "{0}" não é expandido de novo.
-        {"Argumento com marcador", [](auto& b) { return b.Con_Ucase("{0}{1}"); }, " UCASE({0}{1}) ",
-         " UPPER({0}{1}) "},
+        {"Argumento com marcador", [](auto& b) { return b.Con_Ucase("{0}{1}"); }, " UCASE({0}{1}) ", " UPPER({0}{1}) "},
     };
     return casos;
 }
@@ -166,5 +160,5 @@ TEST(DialetoFormat, TodosOsCodigosTemAsDuasGrafias) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

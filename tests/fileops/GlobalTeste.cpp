@@ -17,9 +17,7 @@ using namespace tavix;
 
 namespace {
 
-void pGravar(const fs::path& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary) << s;
-}
+void pGravar(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 std::string fLer(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -168,4 +166,4 @@ TEST_F(GlobalTeste, MensagemSimples) {
     EXPECT_EQ(fake_.Mensagens[0].Icone_, Icone::Nenhum);
 }
 
-} // namespace
+}  // namespace

@@ -176,7 +176,9 @@ TEST_F(ClassINITeste, IdaEVoltaEmWindows1252) {
     const std::string texto = "Ação €5 ça œ ß ÿ";
     ASSERT_NE(ini_.WriteString("Operação", "Descrição", texto, "tavix.ini"), 0);
     EXPECT_EQ(fLer("tavix.ini"),
-              "[Opera\xE7\xE3o]\r\nDescri\xE7\xE3o=A\xE7\xE3o \x80" "5 \xE7" "a \x9C \xDF \xFF\r\n");
+              "[Opera\xE7\xE3o]\r\nDescri\xE7\xE3o=A\xE7\xE3o \x80"
+              "5 \xE7"
+              "a \x9C \xDF \xFF\r\n");
     EXPECT_EQ(ini_.GetString("OPERAÇÃO", "DESCRIÇÃO", "", 100, "tavix.ini"), texto);
 }
 
@@ -202,4 +204,4 @@ TEST_F(ClassINITeste, ArquivoComLixoNaoDerrubaALeitura) {
     EXPECT_EQ(ini_.WriteString("LivroInventario", "MostrarAliquotaICMS", "1", "tavix.ini"), 0);
 }
 
-} // namespace
+}  // namespace

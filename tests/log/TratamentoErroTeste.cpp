@@ -65,7 +65,8 @@ TEST_F(LogTeste, RelatoDeErroMostraEGrava) {
     Sub_MsgErr_GravaLog(msg, "Impressao.fBuscaDadosUltimaCompra");
 
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
-    EXPECT_EQ(fake_.Mensagens[0].Texto, "Ocorreu o erro 3022 - Registro duplicado!\r\n(Impressao.fBuscaDadosUltimaCompra)");
+    EXPECT_EQ(fake_.Mensagens[0].Texto,
+              "Ocorreu o erro 3022 - Registro duplicado!\r\n(Impressao.fBuscaDadosUltimaCompra)");
     EXPECT_EQ(fake_.Mensagens[0].Icone_, Icone::Critico);
     EXPECT_EQ(fake_.Mensagens[0].Botoes_, Botoes::OK);
     EXPECT_EQ(fLogErr(),
@@ -108,7 +109,8 @@ TEST_F(LogTeste, EntradaSemMomentoEEmWindows1252) {
     sub_Grava_Log("Geral", "Operação concluída", false, false);
     sub_Grava_Log("Geral", "Com momento", true, false);
     EXPECT_EQ(fLer(raiz_ + "/LOGs/Log_Geral.txt"),
-              "\r\nOpera\xE7\xE3o conclu\xED" "da\r\n\r\n2024/03/05 14:07:09 Com momento\r\n");
+              "\r\nOpera\xE7\xE3o conclu\xED"
+              "da\r\n\r\n2024/03/05 14:07:09 Com momento\r\n");
 }
 
 TEST_F(LogTeste, PastaBaseComOuSemBarraFinal) {
@@ -131,7 +133,7 @@ TEST_F(LogTeste, LimiteDe75MB) {
         bool apagado;
     } casos[] = {
         {"80 MB", 80ull * 1048576, true},
-        {"74,99 MB", 78633041, false},       // 74,98999... -> 74,99
+        {"74,99 MB", 78633041, false},             // 74,98999... -> 74,99
         {"arredonda para 75,00", 78638285, true},  // 74,99500... -> 75,00
         {"exatamente 75 MB", 75ull * 1048576, true},
         {"acima de 2 GB", 3ull * 1024 * 1048576, true},
@@ -177,7 +179,8 @@ TEST_F(LogTeste, SegundoRelatoNaoVerificaDeNovo) {
 }
 
 TEST_F(LogTeste, PastaDeLogsImpossivelMostraOErroESegue) {
-    const std::string falha = "Ocorreu o erro 76 - " + fDescricaoErroRunTime(76) + "! (mod_TratamentoErro.sub_Grava_Log)";
+    const std::string falha =
+        "Ocorreu o erro 76 - " + fDescricaoErroRunTime(76) + "! (mod_TratamentoErro.sub_Grava_Log)";
     struct Caso {
         const char* nome;
         std::string base;
@@ -214,16 +217,19 @@ TEST_F(LogTeste, SenhaDaBaseNaoChegaAoLogNemATela) {
         {"", "sem senha nenhuma", "sem senha nenhuma"},
     };
     for (const auto& c : casos) {
-        if (c.senhaConfigurada.empty()) fake_.Ambiente.erase("TAVIX_SENHA_BASE");
-        else fake_.Ambiente["TAVIX_SENHA_BASE"] = c.senhaConfigurada;
+        if (c.senhaConfigurada.empty())
+            fake_.Ambiente.erase("TAVIX_SENHA_BASE");
+        else
+            fake_.Ambiente["TAVIX_SENHA_BASE"] = c.senhaConfigurada;
         EXPECT_EQ(fOcultarSenhas(c.texto), c.esperado) << c.texto;
     }
 
     fake_.Ambiente.erase("TAVIX_SENHA_BASE");
     std::string msg = "Ocorreu o erro 3031 - Not a valid password. Tavix.mdb;pwd=cascavel";
     Sub_MsgErr_GravaLog(msg, "X.y");
-    EXPECT_EQ(fLogErr(), "\r\n2024/03/05 14:07:09 Ocorreu o erro 3031 - Not a valid password. Tavix.mdb! "
-                         "(livro-inventario:X.y)\r\n");
+    EXPECT_EQ(fLogErr(),
+              "\r\n2024/03/05 14:07:09 Ocorreu o erro 3031 - Not a valid password. Tavix.mdb! "
+              "(livro-inventario:X.y)\r\n");
     EXPECT_EQ(fake_.Mensagens.at(0).Texto, "Ocorreu o erro 3031 - Not a valid password. Tavix.mdb!\r\n(X.y)");
     EXPECT_EQ(fSenhaBancoDados(), ";pwd=cascavel");
 }
@@ -243,4 +249,4 @@ TEST_F(LogTeste, EnviarErroIniciaOProgramaComUmArgumento) {
               std::vector<std::string>{"2024/03/05 14:07:09;Ocorreu o erro 5 - X (M.p);C:\\Sistema"});
 }
 
-} // namespace
+}  // namespace

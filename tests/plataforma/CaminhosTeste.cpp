@@ -117,4 +117,4 @@ TEST(TabelaUnidades, PastaDoWindowsEPerfil) {
     EXPECT_EQ(fPerfilUsuario(), "/perfis/ana");
 }
 
-} // namespace
+}  // namespace

@@ -116,4 +116,4 @@ TEST(PlataformaInstalada, DevolveAAnteriorAoSair) {
     EXPECT_NE(dynamic_cast<PlataformaPosix*>(&plataforma()), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -82,7 +82,8 @@ TEST(CamadasFontes, SemSQLNasJanelasENoPrograma) {
 
 TEST(CamadasFontes, LivroNaoLeEntradasDeEstadoGlobal) {
     // A data, a unidade, as opções e a empresa chegam no pedido; a configuração e o estado do programa não.
-    const std::regex global(R"(\b(ConfigBase\(\)|Global_\(\)\.(DadosEmpresa|b[A-Z]\w*|CodigoCustomizacao)|MinhaUN\s*=[^=]))");
+    const std::regex global(
+        R"(\b(ConfigBase\(\)|Global_\(\)\.(DadosEmpresa|b[A-Z]\w*|CodigoCustomizacao)|MinhaUN\s*=[^=]))");
     for (const auto& a : fArquivos("book")) {
         if (a.filename() == "PedidoLivro.cpp") continue;  // o construtor do pedido recebe a configuração
         const std::string t = fSemComentarios(fLer(a));
@@ -100,5 +101,5 @@ TEST(CamadasFontes, ProgramaSemVariaveisDeConducaoRoteirizada) {
         }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -29,21 +29,27 @@ struct Caso {
 
 TEST(ConsultasSalvas, Reconstrucao) {
     const std::vector<Caso> casos = {
-        {"simples", 0, {L(0), L(5, "Asset Items"), L(6, "", "", "[Asset Items].[Owner]"), L(11, "", "", "[Owner]")},
+        {"simples",
+         0,
+         {L(0), L(5, "Asset Items"), L(6, "", "", "[Asset Items].[Owner]"), L(11, "", "", "[Owner]")},
          "SELECT [Asset Items].[Owner] FROM [Asset Items] ORDER BY [Owner]"},
-        {"todas as colunas, DISTINCTROW e ordem decrescente", 0,
+        {"todas as colunas, DISTINCTROW e ordem decrescente",
+         0,
          {L(3, "", "", "", 9), L(5, "T"), L(11, "D", "", "[A]"), L(11, "", "", "[B]")},
          "SELECT DISTINCTROW * FROM [T] ORDER BY [A] DESC, [B]"},
-        {"TOP com apelidos e agrupamento", 0,
+        {"TOP com apelidos e agrupamento",
+         0,
          {L(3, "10", "", "", 16), L(5, "Produtos", "p"), L(6, "Total", "", "Sum(p.Valor)"), L(6, "", "", "p.Grupo"),
           L(9, "", "", "p.Grupo"), L(10, "", "", "Sum(p.Valor)>0"), L(8, "", "", "p.Ativo=True")},
          "SELECT TOP 10 Sum(p.Valor) AS [Total], p.Grupo FROM [Produtos] AS [p] WHERE p.Ativo=True GROUP BY p.Grupo "
          "HAVING Sum(p.Valor)>0"},
-        {"três tabelas com junções interna e à esquerda", 0,
+        {"três tabelas com junções interna e à esquerda",
+         0,
          {L(5, "A"), L(5, "B"), L(5, "C"), L(6, "", "", "A.x"), L(7, "A", "B", "A.id = B.id", 1),
           L(7, "B", "C", "B.c = C.c", 2)},
          "SELECT A.x FROM ([A] INNER JOIN [B] ON A.id = B.id) LEFT JOIN [C] ON B.c = C.c"},
-        {"duas condições e parâmetro", 0,
+        {"duas condições e parâmetro",
+         0,
          {L(2, "Data inicial", "", "", 8), L(5, "T"), L(8, "", "", "x>1"), L(8, "", "", "y<2")},
          "PARAMETERS [Data inicial] DateTime;\r\nSELECT * FROM [T] WHERE (x>1) AND (y<2)"},
         {"atualização", 0x30, {L(5, "T")}, nullptr},
@@ -69,4 +75,4 @@ TEST(ConsultasSalvas, Reconstrucao) {
     }
 }
 
-} // namespace
+}  // namespace

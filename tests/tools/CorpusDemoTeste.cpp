@@ -22,7 +22,8 @@ struct Saida {
 Saida fRodar(const std::string& pasta, const std::string& comando) {
     std::string arq = pasta + "/comando.sql";
     std::ofstream(arq, std::ios::binary) << comando;
-    std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-sql " + pasta + " \"$(cat " + arq + ")\" 2>&1 >/dev/null";
+    std::string cmd =
+        std::string(TAVIX_BIN_DIR) + "/tools/tavix-sql " + pasta + " \"$(cat " + arq + ")\" 2>&1 >/dev/null";
     Saida s;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[512];
@@ -38,22 +39,23 @@ TEST(CorpusDemo, CadaComandoRodaNaBaseDeDemonstracao) {
                         " --produtos 200 --movimentos 10 --ate 30/11/2026 > /dev/null";
     ASSERT_EQ(std::system(gerar.c_str()), 0);
     // Tabelas de outros programas da suíte que o corpus também cita, criadas pelo próprio DDL do Jet.
-    for (const char* ddl : {"CREATE TABLE TABELA_FLUXO (CODIGO LONG, CODIGO_FLUXO LONG, DATA_INCLUSAO DATETIME)",
-                            "CREATE TABLE TABELA_MOV_BANCARIA (CODIGO LONG, CODIGO_MOV_BANCARIA LONG, DATA_INCLUSAO DATETIME)",
-                            "CREATE TABLE TABELA_CHEQUE (CODIGO LONG, CONTADOR LONG, DATA_INCLUSAO DATETIME)",
-                            "CREATE TABLE TABELA_CREDITOS (CODIGO LONG, CODIGO_CONTADOR LONG, DATA_ATUALIZADO DATETIME)",
-                            "CREATE TABLE TABELA_USO_SENHA (CODIGO LONG, CONTADOR LONG, CODIGO_CONTADOR LONG, DATA_INCLUSAO DATETIME)",
-                            "CREATE TABLE TABELA_USO_CUPONS (CODIGO LONG, CONTADOR LONG, CODIGO_CONTADOR LONG, DATA_INCLUSAO DATETIME)",
-                            "CREATE TABLE TABELA_DIGITALFUN (IMPRESSAO1 MEMO, IMPRESSAO2 MEMO, Funcionario LONG)"}) {
+    for (const char* ddl :
+         {"CREATE TABLE TABELA_FLUXO (CODIGO LONG, CODIGO_FLUXO LONG, DATA_INCLUSAO DATETIME)",
+          "CREATE TABLE TABELA_MOV_BANCARIA (CODIGO LONG, CODIGO_MOV_BANCARIA LONG, DATA_INCLUSAO DATETIME)",
+          "CREATE TABLE TABELA_CHEQUE (CODIGO LONG, CONTADOR LONG, DATA_INCLUSAO DATETIME)",
+          "CREATE TABLE TABELA_CREDITOS (CODIGO LONG, CODIGO_CONTADOR LONG, DATA_ATUALIZADO DATETIME)",
+          "CREATE TABLE TABELA_USO_SENHA (CODIGO LONG, CONTADOR LONG, CODIGO_CONTADOR LONG, DATA_INCLUSAO DATETIME)",
+          "CREATE TABLE TABELA_USO_CUPONS (CODIGO LONG, CONTADOR LONG, CODIGO_CONTADOR LONG, DATA_INCLUSAO DATETIME)",
+          "CREATE TABLE TABELA_DIGITALFUN (IMPRESSAO1 MEMO, IMPRESSAO2 MEMO, Funcionario LONG)"}) {
         auto s = fRodar(pasta, ddl);
         ASSERT_EQ(s.Codigo, 0) << ddl << " :: " << s.Texto;
     }
     // Falhas que o próprio Jet daria nesta base, com o número esperado.
     const std::vector<std::pair<std::string, std::string>> esperadas = {
-        {"CVDATE('31/02/2024')", "Erro 13:"},          // data inválida
+        {"CVDATE('31/02/2024')", "Erro 13:"},                      // data inválida
         {"CREATE  INDEX CODIGO_DIA ON TABELA_MOV", "Erro 3375:"},  // o índice já existe na demonstração
-        {"[MS ACCESS;DATABASE=", "Erro 3024:"},        // a outra base não existe aqui
-        {"CREATE TABLE TABELA_DIGITALFUN", "Erro 3010:"},  // criada acima, para a leitura que vem antes
+        {"[MS ACCESS;DATABASE=", "Erro 3024:"},                    // a outra base não existe aqui
+        {"CREATE TABLE TABELA_DIGITALFUN", "Erro 3010:"},          // criada acima, para a leitura que vem antes
     };
     std::ifstream corpus(std::string(TAVIX_PASTA_TESTES) + "/data/motor/corpus_jet.txt");
     ASSERT_TRUE(corpus);
@@ -82,4 +84,4 @@ TEST(CorpusDemo, CadaComandoRodaNaBaseDeDemonstracao) {
     EXPECT_GT(rodados, 150);
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,8 @@ TEST(Demo, MesmaSementeMesmosDados) {
     auto fa = fGerar(a.Texto(), "--semente 7");
     auto fb = fGerar(b.Texto(), "--semente 7");
     auto fc = fGerar(c.Texto(), "--semente 8");
-    const std::string sql = "SELECT CODIGO, DIA, QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador";
+    const std::string sql =
+        "SELECT CODIGO, DIA, QUANTIDADE, SALDO_QUANTIDADE, CUSTO_MEDIO FROM TABELA_MOV ORDER BY Codigo_Contador";
     EXPECT_EQ(tavix::teste::fConsultaArquivo(fa, sql), tavix::teste::fConsultaArquivo(fb, sql));
     EXPECT_NE(tavix::teste::fConsultaArquivo(fa, sql), tavix::teste::fConsultaArquivo(fc, sql));
 }
@@ -43,8 +44,10 @@ TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     EXPECT_GT(n("SALDO_QUANTIDADE IS NULL"), 0);
     EXPECT_GT(n("CUSTO_MEDIO IS NULL"), 0);
     // Mesmo DIA com CONTADOR crescente.
-    EXPECT_GT(std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM (SELECT CODIGO, DIA FROM TABELA_MOV GROUP BY CODIGO, DIA "
-                                     "HAVING COUNT(*) > 1)")),
+    EXPECT_GT(std::stol(tavix::teste::fConsultaArquivo(
+                  f,
+                  "SELECT COUNT(*) FROM (SELECT CODIGO, DIA FROM TABELA_MOV GROUP BY CODIGO, DIA "
+                  "HAVING COUNT(*) > 1)")),
               0);
     EXPECT_GT(n("SITUACAO = 0", "TABELA_PRO"), 0);
     EXPECT_GT(n("TIPO_DO_PRODUTO <> 0", "TABELA_PRO"), 0);
@@ -56,15 +59,22 @@ TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     EXPECT_EQ(n("1", "TABELA_UNIDADE_NEGOCIO"), 3);
     EXPECT_EQ(n("UNIDADE_NEGOCIO IS NULL", "TABELA_EMPRESA"), 1);
     // A compra do dia de DATA_COMPRA existe, com o dia inteiro (a busca da última compra compara igualdade).
-    EXPECT_GT(std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM TABELA_PRO P INNER JOIN Tabela_Nota2 N ON N.Codigo = P.CODIGO "
-                                     "AND N.DIA = P.DATA_COMPRA AND N.TIPO IN (5, 6)")),
+    EXPECT_GT(std::stol(tavix::teste::fConsultaArquivo(
+                  f,
+                  "SELECT COUNT(*) FROM TABELA_PRO P INNER JOIN Tabela_Nota2 N ON N.Codigo = P.CODIGO "
+                  "AND N.DIA = P.DATA_COMPRA AND N.TIPO IN (5, 6)")),
               0);
     // Estoque por unidade e a chave de unidades ligada.
-    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"), "1\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(
+                  f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"),
+              "1\n");
     EXPECT_EQ(n("1", "TABELA_ESTOQUE_UN"), 300 * 3);
     // Senha do gerente no formato embaralhado e a permissão do módulo.
-    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT SENHA FROM TABELA_FUN WHERE Codigo = 1"), tavix::fCodificarSenha("s3gr3do", true) + "\n");
-    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 3110584 AND FUNCIONARIO = 1"), "1\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT SENHA FROM TABELA_FUN WHERE Codigo = 1"),
+              tavix::fCodificarSenha("s3gr3do", true) + "\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(
+                  f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 3110584 AND FUNCIONARIO = 1"),
+              "1\n");
     // A base tem senha.
     EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM MSysTavixSenha"), "1\n");
 }
@@ -72,7 +82,9 @@ TEST(Demo, TemOsCasosQueOLivroPrecisa) {
 TEST(Demo, SemUnidadesDeNegocio) {
     PastaTemporaria p;
     auto f = fGerar(p.Texto(), "--unidades 0");
-    EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"), "0\n");
+    EXPECT_EQ(tavix::teste::fConsultaArquivo(
+                  f, "SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 9025 AND FUNCIONARIO = 0"),
+              "0\n");
     EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM TABELA_ESTOQUE_UN"), "0\n");
     EXPECT_EQ(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(DISTINCT UNIDADE_NEGOCIO) FROM TABELA_MOV"), "1\n");
 }
@@ -83,4 +95,4 @@ TEST(Demo, OpcaoInvalidaRecusada) {
     EXPECT_NE(std::system(cmd.c_str()), 0);
 }
 
-} // namespace
+}  // namespace

@@ -25,8 +25,8 @@ struct Saida {
 Saida fRodar(const BaseTeste& vBase, const std::string& vLista) {
     const std::string lista = vBase.Pasta() + "/lista.txt", saida = vBase.Pasta() + "/saida.txt";
     std::ofstream(lista) << vLista;
-    const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-sql " + vBase.Pasta() + " --estrutura " +
-                            lista + " > " + saida + " 2>&1";
+    const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-sql " + vBase.Pasta() + " --estrutura " + lista +
+                            " > " + saida + " 2>&1";
     Saida r;
     const int estado = std::system(cmd.c_str());
     r.Codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
@@ -61,7 +61,8 @@ TEST_F(EstruturaSql, ListaRodaEContaCadaRegistro) {
                            "Est_Campo_Criar;TABELA_PRO;DESCRICAO TEXT(120);0\n"
                            "Est_Indice_Criar;TABELA_PRO;NOVO;NOVO;1;0;0\n");
     EXPECT_EQ(s.Codigo, 0) << s.Texto;
-    EXPECT_NE(s.Texto.find("[1] Criando Tabela\n\tTabela: TABELA_NOVA\n\tCampos: CODIGO LONG, NOME TEXT(30)\n    => feito"),
+    EXPECT_NE(s.Texto.find(
+                  "[1] Criando Tabela\n\tTabela: TABELA_NOVA\n\tCampos: CODIGO LONG, NOME TEXT(30)\n    => feito"),
               std::string::npos)
         << s.Texto;
     EXPECT_NE(s.Texto.find("[3] Criando Campo\n\tTabela: TABELA_PRO\n\tCampo: DESCRICAO TEXT(120)\n    => erro 3380 "
@@ -101,5 +102,5 @@ TEST_F(EstruturaSql, LinhaInvalidaNaoRodaNada) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -15,7 +15,8 @@ const std::string Extensao = std::string(TAVIX_BIN_DIR) + "/tools/tavix_colacao"
 
 std::string fTexto(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return std::string("ERRO ") + sqlite3_errmsg(db);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return std::string("ERRO ") + sqlite3_errmsg(db);
     std::string r;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(st, 0);
@@ -28,8 +29,9 @@ std::string fTexto(sqlite3* db, const std::string& sql) {
 class ExtensaoColacao : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_.Sql("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (1, 'banana', 1), (2, 'Ábaco', 1), "
-                  "(3, 'abaco', 1), (4, 'Caju', 1), (5, 'ação', 1), (6, 'acai', 1);");
+        base_.Sql(
+            "INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (1, 'banana', 1), (2, 'Ábaco', 1), "
+            "(3, 'abaco', 1), (4, 'Caju', 1), (5, 'ação', 1), (6, 'acai', 1);");
         base_.Fechar();
     }
     BaseTeste base_;
@@ -62,4 +64,4 @@ TEST_F(ExtensaoColacao, NoSqlite3ComPontoLoad) {
     EXPECT_EQ(saida, "abaco\nÁbaco\nacai\nação\n");
 }
 
-} // namespace
+}  // namespace

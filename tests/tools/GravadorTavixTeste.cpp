@@ -32,10 +32,19 @@ ValorLido V(T t, std::int64_t i = 0, double r = 0, std::string s = {}) {
 TabelaAccess fTabelaCompleta() {
     TabelaAccess t;
     t.Nome = "Itens do Estoque";
-    for (auto [nome, tipo] : std::vector<std::pair<std::string, std::string>>{
-             {"Código", "COUNTER"}, {"Descrição", "TEXT(30)"}, {"Ativo", "YESNO"}, {"Qtd", "BYTE"},
-             {"Saldo", "SHORT"}, {"Peso", "SINGLE"}, {"Preço", "DOUBLE"}, {"Custo", "CURRENCY"},
-             {"Dia", "DATETIME"}, {"Obs", "LONGTEXT"}, {"Foto", "LONGBINARY"}, {"Chave", "GUID"}, {"Anexos", ""}}) {
+    for (auto [nome, tipo] : std::vector<std::pair<std::string, std::string>>{{"Código", "COUNTER"},
+                                                                              {"Descrição", "TEXT(30)"},
+                                                                              {"Ativo", "YESNO"},
+                                                                              {"Qtd", "BYTE"},
+                                                                              {"Saldo", "SHORT"},
+                                                                              {"Peso", "SINGLE"},
+                                                                              {"Preço", "DOUBLE"},
+                                                                              {"Custo", "CURRENCY"},
+                                                                              {"Dia", "DATETIME"},
+                                                                              {"Obs", "LONGTEXT"},
+                                                                              {"Foto", "LONGBINARY"},
+                                                                              {"Chave", "GUID"},
+                                                                              {"Anexos", ""}}) {
         ColunaAccess c;
         c.Nome = nome;
         c.Declarado = tipo;
@@ -55,7 +64,10 @@ TabelaAccess fTabelaCompleta() {
     return t;
 }
 
-const std::string kBlob("\x00\x01\xFF" "GIF", 6);
+const std::string kBlob(
+    "\x00\x01\xFF"
+    "GIF",
+    6);
 
 std::vector<ValorLido> fLinha(std::int64_t cod, const std::string& desc, bool ativo, std::int64_t custo, double dia) {
     return {V(T::Inteiro, cod),
@@ -83,14 +95,16 @@ TEST(GravadorTavix, TiposIndicesVinculosConsultasESenha) {
         GravadorTavix g(db);
         ASSERT_TRUE(g.fCriarTabela(fTabelaCompleta(), omitidos));
         const double fim9999 = tavix::fSerialData(9999, 12, 31, 23, 59, 59);
-        g.pInserir(fLinha(7, "Cuia de porongo", true, -12345678, fim9999));          // -1.234,5678
-        g.pInserir(fLinha(9, "Ábaco", false, 8999999999999999LL, -1.5));  // 899.999.999.999,9999; 29/12/1899 12:00
+        g.pInserir(fLinha(7, "Cuia de porongo", true, -12345678, fim9999));  // -1.234,5678
+        g.pInserir(fLinha(9, "Ábaco", false, 8999999999999999LL, -1.5));     // 899.999.999.999,9999; 29/12/1899 12:00
         std::vector<ValorLido> nulos(13, V(T::Nulo));
         nulos[0] = V(T::Inteiro, 12);
         g.pInserir(nulos);
         EXPECT_EQ(g.fCriarIndices(), 3);
         std::string motivo;
-        EXPECT_TRUE(g.fCriarVinculo({"TABELA_CONFIG", "ODBC;DRIVER=SQL Server;SERVER=srv;DATABASE=Tavix", "dbo.TABELA_CONFIG"}, motivo));
+        EXPECT_TRUE(
+            g.fCriarVinculo({"TABELA_CONFIG", "ODBC;DRIVER=SQL Server;SERVER=srv;DATABASE=Tavix", "dbo.TABELA_CONFIG"},
+                            motivo));
         EXPECT_FALSE(g.fCriarVinculo({"Itens do Estoque", "ODBC;DSN=x", "t"}, motivo));
         EXPECT_NE(motivo.find("3012"), std::string::npos) << motivo;
         EXPECT_TRUE(g.fCriarConsulta("Ativos", "SELECT * FROM [Itens do Estoque] WHERE Ativo", motivo));
@@ -107,16 +121,19 @@ TEST(GravadorTavix, TiposIndicesVinculosConsultasESenha) {
     ASSERT_TRUE(t);
     std::string tipos;
     for (const auto& c : t->Campos)
-        tipos += c.Nome + ":" + std::to_string(c.Tipo) + "/" + std::to_string(c.Tamanho) + (c.AutoIncremento ? "+" : "") + " ";
-    EXPECT_EQ(tipos, "Código:4/4+ Descrição:10/30 Ativo:1/1 Qtd:2/1 Saldo:3/2 Peso:6/4 Preço:7/8 Custo:5/8 "
-                     "Dia:8/8 Obs:12/0 Foto:11/0 Chave:15/16 ");
+        tipos += c.Nome + ":" + std::to_string(c.Tipo) + "/" + std::to_string(c.Tamanho) +
+                 (c.AutoIncremento ? "+" : "") + " ";
+    EXPECT_EQ(tipos,
+              "Código:4/4+ Descrição:10/30 Ativo:1/1 Qtd:2/1 Saldo:3/2 Peso:6/4 Preço:7/8 Custo:5/8 "
+              "Dia:8/8 Obs:12/0 Foto:11/0 Chave:15/16 ");
     std::set<std::string> indices;
     for (const auto& i : t->Indices) {
         std::string x = i.Nome + (i.Primario ? " P" : "") + (i.Unico ? " U" : "") + (i.IgnorarNulos ? " N" : "") + " (";
         for (const auto& c : i.Campos) x += c + ",";
         indices.insert(x + ")");
     }
-    EXPECT_EQ(indices, (std::set<std::string>{"PrimaryKey P U (Código,)", "Descrição U N (Descrição,)", "Por dia (Dia,Qtd,)"}));
+    EXPECT_EQ(indices,
+              (std::set<std::string>{"PrimaryKey P U (Código,)", "Descrição U N (Descrição,)", "Por dia (Dia,Qtd,)"}));
     auto v = cat.fVinculo("TABELA_CONFIG");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->Connect, "ODBC;DRIVER=SQL Server;SERVER=srv;DATABASE=Tavix");
@@ -127,7 +144,8 @@ TEST(GravadorTavix, TiposIndicesVinculosConsultasESenha) {
 
     // Valores lidos como o motor lê, pelo tipo do campo.
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM \"Itens do Estoque\" ORDER BY \"Descrição\"", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM \"Itens do Estoque\" ORDER BY \"Descrição\"", -1, &st, nullptr),
+              SQLITE_OK);
     std::vector<std::vector<tavix::Valor>> linhas;
     while (sqlite3_step(st) == SQLITE_ROW) {
         std::vector<tavix::Valor> l;
@@ -157,7 +175,8 @@ TEST(GravadorTavix, TiposIndicesVinculosConsultasESenha) {
               std::vector<int>({9999, 12, 31, 23, 59, 59}));
     EXPECT_EQ(a[9].fTexto(), "linha 1\r\nlinha 2 ção");
     EXPECT_EQ(a[11].fTexto(), "{F1E766D3-BC61-11D3-9F44-0090272F540F}");
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Foto, typeof(Foto) FROM \"Itens do Estoque\" WHERE \"Código\" = 7", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Foto, typeof(Foto) FROM \"Itens do Estoque\" WHERE \"Código\" = 7", -1,
+                                 &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0)), kBlob);
@@ -167,7 +186,8 @@ TEST(GravadorTavix, TiposIndicesVinculosConsultasESenha) {
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Sal, Hash FROM MSysTavixSenha", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     std::string sal = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))), tavix::fHashSenhaJet("s3nha", sal));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+              tavix::fHashSenhaJet("s3nha", sal));
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
@@ -209,4 +229,4 @@ TEST(GravadorTavix, IndiceUnicoComValoresRepetidosEhErro) {
     sqlite3_close(db);
 }
 
-} // namespace
+}  // namespace

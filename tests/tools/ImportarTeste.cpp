@@ -35,8 +35,8 @@ std::string fArquivoReal(const std::string& vNome) {
     return fs::exists(f) ? f.lexically_normal().string() : std::string();
 }
 
-#define EXIGIR_REAL(var, nome)                                                                           \
-    const std::string var = fArquivoReal(nome);                                                          \
+#define EXIGIR_REAL(var, nome)                                                                            \
+    const std::string var = fArquivoReal(nome);                                                           \
     if (var.empty()) GTEST_SKIP() << "arquivo real " << nome << " ausente (../shared/mdb): teste pulado"; \
     if (!fs::exists(fImportador())) GTEST_SKIP() << "tavix-importar não compilado (sem libmdb)";          \
     if (std::system("command -v mdb-export > /dev/null") != 0) GTEST_SKIP() << "mdb-export ausente"
@@ -90,9 +90,12 @@ std::vector<std::vector<std::string>> fCsv(const std::string& t) {
     for (size_t i = 0; i < t.size(); ++i) {
         char c = t[i];
         if (aspas) {
-            if (c == '"' && i + 1 < t.size() && t[i + 1] == '"') campo += '"', ++i;
-            else if (c == '"') aspas = false;
-            else campo += c;
+            if (c == '"' && i + 1 < t.size() && t[i + 1] == '"')
+                campo += '"', ++i;
+            else if (c == '"')
+                aspas = false;
+            else
+                campo += c;
         } else if (c == '"') {
             aspas = algo = true;
         } else if (c == ',') {
@@ -110,8 +113,8 @@ std::vector<std::vector<std::string>> fCsv(const std::string& t) {
 }
 
 std::vector<std::vector<std::string>> fMdbExport(const std::string& vArquivo, const std::string& vTabela) {
-    auto s = fRodar({"mdb-export", "-H", "-0", kNulo, "-D", "%Y-%m-%d %H:%M:%S", "-T", "%Y-%m-%d %H:%M:%S", vArquivo,
-                     vTabela});
+    auto s = fRodar(
+        {"mdb-export", "-H", "-0", kNulo, "-D", "%Y-%m-%d %H:%M:%S", "-T", "%Y-%m-%d %H:%M:%S", vArquivo, vTabela});
     EXPECT_EQ(s.Codigo, 0) << s.Erro;
     return fCsv(s.Saida);
 }
@@ -161,8 +164,9 @@ std::string fDataTexto(double vSerial) {
 void pCompararTabelas(const std::string& vOrigem, const std::string& vImportado) {
     auto tabelasMdb = fCsv(fRodar({"mdb-tables", "-1", vOrigem}).Saida);
     Arquivo a(vImportado);
-    auto tabelasImp = a.fLinhas("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'MSys%' "
-                                "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    auto tabelasImp = a.fLinhas(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'MSys%' "
+        "AND name NOT LIKE 'sqlite_%' ORDER BY name");
     ASSERT_EQ(tabelasMdb.size(), tabelasImp.size());
     for (const auto& tm : tabelasMdb) {
         const std::string tabela = tm.at(0);
@@ -184,8 +188,10 @@ void pCompararTabelas(const std::string& vOrigem, const std::string& vImportado)
                 if (tipo == "DATETIME") {
                     double serial = std::stod(lido);
                     // O mdbtools só escreve datas entre 1900 e 2700; fora disso dá "1900-01-00".
-                    if (esperado == "1900-01-00 00:00:00") EXPECT_TRUE(serial < 0 || serial > 1e6) << serial;
-                    else EXPECT_EQ(fDataTexto(serial), esperado);
+                    if (esperado == "1900-01-00 00:00:00")
+                        EXPECT_TRUE(serial < 0 || serial > 1e6) << serial;
+                    else
+                        EXPECT_EQ(fDataTexto(serial), esperado);
                 } else if (tipo == "CURRENCY") {
                     EXPECT_EQ(std::llround(std::stod(lido) * 10000), tavix::Moeda::fDeTexto(esperado).Bruto());
                 } else if (tipo == "YESNO") {
@@ -234,7 +240,8 @@ TEST(Importar, DatasPeloNumeroDeDiaDoJetInclusive1899E9999) {
     EXPECT_EQ(std::stod(l[2][3]), tavix::fSerialData(1900, 1, 1));
     EXPECT_EQ(fDataTexto(std::stod(l[0][1])), "2021-12-02 00:00:00");
     // Pelo motor: o tipo do catálogo é data e o memorando mantém a quebra de linha.
-    auto s = fSql(p.Texto(), "SELECT DateTimeCol, LongTextCol FROM DateTest WHERE IDCol = 2 OR IDCol = 6 ORDER BY IDCol");
+    auto s =
+        fSql(p.Texto(), "SELECT DateTimeCol, LongTextCol FROM DateTest WHERE IDCol = 2 OR IDCol = 6 ORDER BY IDCol");
     ASSERT_EQ(s.Codigo, 0) << s.Erro;
     EXPECT_EQ(s.Saida, "DateTimeCol;LongTextCol\n01/01/9999;Year 9999\n02/12/2021;New line\r\nin field\n");
 }
@@ -248,16 +255,18 @@ TEST(Importar, TiposDoJetNoCatalogoEConsultasSalvas) {
     std::string tipos;
     for (const auto& l : a.fLinhas("SELECT name || ' ' || type FROM pragma_table_info('Asset Items') ORDER BY cid"))
         tipos += l[0] + "|";
-    EXPECT_EQ(tipos, "Asset No TEXT(5)|Asset Category TEXT(20)|Make TEXT(25)|Model TEXT(25)|Description TEXT(40)|"
-                     "Owner TEXT(20)|Serial No TEXT(15)|Acquired DATETIME|Cost CURRENCY|Warranty LONG|"
-                     "Tax Scale TEXT(1)|Supplier No TEXT(5)|Comments LONGTEXT|");
+    EXPECT_EQ(tipos,
+              "Asset No TEXT(5)|Asset Category TEXT(20)|Make TEXT(25)|Model TEXT(25)|Description TEXT(40)|"
+              "Owner TEXT(20)|Serial No TEXT(15)|Acquired DATETIME|Cost CURRENCY|Warranty LONG|"
+              "Tax Scale TEXT(1)|Supplier No TEXT(5)|Comments LONGTEXT|");
     // Consultas de seleção com o SQL lido de MSysQueries (com o GROUP BY); as internas de formulário ficam
     // de fora e aparecem no resumo.
     auto q = a.fLinhas("SELECT Nome, SQL FROM MSysTavixConsultas ORDER BY Nome");
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[1][0], "qryCostsSummedByOwner");
-    EXPECT_EQ(q[1][1], "SELECT [Asset Items].[Owner], [Asset Items].[Asset Category], Sum([Asset Items].[Cost]) AS "
-                       "[SumOfCost] FROM [Asset Items] GROUP BY [Asset Items].[Owner], [Asset Items].[Asset Category]");
+    EXPECT_EQ(q[1][1],
+              "SELECT [Asset Items].[Owner], [Asset Items].[Asset Category], Sum([Asset Items].[Cost]) AS "
+              "[SumOfCost] FROM [Asset Items] GROUP BY [Asset Items].[Owner], [Asset Items].[Asset Category]");
     EXPECT_NE(s.Saida.find("consulta ~sq_ffrmAssetInventory: interna de formulário"), std::string::npos) << s.Saida;
     // O SQL guardado roda no motor e dá o mesmo que o mdb-export: a soma de custo por dono e categoria.
     auto r = fSql(p.Texto(), q[1][1]);
@@ -294,11 +303,12 @@ TEST(Importar, SqlDoJetComJuncaoEOrdemDeTextoComAcento) {
         ASSERT_EQ(s.Codigo, 0) << c << "\n" << s.Erro;
     }
     // "Área" entre "Aparelhos" e "Equipamentos", como o Jet ordena (o acento não pesa na primeira passada).
-    auto s = fSql(pasta, "SELECT c.[Descrição], COUNT(*) AS Itens, MIN(a.[Asset No]) AS Primeiro "
-                         "FROM [Asset Items] AS a INNER JOIN [Categorias de Ativo] AS c "
-                         "ON a.[Asset Category] = c.[Asset Category] "
-                         "WHERE a.[Asset Category] <> 'Computer Software' "
-                         "GROUP BY c.[Descrição] ORDER BY c.[Descrição]");
+    auto s = fSql(pasta,
+                  "SELECT c.[Descrição], COUNT(*) AS Itens, MIN(a.[Asset No]) AS Primeiro "
+                  "FROM [Asset Items] AS a INNER JOIN [Categorias de Ativo] AS c "
+                  "ON a.[Asset Category] = c.[Asset Category] "
+                  "WHERE a.[Asset Category] <> 'Computer Software' "
+                  "GROUP BY c.[Descrição] ORDER BY c.[Descrição]");
     ASSERT_EQ(s.Codigo, 0) << s.Erro;
     std::map<std::string, int> n;
     std::map<std::string, std::string> primeiro;
@@ -352,7 +362,8 @@ TEST(Importar, NaoTrocaOArquivoSemSubstituir) {
     EXPECT_EQ(nomes, std::vector<std::string>{"Tavix.mdb"});
     mode_t mascara = umask(0);
     umask(mascara);
-    const bool outrosLeem = (fs::status(p.Caminho() / "Tavix.mdb").permissions() & fs::perms::others_read) != fs::perms::none;
+    const bool outrosLeem =
+        (fs::status(p.Caminho() / "Tavix.mdb").permissions() & fs::perms::others_read) != fs::perms::none;
     EXPECT_EQ(outrosLeem, (mascara & S_IROTH) == 0);
 }
 
@@ -424,4 +435,4 @@ TEST(Importar, ArquivoRuimDaErroClaroENadaEscrito) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -43,4 +43,4 @@ TEST(Instalacao, EntradaDeMenuEmPortuguesComIcone) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
-} // namespace
+}  // namespace

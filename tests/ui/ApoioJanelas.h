@@ -36,8 +36,7 @@ public:
         for (const char* c : {"cfgValores LONGTEXT", "Senha TEXT(255)"}) {
             try {
                 base_.Sql(std::string("ALTER TABLE TABELA_CONFIG ADD COLUMN ") + c + " COLLATE JET");
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         base_.Sql("UPDATE TABELA_CONFIG SET Senha = '" + fCodificarSenha("MESTRE", true) + "'");
         // Funcionários: 1 e 2 com permissão; 4 gerente sem permissão; 3 nem gerente nem administrativo.
@@ -78,9 +77,10 @@ public:
     std::string fTexto(const std::string& vSql) {
         sqlite3_stmt* st = nullptr;
         std::string r = "(sem linha)";
-        if (sqlite3_prepare_v2(base_.Conexao(), vSql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(base_.Conexao(), vSql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             r = sqlite3_column_type(st, 0) == SQLITE_NULL ? "(nulo)"
-                                                         : reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                                                          : reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         base_.Fechar();
         return r;
@@ -119,4 +119,4 @@ private:
     std::unique_ptr<PlataformaInstalada> instalada_;
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -35,8 +35,9 @@ using Captura = LeitorBiometricoSimulado::Captura;
 class Biometria : public ::testing::Test {
 protected:
     void SetUp() override {
-        amb_.Sql("CREATE TABLE TABELA_DIGITALFUN (IMPRESSAO1 LONGTEXT COLLATE JET, IMPRESSAO2 LONGTEXT COLLATE JET, "
-                 "Funcionario LONG)");
+        amb_.Sql(
+            "CREATE TABLE TABELA_DIGITALFUN (IMPRESSAO1 LONGTEXT COLLATE JET, IMPRESSAO2 LONGTEXT COLLATE JET, "
+            "Funcionario LONG)");
         pDigital(1, "polegar-carlos", "indicador-carlos");
         pDigital(2, "polegar-maria", "indicador-maria");
         pDigital(4, "polegar-ana", "indicador-ana");
@@ -286,8 +287,7 @@ private:
         if (ok) {
             // Espera o dispositivo ler e fechar a conexão.
             char b[64];
-            while (recv(s, b, sizeof(b), 0) > 0) {
-            }
+            while (recv(s, b, sizeof(b), 0) > 0) {}
         }
         close(s);
         return ok;
@@ -328,8 +328,10 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
     // e não dão erro.
     const std::string modelo2 = amb.fTexto("SELECT IMPRESSAO2 FROM TABELA_DIGITALFUN WHERE Funcionario = 1");
     amb.Sql("DELETE FROM TABELA_DIGITALFUN");
-    amb.Sql("INSERT INTO TABELA_DIGITALFUN (IMPRESSAO1, IMPRESSAO2, Funcionario) VALUES "
-            "('AQAAABQAAAD0-modelo-antigo', 'QUJDRA==', 2), (NULL, '', 4), ('" + modelo + "', '" + modelo2 + "', 1)");
+    amb.Sql(
+        "INSERT INTO TABELA_DIGITALFUN (IMPRESSAO1, IMPRESSAO2, Funcionario) VALUES "
+        "('AQAAABQAAAD0-modelo-antigo', 'QUJDRA==', 2), (NULL, '', 4), ('" +
+        modelo + "', '" + modelo2 + "', 1)");
 
     amb.pAbrirBase();
     {
@@ -389,5 +391,5 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
 
 #endif
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

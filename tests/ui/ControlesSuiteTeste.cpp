@@ -64,8 +64,7 @@ TEST_F(ComboConsulta, CarregaComLinhaExtraEValorNaSegundaColuna) {
     c.pLerPropriedades();
     EXPECT_TRUE(c.Carregado());
     EXPECT_EQ(c.fUltimaConsulta(), "SELECT Descricao, Codigo FROM TABELA_UNIDADE_NEGOCIO ORDER BY Descricao");
-    EXPECT_EQ(fLinhas(*c.cboAtualiza),
-              (std::vector<std::string>{" (Todas)", "Alvorada", "Filial Canoas", "Matriz"}));
+    EXPECT_EQ(fLinhas(*c.cboAtualiza), (std::vector<std::string>{" (Todas)", "Alvorada", "Filial Canoas", "Matriz"}));
     EXPECT_EQ(c.ListIndex(), 0);
     EXPECT_EQ(c.Value(), "-1");
     c.Codigo(2);
@@ -88,8 +87,7 @@ TEST_F(ComboConsulta, AtualizarMantemAEscolhaELevaAsLinhasNovas) {
     c.Codigo(2);
     amb_.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (4, 'Bagé')");
     c.Atualizar();
-    EXPECT_EQ(fLinhas(*c.cboAtualiza),
-              (std::vector<std::string>{"Alvorada", "Bagé", "Filial Canoas", "Matriz"}));
+    EXPECT_EQ(fLinhas(*c.cboAtualiza), (std::vector<std::string>{"Alvorada", "Bagé", "Filial Canoas", "Matriz"}));
     EXPECT_EQ(c.Codigo(), 2);
     EXPECT_EQ(*cliques, 1);  // a escolha regravada passa pelo Value
     // A linha escolhida sumiu da base: nada fica escolhido.
@@ -179,8 +177,9 @@ TEST_F(ComboConsulta, OrderByGuardaAOrdemDaBaseMesmoComOComboOrdenado) {
 }
 
 TEST_F(ComboConsulta, FornecedoresMostramOFantasiaQuandoAConfiguracaoPede) {
-    amb_.Sql("INSERT INTO TABELA_FOR (CODIGO, NOME, Fantasia) VALUES (1, 'Distribuidora Sul Ltda', 'Sul Dist'), "
-             "(2, 'Atacado Norte SA', ''), (3, 'Casa Leste ME', NULL)");
+    amb_.Sql(
+        "INSERT INTO TABELA_FOR (CODIGO, NOME, Fantasia) VALUES (1, 'Distribuidora Sul Ltda', 'Sul Dist'), "
+        "(2, 'Atacado Norte SA', ''), (3, 'Casa Leste ME', NULL)");
     for (const bool fantasia : {false, true}) {
         pLiberarConfigBase();
         pLiberarPermissoes();
@@ -195,8 +194,8 @@ TEST_F(ComboConsulta, FornecedoresMostramOFantasiaQuandoAConfiguracaoPede) {
         if (!fantasia) {
             EXPECT_EQ(c.Campo1, "Nome as ForNome");
             EXPECT_EQ(c.fUltimaConsulta(), "SELECT Nome as ForNome, CODIGO FROM TABELA_FOR ORDER BY CODIGO");
-            EXPECT_EQ(fLinhas(*c.cboAtualiza), (std::vector<std::string>{"Distribuidora Sul Ltda", "Atacado Norte SA",
-                                                                         "Casa Leste ME"}));
+            EXPECT_EQ(fLinhas(*c.cboAtualiza),
+                      (std::vector<std::string>{"Distribuidora Sul Ltda", "Atacado Norte SA", "Casa Leste ME"}));
         } else {
             EXPECT_EQ(fLinhas(*c.cboAtualiza),
                       (std::vector<std::string>{"Sul Dist", "Atacado Norte SA", "Casa Leste ME"}));
@@ -267,7 +266,7 @@ TEST_F(ComboConsulta, EdicaoMarcadaPeloInicializadorEOTemaNoBotao) {
     ASSERT_EQ(ini.fControles().size(), 1u);
     EXPECT_EQ(ini.fControles()[0]->fTipo(), Objetos_Controle::Tipo::AtualizaCombo);
     EXPECT_EQ(c->fBackColorImage(), QColor(Qt::white));  // o fundo da janela no tema 2899
-    c->Value("2");  // Value gravado dispara Click
+    c->Value("2");                                       // Value gravado dispara Click
     EXPECT_EQ(c->fBackColor(), Objetos_Controle::CorEditado());
     Global_().FuncionarioLogado.Tema = 0;
 }
@@ -295,7 +294,8 @@ protected:
     }
     static std::vector<bool> fMarcas(const ComboCheckUN& u) {
         std::vector<bool> v;
-        for (int i = 0; i < u.lstMarcadas->count(); ++i) v.push_back(u.lstMarcadas->item(i)->checkState() == Qt::Checked);
+        for (int i = 0; i < u.lstMarcadas->count(); ++i)
+            v.push_back(u.lstMarcadas->item(i)->checkState() == Qt::Checked);
         return v;
     }
     AmbienteJanelas amb_;
@@ -306,8 +306,8 @@ TEST_F(SeletorUnidades, CarregaTodasComTodasPrimeiroEMarcaAUnidadePadrao) {
     auto* u = fNovo(janela);
     auto mudancas = fContar(u, &ComboCheckUN::Change);
     u->pCarregaCboUnidadeNegocio(2, false, false);
-    EXPECT_EQ(fLinhas(*u->lstMarcadas), (std::vector<std::string>{"(Todas)", "Alvorada - 3", "Bagé - 4",
-                                                                  "Filial Canoas - 2", "Matriz - 1"}));
+    EXPECT_EQ(fLinhas(*u->lstMarcadas),
+              (std::vector<std::string>{"(Todas)", "Alvorada - 3", "Bagé - 4", "Filial Canoas - 2", "Matriz - 1"}));
     // A unidade padrão da configuração é a desta máquina (1).
     EXPECT_EQ(fMarcas(*u), (std::vector<bool>{false, false, false, false, true}));
     EXPECT_EQ(u->Text(), " Matriz - 1");
@@ -404,8 +404,9 @@ TEST_F(SeletorUnidades, DuasUnidadesEscolhemUmaOuTodas) {
 
 TEST_F(SeletorUnidades, PermissoesRestringemAsUnidades) {
     // Funcionário 2: unidade 2 negada na espécie 3; as demais sem linha valem (e a linha é gravada).
-    amb_.Sql("INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (7030002, 2, 0), (7040001, 2, 0), "
-             "(7040002, 2, 0), (7040003, 2, 0), (7040004, 2, 0)");
+    amb_.Sql(
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (7030002, 2, 0), (7040001, 2, 0), "
+        "(7040002, 2, 0), (7040003, 2, 0), (7040004, 2, 0)");
     Global_().FuncionarioLogado.Codigo = 2;
     QWidget janela;
     auto* u = fNovo(janela);
@@ -531,5 +532,5 @@ TEST_F(SeletorUnidades, InicializadorFechaAListaEMarcaAEdicao) {
     EXPECT_EQ(u->fBackColor(), Objetos_Controle::CorEditado());
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

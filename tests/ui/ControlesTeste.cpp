@@ -88,5 +88,5 @@ TEST(Objetos, SemEditaveisNadaEhEnvolvidoMasOTemaEntra) {
     Global_().FuncionarioLogado.Tema = 0;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

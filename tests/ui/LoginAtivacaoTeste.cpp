@@ -185,5 +185,5 @@ TEST_F(LoginAtivacao, TrocarDeFuncionarioDezVezesNaoMudaAFonte) {
     EXPECT_EQ(d.Label1_0->font().pointSizeF(), 8.0);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -162,5 +162,5 @@ TEST_F(Login, ExecModalComLinhaDeComandoVoltaLogado) {
     EXPECT_EQ(Global_().FuncionarioLogado.Codigo, 2);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

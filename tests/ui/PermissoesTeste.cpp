@@ -19,8 +19,9 @@ protected:
     void SetUp() override { amb_.pAbrirBase(); }
     std::string fHabilitado(long vFuncionario) {
         pLiberarBaseDados();
-        const std::string r = amb_.fTexto("SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 3110584 AND FUNCIONARIO = " +
-                                          std::to_string(vFuncionario));
+        const std::string r =
+            amb_.fTexto("SELECT HABILITADO FROM TABELA_HABILITA WHERE CODIGO = 3110584 AND FUNCIONARIO = " +
+                        std::to_string(vFuncionario));
         amb_.pAbrirBase();
         return r;
     }
@@ -102,8 +103,9 @@ TEST_F(Permissoes, ErroNaGravacaoDesfazEDescartaOCache) {
     d.pMarcar(2, false);
     d.TxMestre->setText("MESTRE");
     pLiberarBaseDados();
-    amb_.Sql("CREATE TRIGGER recusa BEFORE UPDATE ON TABELA_HABILITA WHEN NEW.FUNCIONARIO = 2 "
-             "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    amb_.Sql(
+        "CREATE TRIGGER recusa BEFORE UPDATE ON TABELA_HABILITA WHEN NEW.FUNCIONARIO = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
     amb_.pAbrirBase();
     d.Botao_Ok_Click();
     ASSERT_EQ(amb_.Fake.Mensagens.size(), 1u);
@@ -118,5 +120,5 @@ TEST_F(Permissoes, ErroNaGravacaoDesfazEDescartaOCache) {
     EXPECT_NE(fHabilitado(2), "0");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

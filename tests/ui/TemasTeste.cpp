@@ -21,7 +21,8 @@ namespace {
 // Pasta de trabalho temporária com os arquivos de estilo pedidos.
 class PastaComEstilos {
 public:
-    explicit PastaComEstilos(std::initializer_list<const char*> vArquivos) : anterior_(std::filesystem::current_path()) {
+    explicit PastaComEstilos(std::initializer_list<const char*> vArquivos)
+        : anterior_(std::filesystem::current_path()) {
         std::filesystem::create_directories(temp_.Caminho() / "Dlls");
         for (const char* a : vArquivos) std::ofstream(temp_.Caminho() / "Dlls" / a) << "estilo";
         std::filesystem::current_path(temp_.Caminho());
@@ -115,5 +116,5 @@ TEST(Temas, FundoDaJanelaMantidoQuandoPedido) {
     Global_().FuncionarioLogado.Tema = 0;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

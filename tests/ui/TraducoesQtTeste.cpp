@@ -69,5 +69,5 @@ TEST_F(TraducoesQt, DialogoDeSalvarEMenuDaCaixaDeTexto) {
     EXPECT_FALSE(acoes.contains("&Paste"));
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

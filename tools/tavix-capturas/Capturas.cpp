@@ -20,7 +20,7 @@ std::map<std::string, int>& Contagem() {
     static std::map<std::string, int> m;
     return m;
 }
-} // namespace
+}  // namespace
 
 bool Capturas::fAtivas() { return !fPasta().empty(); }
 
@@ -51,11 +51,11 @@ bool Capturas::eventFilter(QObject* vObjeto, QEvent* vEvento) {
         // Só janelas de verdade (não menus, listas abertas nem dicas); as caixas de mensagem se fotografam sozinhas.
         // Janelas que escolhem o próprio momento (o relatório em andamento) ficam de fora.
         if (w->isWindow() && !qobject_cast<QMenu*>(w) && !w->inherits("QMessageBox") &&
-            !w->property("CapturaPropria").toBool() &&
-            !w->windowFlags().testFlag(Qt::ToolTip) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            !w->property("CapturaPropria").toBool() && !w->windowFlags().testFlag(Qt::ToolTip) &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
             pCapturar(w);
     }
     return QObject::eventFilter(vObjeto, vEvento);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -21,4 +21,4 @@ protected:
     bool eventFilter(QObject* vObjeto, QEvent* vEvento) override;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -27,9 +27,12 @@ bool Condutor::fJanelaAtiva(const std::string& vJanela, QWidget& vWidget) {
     if (!rodando_) {
         QWidget* w = &vWidget;
         QTimer::singleShot(0, w, [this, vJanela, w] {
-            if (vJanela == "senha") pPassosSenha(*w);
-            else if (vJanela == "permissoes") pPassosPermissoes(*w);
-            else if (vJanela == "principal") pPassosPrincipal(*w);
+            if (vJanela == "senha")
+                pPassosSenha(*w);
+            else if (vJanela == "permissoes")
+                pPassosPermissoes(*w);
+            else if (vJanela == "principal")
+                pPassosPrincipal(*w);
         });
     }
     return true;
@@ -42,10 +45,14 @@ void Condutor::pPassosSenha(QWidget& vJanela) {
     rodando_ = true;
     pProtegido("frm_Cust_Senha.Roteiro", [&] {
         while (auto passo = r->fProximo("senha")) {
-            if (passo->Acao == "permissoes") f->botao_Permissoes_Click();
-            else if (passo->Acao == "funcionario") f->CBFuncionario->Value(passo->Argumento);
-            else if (passo->Acao == "senha") f->TXSenha->setText(QString::fromStdString(passo->Argumento));
-            else if (passo->Acao == "ok") f->Botao_Ok_Click();
+            if (passo->Acao == "permissoes")
+                f->botao_Permissoes_Click();
+            else if (passo->Acao == "funcionario")
+                f->CBFuncionario->Value(passo->Argumento);
+            else if (passo->Acao == "senha")
+                f->TXSenha->setText(QString::fromStdString(passo->Argumento));
+            else if (passo->Acao == "ok")
+                f->Botao_Ok_Click();
             if (f->LoginConcluido) break;
         }
     });
@@ -62,9 +69,12 @@ void Condutor::pPassosPermissoes(QWidget& vJanela) {
         while (auto passo = r->fProximo("permissoes")) {
             if (passo->Acao == "marcar" || passo->Acao == "desmarcar")
                 f->pMarcar(static_cast<long>(Valor(passo->Argumento).fLong()), passo->Acao == "marcar");
-            else if (passo->Acao == "mestre") f->TxMestre->setText(QString::fromStdString(passo->Argumento));
-            else if (passo->Acao == "ok") f->Botao_Ok_Click();
-            else if (passo->Acao == "fechar") f->close();
+            else if (passo->Acao == "mestre")
+                f->TxMestre->setText(QString::fromStdString(passo->Argumento));
+            else if (passo->Acao == "ok")
+                f->Botao_Ok_Click();
+            else if (passo->Acao == "fechar")
+                f->close();
             if (!f->isVisible()) break;
         }
     });
@@ -77,10 +87,14 @@ void Condutor::pPassosPrincipal(QWidget& vJanela) {
     rodando_ = true;
     pProtegido("Principal.Roteiro", [&] {
         while (auto passo = r->fProximo("principal")) {
-            if (passo->Acao == "data") p->Data_Apuracao->setText(QString::fromStdString(passo->Argumento));
-            else if (passo->Acao == "unidade") p->CbFiliais->Value(passo->Argumento);
-            else if (passo->Acao == "icms") p->chkICM->setChecked(passo->Argumento == "1");
-            else if (passo->Acao == "capturar") Capturas::pCapturar(p, passo->Argumento);
+            if (passo->Acao == "data")
+                p->Data_Apuracao->setText(QString::fromStdString(passo->Argumento));
+            else if (passo->Acao == "unidade")
+                p->CbFiliais->Value(passo->Argumento);
+            else if (passo->Acao == "icms")
+                p->chkICM->setChecked(passo->Argumento == "1");
+            else if (passo->Acao == "capturar")
+                Capturas::pCapturar(p, passo->Argumento);
             else if (passo->Acao == "status") {
                 // O painel de status como aparece durante a busca das posições.
                 Principal::pMostrarStatus(*p, passo->Argumento);
@@ -136,4 +150,4 @@ bool Condutor::fMomento(QWidget& vJanela, const std::string& vNome) {
     return vNome == "Previa" && Roteiro::fAtivo();
 }
 
-} // namespace tavix
+}  // namespace tavix

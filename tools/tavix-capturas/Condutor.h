@@ -20,4 +20,4 @@ private:
     bool rodando_ = false;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -26,7 +26,7 @@ std::vector<std::string> fPartes(const std::string& v) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 void Roteiro::pDefinir(const std::string& vPassos, const std::string& vRespostas, const std::string& vSalvar) {
     auto r = std::make_unique<Roteiro>();
@@ -42,19 +42,22 @@ void Roteiro::pDefinir(const std::string& vPassos, const std::string& vRespostas
     }
     for (const auto& a : fPartes(vRespostas)) {
         const std::string u = UCase(a);
-        if (u == "SIM") r->respostas_.push_back(Resposta::Sim);
-        else if (u == "NAO" || u == "NÃO") r->respostas_.push_back(Resposta::Nao);
-        else if (u == "CANCELAR") r->respostas_.push_back(Resposta::Cancelar);
-        else if (u == "REPETIR") r->respostas_.push_back(Resposta::Repetir);
-        else r->respostas_.push_back(Resposta::OK);
+        if (u == "SIM")
+            r->respostas_.push_back(Resposta::Sim);
+        else if (u == "NAO" || u == "NÃO")
+            r->respostas_.push_back(Resposta::Nao);
+        else if (u == "CANCELAR")
+            r->respostas_.push_back(Resposta::Cancelar);
+        else if (u == "REPETIR")
+            r->respostas_.push_back(Resposta::Repetir);
+        else
+            r->respostas_.push_back(Resposta::OK);
     }
     for (const auto& s : fPartes(vSalvar)) r->salvar_.push_back(s);
     Instancia() = std::move(r);
 }
 
-void Roteiro::pDesligar() {
-    Instancia().reset();
-}
+void Roteiro::pDesligar() { Instancia().reset(); }
 
 Roteiro* Roteiro::fAtivo() { return Instancia().get(); }
 
@@ -83,4 +86,4 @@ std::optional<std::string> Roteiro::fArquivoSalvar() {
     return s;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -36,4 +36,4 @@ private:
     std::deque<std::string> salvar_;
 };
 
-} // namespace tavix
+}  // namespace tavix

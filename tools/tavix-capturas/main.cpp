@@ -21,7 +21,7 @@ std::string fAmbiente(const char* vNome) {
     return v ? v : "";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     try {

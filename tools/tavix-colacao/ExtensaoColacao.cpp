@@ -20,7 +20,7 @@ int fIniciar(sqlite3* db, const sqlite3_api_routines* api) {
     return sqlite3_create_collation(db, "JET", SQLITE_UTF8, nullptr, fColacao);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 // O nome que o sqlite3 procura para "tavix_colacao" e o nome genérico.

@@ -35,7 +35,7 @@ QLabel* fRotulo(QWidget* pai, const char* texto, double x, double y) {
     return l;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

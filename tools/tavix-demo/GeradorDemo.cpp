@@ -29,7 +29,10 @@ public:
     long fEntre(long a, long b) { return a + static_cast<long>(g_() % static_cast<std::uint64_t>(b - a + 1)); }
     double fReal() { return static_cast<double>(g_() >> 11) * (1.0 / 9007199254740992.0); }
     bool fChance(double p) { return fReal() < p; }
-    template <class T> const T& fUm(const std::vector<T>& v) { return v[g_() % v.size()]; }
+    template <class T>
+    const T& fUm(const std::vector<T>& v) {
+        return v[g_() % v.size()];
+    }
 
 private:
     std::mt19937_64 g_;
@@ -78,11 +81,12 @@ const std::vector<ModeloProduto> kModelos = {
     {"CREME DENTAL", "33061000", "UN", 3.90, 11},
 };
 
-const std::vector<const char*> kVariantes = {"500G", "1KG", "2KG", "5KG", "P", "M", "G", "GG", "AZUL", "PRETO",
-                                             "BRANCO", "VERDE", "110V", "220V", "LINHA PREMIUM", "ECONÔMICO",
-                                             "TRADICIONAL", "LIGHT", "ZERO", "INFANTIL"};
-const std::vector<const char*> kMarcas = {"PAMPA", "SERRANA", "GAÚCHA", "SUL", "MINUANO", "TCHÊ", "FARROUPILHA",
-                                          "CAMPEIRA", "LITORAL", "COXILHA"};
+const std::vector<const char*> kVariantes = {"500G",      "1KG",         "2KG",   "5KG",  "P",
+                                             "M",         "G",           "GG",    "AZUL", "PRETO",
+                                             "BRANCO",    "VERDE",       "110V",  "220V", "LINHA PREMIUM",
+                                             "ECONÔMICO", "TRADICIONAL", "LIGHT", "ZERO", "INFANTIL"};
+const std::vector<const char*> kMarcas = {"PAMPA", "SERRANA",     "GAÚCHA",   "SUL",     "MINUANO",
+                                          "TCHÊ",  "FARROUPILHA", "CAMPEIRA", "LITORAL", "COXILHA"};
 
 struct Categoria {
     int Codigo;
@@ -92,23 +96,25 @@ struct Categoria {
 };
 
 const std::vector<Categoria> kCategorias = {
-    {1, "Mercearia", "ALIMENTOS", 1},     {2, "Laticínios", "ALIMENTOS", 1},  {3, "Limpeza", "LIMPEZA", 1},
-    {4, "Vestuário", "CONFECÇÕES", 1},    {5, "Calçados", "CONFECÇÕES", 1},   {6, "Ferramentas", "FERRAGENS", 1},
-    {7, "Elétricos", "FERRAGENS", 1},     {8, "Utilidades", "BAZAR", 1},      {9, "Tapeçaria", nullptr, 1},
-    {10, "Artigos gaúchos", "BAZAR", 1},  {11, "Higiene", "PERFUMARIA", 1},   {12, "Serviços", "SERVIÇOS", 2},
+    {1, "Mercearia", "ALIMENTOS", 1},    {2, "Laticínios", "ALIMENTOS", 1}, {3, "Limpeza", "LIMPEZA", 1},
+    {4, "Vestuário", "CONFECÇÕES", 1},   {5, "Calçados", "CONFECÇÕES", 1},  {6, "Ferramentas", "FERRAGENS", 1},
+    {7, "Elétricos", "FERRAGENS", 1},    {8, "Utilidades", "BAZAR", 1},     {9, "Tapeçaria", nullptr, 1},
+    {10, "Artigos gaúchos", "BAZAR", 1}, {11, "Higiene", "PERFUMARIA", 1},  {12, "Serviços", "SERVIÇOS", 2},
     {13, "Embalagens", nullptr, 3},
 };
 
-const std::vector<const char*> kUnidades = {"Matriz - Porto Alegre", "Filial Canoas", "Filial Caxias do Sul",
-                                            "Filial Pelotas", "Filial Santa Maria", "Filial Passo Fundo",
-                                            "Filial Gramado", "Filial Rio Grande"};
+const std::vector<const char*> kUnidades = {"Matriz - Porto Alegre", "Filial Canoas",      "Filial Caxias do Sul",
+                                            "Filial Pelotas",        "Filial Santa Maria", "Filial Passo Fundo",
+                                            "Filial Gramado",        "Filial Rio Grande"};
 
-const std::vector<const char*> kFornecedores = {
-    "Distribuidora Guaíba Ltda", "Atacado Serra Gaúcha S.A.", "Cerealista Vale do Taquari",
-    "Laticínios Três Coroas Ltda", "Indústria Química Sinos", "Confecções Novo Hamburgo Ltda",
-    "Calçados Vale dos Sinos S.A.", "Ferragens Porto Alegre Ltda", "Elétrica Canoas Comércio",
-    "Utilidades Domésticas Farroupilha", "Tapetes Santa Cruz Ltda", "Erva-Mate Ilópolis",
-    "Perfumaria Bento Gonçalves", "Comercial Pelotense de Alimentos", "Importadora Rio Grande"};
+const std::vector<const char*> kFornecedores = {"Distribuidora Guaíba Ltda",    "Atacado Serra Gaúcha S.A.",
+                                                "Cerealista Vale do Taquari",   "Laticínios Três Coroas Ltda",
+                                                "Indústria Química Sinos",      "Confecções Novo Hamburgo Ltda",
+                                                "Calçados Vale dos Sinos S.A.", "Ferragens Porto Alegre Ltda",
+                                                "Elétrica Canoas Comércio",     "Utilidades Domésticas Farroupilha",
+                                                "Tapetes Santa Cruz Ltda",      "Erva-Mate Ilópolis",
+                                                "Perfumaria Bento Gonçalves",   "Comercial Pelotense de Alimentos",
+                                                "Importadora Rio Grande"};
 
 struct Funcionario {
     int Codigo;
@@ -135,13 +141,22 @@ public:
             throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " em: " + sql);
     }
     ~Comando() { sqlite3_finalize(st_); }
-    Comando& operator()(int i, long long v) { sqlite3_bind_int64(st_, i, v); return *this; }
-    Comando& operator()(int i, double v) { sqlite3_bind_double(st_, i, v); return *this; }
+    Comando& operator()(int i, long long v) {
+        sqlite3_bind_int64(st_, i, v);
+        return *this;
+    }
+    Comando& operator()(int i, double v) {
+        sqlite3_bind_double(st_, i, v);
+        return *this;
+    }
     Comando& operator()(int i, const std::string& v) {
         sqlite3_bind_text(st_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Comando& Nulo(int i) { sqlite3_bind_null(st_, i); return *this; }
+    Comando& Nulo(int i) {
+        sqlite3_bind_null(st_, i);
+        return *this;
+    }
     void pRodar() {
         if (sqlite3_step(st_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
         sqlite3_reset(st_);
@@ -175,7 +190,7 @@ struct Saldo {
     double Custo = 0;
 };
 
-} // namespace
+}  // namespace
 
 ResumoDemo fGerarDemo(const OpcoesDemo& o) {
     namespace fs = std::filesystem;
@@ -191,12 +206,14 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
     const bool usaUN = nUn > 0;
 
     sqlite3* db = nullptr;
-    if (sqlite3_open(arquivo.c_str(), &db) != SQLITE_OK) throw std::runtime_error("não foi possível criar " + arquivo.string());
+    if (sqlite3_open(arquivo.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("não foi possível criar " + arquivo.string());
     struct Fechar {
         sqlite3* db;
         ~Fechar() { sqlite3_close(db); }
     } fechar{db};
-    pExec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-262144;");
+    pExec(db,
+          "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-262144;");
     pCriarEsquema(db, true);
     pGravarSenhaJet(db, fSenhaBancoDados().substr(5));  // sem o ";pwd="
     pExec(db, "BEGIN");
@@ -208,18 +225,20 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
         Comando un(db, "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao) VALUES (?1, ?2)");
         for (long u = 1; u <= std::max(1L, nUn); ++u)
             un(1, static_cast<long long>(u))(2, std::string(kUnidades[(u - 1) % kUnidades.size()]) +
-                                                    (u > static_cast<long>(kUnidades.size()) ? " " + std::to_string(u) : ""))
+                                                    (u > static_cast<long>(kUnidades.size()) ? " " + std::to_string(u)
+                                                                                             : ""))
                 .pRodar();
-        Comando emp(db, "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ, UNIDADE_NEGOCIO) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        Comando emp(db,
+                    "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ, UNIDADE_NEGOCIO) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         emp(1, std::string("Comercial Gaúcha de Utilidades Ltda"))(2, std::string("Av. Borges de Medeiros, 1500"))(
-               3, std::string("Porto Alegre"))(4, std::string("096/1234567"))(5, std::string("12.345.678/0001-90"))
+            3, std::string("Porto Alegre"))(4, std::string("096/1234567"))(5, std::string("12.345.678/0001-90"))
             .Nulo(6)
             .pRodar();
         if (usaUN && nUn >= 2)
             emp(1, std::string("Comercial Gaúcha de Utilidades Ltda - Filial Canoas"))(
-                   2, std::string("Rua Guilherme Schell, 340"))(3, std::string("Canoas"))(4, std::string("023/7654321"))(
-                   5, std::string("12.345.678/0002-70"))(6, 2LL)
+                2, std::string("Rua Guilherme Schell, 340"))(3, std::string("Canoas"))(4, std::string("023/7654321"))(
+                5, std::string("12.345.678/0002-70"))(6, 2LL)
                 .pRodar();
     }
     const std::vector<Funcionario> funcionarios = {
@@ -231,12 +250,13 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
         {6, "Fernanda Rodrigues", "Nanda", "FER123", false, true, false},
     };
     {
-        Comando fun(db, "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido, SENHA, SENHA_AUXILIAR, GERENTE, ADMINISTRATIVO, "
-                        "TemaTavix) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        Comando fun(db,
+                    "INSERT INTO TABELA_FUN (Codigo, Nome, Apelido, SENHA, SENHA_AUXILIAR, GERENTE, ADMINISTRATIVO, "
+                    "TemaTavix) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         Comando hab(db, "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (?1, ?2, ?3)");
         for (const auto& f : funcionarios) {
-            fun(1, static_cast<long long>(f.Codigo))(2, std::string(f.Nome))(3, std::string(f.Apelido))(
-                   4, fCodificarSenha(f.Senha, true))
+            fun(1, static_cast<long long>(
+                       f.Codigo))(2, std::string(f.Nome))(3, std::string(f.Apelido))(4, fCodificarSenha(f.Senha, true))
                 .Nulo(5)(6, f.Gerente ? 1LL : 0LL)(7, f.Administrativo ? 1LL : 0LL)(8, 0LL)
                 .pRodar();
             if (f.Gerente || f.Administrativo)
@@ -248,7 +268,10 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
         Comando cat(db, "INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (?1, ?2, ?3, ?4)");
         for (const auto& c : kCategorias) {
             cat(1, static_cast<long long>(c.Codigo))(2, std::string(c.Nome));
-            if (c.Grupo) cat(3, std::string(c.Grupo)); else cat.Nulo(3);
+            if (c.Grupo)
+                cat(3, std::string(c.Grupo));
+            else
+                cat.Nulo(3);
             cat(4, static_cast<long long>(c.Tipo)).pRodar();
         }
         Comando forn(db, "INSERT INTO TABELA_FOR (CODIGO, NOME) VALUES (?1, ?2)");
@@ -256,18 +279,22 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
             forn(1, static_cast<long long>(i + 1))(2, std::string(kFornecedores[i])).pRodar();
     }
 
-    Comando pro(db,
-                "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, ALIQUOTA_ICM_SAIDA_NE, "
-                "SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, PRECO_VENDA, SITUACAO, DATA_CADASTRO, TIPO_DO_PRODUTO, "
-                "CATEGORIA, CODIGO_FORN, DATA_COMPRA, GRADE, SERIE, TAPETES) VALUES "
-                "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
+    Comando pro(
+        db,
+        "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, ALIQUOTA_ICM_SAIDA_NE, "
+        "SITUACAO_TRIBUTARIA_ICM_SAIDA_NE, BASE_ICM_SAIDA_NE, PRECO_VENDA, SITUACAO, DATA_CADASTRO, TIPO_DO_PRODUTO, "
+        "CATEGORIA, CODIGO_FORN, DATA_COMPRA, GRADE, SERIE, TAPETES) VALUES "
+        "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
     Comando est(db, "INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES (?1, ?2, ?3)");
-    Comando mov(db, "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
-                    "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    Comando n1(db, "INSERT INTO Tabela_Nota1 (Link, Tipo, StatusPDO, Dia, Unidade_Negocio, FORNECEDOR) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    Comando n2(db, "INSERT INTO Tabela_Nota2 (Link, Codigo, Quantidade, situacao, NUMERO, VALOR, DIA, TIPO) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    Comando mov(db,
+                "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
+                "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    Comando n1(db,
+               "INSERT INTO Tabela_Nota1 (Link, Tipo, StatusPDO, Dia, Unidade_Negocio, FORNECEDOR) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Comando n2(db,
+               "INSERT INTO Tabela_Nota2 (Link, Codigo, Quantidade, situacao, NUMERO, VALOR, DIA, TIPO) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
 
     const double dataReparo = 41202;  // 20/10/2012: as contagens a partir daí entram no reparo
     long long contador = 0;
@@ -339,8 +366,14 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
             }
             mov(1, codigo)(2, static_cast<long long>(u))(3, dia)(4, ++contador)(5, static_cast<long long>(tipo))(
                 6, static_cast<long long>(movimentacao))(7, quantidade);
-            if (r.fChance(0.01)) mov.Nulo(8); else mov(8, saldoGravado);
-            if (r.fChance(0.01)) mov.Nulo(9); else mov(9, s.Custo);
+            if (r.fChance(0.01))
+                mov.Nulo(8);
+            else
+                mov(8, saldoGravado);
+            if (r.fChance(0.01))
+                mov.Nulo(9);
+            else
+                mov(9, s.Custo);
             mov.pRodar();
             ++resumo.Movimentos;
         }
@@ -357,16 +390,25 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
         pro(1, codigo)(2, std::string(m.NCM))(3, descricao)(4, std::string(m.Unidade));
         pro(5, r.fChance(0.02) ? 0.0 : custoAtual)(6, total);
         static const std::vector<double> aliquotas = {17, 17, 12, 25, 7};
-        if (r.fChance(0.05)) pro.Nulo(7); else pro(7, r.fUm(aliquotas));
+        if (r.fChance(0.05))
+            pro.Nulo(7);
+        else
+            pro(7, r.fUm(aliquotas));
         static const std::vector<long long> csts = {0, 0, 10, 20, 40, 60};
         pro(8, r.fUm(csts))(9, 100.0)(10, fArredondar4(custoAtual * 1.6))(11, r.fChance(0.95) ? 1LL : 0LL);
         const double s = r.fReal();
-        if (s < 0.10) pro.Nulo(12);
-        else if (s < 0.15) pro(12, ate - r.fEntre(0, 60));
-        else pro(12, inicio - r.fEntre(1, 700));
+        if (s < 0.10)
+            pro.Nulo(12);
+        else if (s < 0.15)
+            pro(12, ate - r.fEntre(0, 60));
+        else
+            pro(12, inicio - r.fEntre(1, 700));
         pro(13, static_cast<long long>(tipoProduto))(14, static_cast<long long>(m.Categoria));
         pro(15, "F" + std::to_string(10000 + r.fEntre(0, 89999)));
-        if (ultimaCompra > 0 && r.fChance(0.97)) pro(16, ultimaCompra); else pro.Nulo(16);
+        if (ultimaCompra > 0 && r.fChance(0.97))
+            pro(16, ultimaCompra);
+        else
+            pro.Nulo(16);
         pro(17, r.fChance(0.03) ? 1LL : 0LL)(18, r.fChance(0.03) ? 1LL : 0LL)(19, r.fChance(0.02) ? 1LL : 0LL);
         pro.pRodar();
         ++resumo.Produtos;
@@ -376,10 +418,13 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
         for (size_t c = desde; c < compras.size(); ++c) {
             const long long tipoNota = r.fChance(0.8) ? 5 : 6;
             const double valor = fArredondar4(compras[c].second * custoBase * (0.9 + 0.2 * r.fReal()));
-            n1(1, ++link)(2, tipoNota)(3, 0LL)(4, compras[c].first)(5, static_cast<long long>(usaUN ? r.fEntre(1, nUn) : 1))(
+            n1(1, ++link)(2, tipoNota)(3, 0LL)(4, compras[c].first)(5, static_cast<long long>(usaUN ? r.fEntre(1, nUn)
+                                                                                                    : 1))(
                 6, static_cast<long long>(r.fEntre(1, static_cast<long>(kFornecedores.size()))))
                 .pRodar();
-            n2(1, link)(2, codigo)(3, compras[c].second)(4, 0LL)(5, ++numeroNota)(6, valor)(7, compras[c].first)(8, tipoNota)
+            n2(1, link)(2, codigo)(3, compras[c].second)(4, 0LL)(5, ++numeroNota)(6, valor)(7,
+                                                                                            compras[c].first)(8,
+                                                                                                              tipoNota)
                 .pRodar();
             ++resumo.Documentos;
             ++resumo.Itens;
@@ -388,10 +433,13 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
         if (r.fChance(0.03)) {
             static const std::vector<long long> status = {2, 2, 2, 1, 3};
             n1(1, ++link)(2, 23LL)(3, r.fUm(status))(4, ate - r.fEntre(0, 400) + 0.5);
-            if (!usaUN || r.fChance(0.25)) n1.Nulo(5); else n1(5, static_cast<long long>(r.fEntre(1, nUn)));
+            if (!usaUN || r.fChance(0.25))
+                n1.Nulo(5);
+            else
+                n1(5, static_cast<long long>(r.fEntre(1, nUn)));
             n1.Nulo(6).pRodar();
-            n2(1, link)(2, codigo)(3, static_cast<double>(r.fEntre(1, 10)))(4, r.fChance(0.9) ? 0LL : 1LL)(5, ++numeroNota)(
-                6, 0.0)(7, ate - 1)(8, 23LL)
+            n2(1, link)(2, codigo)(3, static_cast<double>(r.fEntre(1, 10)))(4, r.fChance(0.9) ? 0LL : 1LL)(
+                5, ++numeroNota)(6, 0.0)(7, ate - 1)(8, 23LL)
                 .pRodar();
             ++resumo.Documentos;
             ++resumo.Itens;
@@ -403,4 +451,4 @@ ResumoDemo fGerarDemo(const OpcoesDemo& o) {
     return resumo;
 }
 
-} // namespace tavix::demo
+}  // namespace tavix::demo

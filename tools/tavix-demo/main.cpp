@@ -21,7 +21,7 @@ void pUso() {
                  "  --odbc: grava os dados no servidor pelo ODBC e deixa PASTA/Tavix.mdb com as tabelas vinculadas.\n";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::string(argv[1]).rfind("--", 0) == 0) {
@@ -36,20 +36,29 @@ int main(int argc, char** argv) {
             std::string a = argv[i];
             if (i + 1 >= argc) throw std::invalid_argument(a);
             std::string v = argv[++i];
-            if (a == "--produtos") o.Produtos = std::stol(v);
-            else if (a == "--unidades") o.Unidades = std::stol(v);
-            else if (a == "--anos") o.Anos = std::stol(v);
-            else if (a == "--movimentos") o.MovimentosPorProduto = std::stol(v);
-            else if (a == "--semente") o.Semente = std::stoull(v);
-            else if (a == "--senha") o.SenhaGerente = v;
-            else if (a == "--odbc") odbc = v;
+            if (a == "--produtos")
+                o.Produtos = std::stol(v);
+            else if (a == "--unidades")
+                o.Unidades = std::stol(v);
+            else if (a == "--anos")
+                o.Anos = std::stol(v);
+            else if (a == "--movimentos")
+                o.MovimentosPorProduto = std::stol(v);
+            else if (a == "--semente")
+                o.Semente = std::stoull(v);
+            else if (a == "--senha")
+                o.SenhaGerente = v;
+            else if (a == "--odbc")
+                odbc = v;
             else if (a == "--ate") {
                 auto d = tavix::fLerData(v);
                 if (!d) throw std::invalid_argument(v);
                 o.Ate = *d;
-            } else throw std::invalid_argument(a);
+            } else
+                throw std::invalid_argument(a);
         }
-        if (o.Produtos < 1 || o.Unidades < 0 || o.Anos < 1 || o.MovimentosPorProduto < 1) throw std::invalid_argument("");
+        if (o.Produtos < 1 || o.Unidades < 0 || o.Anos < 1 || o.MovimentosPorProduto < 1)
+            throw std::invalid_argument("");
     } catch (const std::exception&) {
         pUso();
         return 2;

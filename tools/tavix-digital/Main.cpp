@@ -74,7 +74,8 @@ int fCadastrar(const std::string& vPasta, long vFuncionario) {
     }
     leitor->pFechar();
     if (!bd.Existe_Tabela("TABELA_DIGITALFUN"))
-        bd.COMANDO_Executar("CREATE TABLE TABELA_DIGITALFUN (IMPRESSAO1 MEMO, IMPRESSAO2 MEMO, Funcionario LONG)", true);
+        bd.COMANDO_Executar("CREATE TABLE TABELA_DIGITALFUN (IMPRESSAO1 MEMO, IMPRESSAO2 MEMO, Funcionario LONG)",
+                            true);
     // Os modelos são base64 (sem aspas): entram no SQL como texto literal.
     bd.COMANDO_Executar("DELETE FROM TABELA_DIGITALFUN WHERE Funcionario = " + std::to_string(vFuncionario), true);
     bd.COMANDO_Executar("INSERT INTO TABELA_DIGITALFUN (IMPRESSAO1, IMPRESSAO2, Funcionario) VALUES ('" + modelos[0] +
@@ -103,13 +104,15 @@ int fConferir(const std::string& vPasta) {
     long codigo = 0;
     const bool achou = bio.fIdentificarDigital(historico, codigo);
     std::cerr << Replace(historico, "\r\n", "\n") << "\n";
-    if (achou) std::cout << "Funcionário " << codigo << " identificado.\n";
-    else std::cout << "Nenhum funcionário identificado.\n";
+    if (achou)
+        std::cout << "Funcionário " << codigo << " identificado.\n";
+    else
+        std::cout << "Nenhum funcionário identificado.\n";
     bio.pLiberar();
     return achou ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);

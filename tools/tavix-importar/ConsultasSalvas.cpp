@@ -30,33 +30,55 @@ std::string fColchetes(const std::string& vNome) { return "[" + vNome + "]"; }
 // Tipo do parâmetro (número do tipo no DAO) como o Jet escreve em PARAMETERS.
 std::string fTipoParametro(long long vTipo) {
     switch (vTipo) {
-    case 1: return "Bit";
-    case 2: return "Byte";
-    case 3: return "Short";
-    case 4: return "Long";
-    case 5: return "Currency";
-    case 6: return "IEEESingle";
-    case 7: return "IEEEDouble";
-    case 8: return "DateTime";
-    case 9: return "Binary";
-    case 11: return "LongBinary";
-    case 12: return "Memo";
-    case 15: return "Guid";
-    default: return "Text ( 255 )";
+    case 1:
+        return "Bit";
+    case 2:
+        return "Byte";
+    case 3:
+        return "Short";
+    case 4:
+        return "Long";
+    case 5:
+        return "Currency";
+    case 6:
+        return "IEEESingle";
+    case 7:
+        return "IEEEDouble";
+    case 8:
+        return "DateTime";
+    case 9:
+        return "Binary";
+    case 11:
+        return "LongBinary";
+    case 12:
+        return "Memo";
+    case 15:
+        return "Guid";
+    default:
+        return "Text ( 255 )";
     }
 }
 
 std::string fTipoConsulta(long long vFlags) {
     switch (vFlags & 0xF0) {
-    case 0x10: return "referência cruzada (TRANSFORM)";
-    case 0x20: return "exclusão";
-    case 0x30: return "atualização";
-    case 0x40: return "acréscimo";
-    case 0x50: return "criação de tabela";
-    case 0x60: return "definição de dados";
-    case 0x70: return "direta (pass-through)";
-    case 0x80: return "união";
-    default: return "desconhecido";
+    case 0x10:
+        return "referência cruzada (TRANSFORM)";
+    case 0x20:
+        return "exclusão";
+    case 0x30:
+        return "atualização";
+    case 0x40:
+        return "acréscimo";
+    case 0x50:
+        return "criação de tabela";
+    case 0x60:
+        return "definição de dados";
+    case 0x70:
+        return "direta (pass-through)";
+    case 0x80:
+        return "união";
+    default:
+        return "desconhecido";
     }
 }
 
@@ -74,7 +96,7 @@ bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
            });
 }
 
-} // namespace
+}  // namespace
 
 ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
     ConsultaReconstruida r;
@@ -108,16 +130,25 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
         case AtrColuna:
             colunas.push_back(l.Nome1.empty() ? l.Expressao : l.Expressao + " AS " + fColchetes(l.Nome1));
             break;
-        case AtrJuncao: juncoes.push_back(&l); break;
-        case AtrOnde: ondes.push_back(l.Expressao); break;
-        case AtrAgrupar: agrupar.push_back(l.Expressao); break;
-        case AtrHaving: having.push_back(l.Expressao); break;
+        case AtrJuncao:
+            juncoes.push_back(&l);
+            break;
+        case AtrOnde:
+            ondes.push_back(l.Expressao);
+            break;
+        case AtrAgrupar:
+            agrupar.push_back(l.Expressao);
+            break;
+        case AtrHaving:
+            having.push_back(l.Expressao);
+            break;
         case AtrOrdem: {
             bool desc = fIguaisSemCaixa(l.Nome1, "D");
             ordem.push_back(l.Expressao + (desc ? " DESC" : ""));
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (de.empty()) {
@@ -152,16 +183,20 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
         sql += ";\r\n";
     }
     sql += "SELECT ";
-    if (opcoes & OpDistinct) sql += "DISTINCT ";
-    else if (opcoes & OpDistinctRow) sql += "DISTINCTROW ";
+    if (opcoes & OpDistinct)
+        sql += "DISTINCT ";
+    else if (opcoes & OpDistinctRow)
+        sql += "DISTINCTROW ";
     if ((opcoes & OpTop) && !top.empty()) sql += "TOP " + top + ((opcoes & OpPercent) ? " PERCENT " : " ");
     auto fLista = [](const std::vector<std::string>& v) {
         std::string s;
         for (size_t k = 0; k < v.size(); ++k) s += (k ? ", " : "") + v[k];
         return s;
     };
-    if (colunas.empty() || (opcoes & OpTodos)) sql += colunas.empty() ? "*" : "*, " + fLista(colunas);
-    else sql += fLista(colunas);
+    if (colunas.empty() || (opcoes & OpTodos))
+        sql += colunas.empty() ? "*" : "*, " + fLista(colunas);
+    else
+        sql += fLista(colunas);
     std::vector<std::string> textosDe;
     for (const auto& i : de) textosDe.push_back(i.Texto);
     sql += " FROM " + fLista(textosDe);
@@ -179,4 +214,4 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
     return r;
 }
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

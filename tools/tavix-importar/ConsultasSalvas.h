@@ -29,4 +29,4 @@ struct ConsultaReconstruida {
 // (ação, união, referência cruzada, direta) voltam com Ok = false e o motivo.
 ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& vConsulta);
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

@@ -26,13 +26,25 @@ constexpr std::int64_t MaiorMoedaExata = std::int64_t(1) << 53;
 void pLigar(sqlite3_stmt* st, int k, const ValorLido& v) {
     using T = ValorLido::Tipo;
     switch (v.T) {
-    case T::Nulo: sqlite3_bind_null(st, k); break;
+    case T::Nulo:
+        sqlite3_bind_null(st, k);
+        break;
     // Sim/não, moeda e data como o motor grava os seus.
-    case T::Booleano: MotorJetTipos::pLigar(st, k, Valor(v.Inteiro != 0)); break;
-    case T::Moeda: MotorJetTipos::pLigar(st, k, Valor(Moeda::fDeBruto(v.Inteiro))); break;
-    case T::Data: MotorJetTipos::pLigar(st, k, Valor::fData(v.Real)); break;
-    case T::Inteiro: sqlite3_bind_int64(st, k, v.Inteiro); break;
-    case T::Real: sqlite3_bind_double(st, k, v.Real); break;
+    case T::Booleano:
+        MotorJetTipos::pLigar(st, k, Valor(v.Inteiro != 0));
+        break;
+    case T::Moeda:
+        MotorJetTipos::pLigar(st, k, Valor(Moeda::fDeBruto(v.Inteiro)));
+        break;
+    case T::Data:
+        MotorJetTipos::pLigar(st, k, Valor::fData(v.Real));
+        break;
+    case T::Inteiro:
+        sqlite3_bind_int64(st, k, v.Inteiro);
+        break;
+    case T::Real:
+        sqlite3_bind_double(st, k, v.Real);
+        break;
     case T::Texto:
         sqlite3_bind_text(st, k, v.Texto.data(), static_cast<int>(v.Texto.size()), SQLITE_TRANSIENT);
         break;
@@ -50,7 +62,7 @@ bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
 
 std::string fErroMotor(const ErroTavix& e) { return e.Descricao() + " (erro " + std::to_string(e.Numero()) + ")"; }
 
-} // namespace
+}  // namespace
 
 GravadorTavix::GravadorTavix(sqlite3* vBanco) : db_(vBanco) {
     pRegistrarColacaoJet(db_);
@@ -193,4 +205,4 @@ void GravadorTavix::pConcluir(const std::string& vSenha) {
     }
 }
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

@@ -38,4 +38,4 @@ private:
     std::vector<size_t> usadas_;
 };
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

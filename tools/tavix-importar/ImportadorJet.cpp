@@ -28,7 +28,8 @@ public:
         std::string modelo = (vPasta / ".Tavix.mdb.importando-XXXXXX").string();
         int fd = mkstemp(modelo.data());
         if (fd < 0)
-            throw ErroImportacao("Não foi possível criar um arquivo em " + vPasta.string() + ": " + std::strerror(errno));
+            throw ErroImportacao("Não foi possível criar um arquivo em " + vPasta.string() + ": " +
+                                 std::strerror(errno));
         // mkstemp cria só para o dono; a base é compartilhada como qualquer arquivo novo (conforme a umask).
         mode_t mascara = umask(0);
         umask(mascara);
@@ -60,7 +61,8 @@ public:
         close(fd);
         if (vSubstituir) {
             if (rename(caminho_.c_str(), vDestino.c_str()) != 0)
-                throw ErroImportacao("Não foi possível pôr o arquivo em " + vDestino.string() + ": " + std::strerror(errno));
+                throw ErroImportacao("Não foi possível pôr o arquivo em " + vDestino.string() + ": " +
+                                     std::strerror(errno));
         } else if (link(caminho_.c_str(), vDestino.c_str()) == 0) {
             // link não troca um arquivo que tenha aparecido no meio tempo.
             unlink(caminho_.c_str());
@@ -71,7 +73,8 @@ public:
             if (fs::exists(vDestino, ec))
                 throw ErroImportacao(vDestino.string() + " já existe; use --substituir para trocá-lo.");
             if (rename(caminho_.c_str(), vDestino.c_str()) != 0)
-                throw ErroImportacao("Não foi possível pôr o arquivo em " + vDestino.string() + ": " + std::strerror(errno));
+                throw ErroImportacao("Não foi possível pôr o arquivo em " + vDestino.string() + ": " +
+                                     std::strerror(errno));
         }
         caminho_.clear();
         int dir = open(vDestino.parent_path().empty() ? "." : vDestino.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -86,7 +89,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 ResumoImportacao fImportar(const OpcoesImportacao& o) {
     fs::path pasta(o.Pasta);
@@ -154,4 +157,4 @@ ResumoImportacao fImportar(const OpcoesImportacao& o) {
     return resumo;
 }
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

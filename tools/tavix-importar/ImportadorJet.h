@@ -9,8 +9,8 @@ namespace tavix::importar {
 struct OpcoesImportacao {
     std::string Origem;
     std::string Pasta;
-    std::string Senha;          // senha gravada no arquivo novo
-    bool Substituir = false;    // troca um Tavix.mdb que já exista
+    std::string Senha;                  // senha gravada no arquivo novo
+    bool Substituir = false;            // troca um Tavix.mdb que já exista
     std::ostream* Progresso = nullptr;  // uma linha por tabela
 };
 
@@ -24,4 +24,4 @@ struct ResumoImportacao {
 // Falha = ErroImportacao (mensagem em português); nada fica escrito em PASTA.
 ResumoImportacao fImportar(const OpcoesImportacao& vOpcoes);
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

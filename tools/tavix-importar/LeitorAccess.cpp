@@ -28,7 +28,8 @@ std::string fMaiusculo(std::string s) {
     return s;
 }
 
-template <class T> T fCru(const unsigned char* buf, int pos) {
+template <class T>
+T fCru(const unsigned char* buf, int pos) {
     T v;
     std::memcpy(&v, buf + pos, sizeof v);
     return v;
@@ -53,27 +54,43 @@ MdbColumn* fColuna(MdbTableDef* t, unsigned i) { return static_cast<MdbColumn*>(
 
 std::string fDeclarado(MdbHandle* m, MdbColumn* c, std::string& vMotivo) {
     switch (c->col_type) {
-    case MDB_BOOL: return "YESNO";
-    case MDB_BYTE: return "BYTE";
-    case MDB_INT: return "SHORT";
-    case MDB_LONGINT: return c->is_long_auto ? "COUNTER" : "LONG";
-    case MDB_MONEY: return "CURRENCY";
-    case MDB_FLOAT: return "SINGLE";
-    case MDB_DOUBLE: return "DOUBLE";
-    case MDB_DATETIME: return "DATETIME";
+    case MDB_BOOL:
+        return "YESNO";
+    case MDB_BYTE:
+        return "BYTE";
+    case MDB_INT:
+        return "SHORT";
+    case MDB_LONGINT:
+        return c->is_long_auto ? "COUNTER" : "LONG";
+    case MDB_MONEY:
+        return "CURRENCY";
+    case MDB_FLOAT:
+        return "SINGLE";
+    case MDB_DOUBLE:
+        return "DOUBLE";
+    case MDB_DATETIME:
+        return "DATETIME";
     case MDB_TEXT: {
         // No Jet 4 e no ACE o tamanho vem em bytes de UCS-2.
         int n = m->f->jet_version == MDB_VER_JET3 ? c->col_size : c->col_size / 2;
         if (n < 1 || n > 255) n = 255;
         return "TEXT(" + std::to_string(n) + ")";
     }
-    case MDB_MEMO: return "LONGTEXT";
+    case MDB_MEMO:
+        return "LONGTEXT";
     case MDB_BINARY:
-    case MDB_OLE: return "LONGBINARY";
-    case MDB_REPID: return "GUID";
-    case MDB_NUMERIC: return "DECIMAL";
-    case MDB_COMPLEX: vMotivo = "coluna de anexos ou de valores múltiplos (tipo complexo do ACE)"; return {};
-    default: vMotivo = "tipo de coluna desconhecido (" + std::to_string(c->col_type) + ")"; return {};
+    case MDB_OLE:
+        return "LONGBINARY";
+    case MDB_REPID:
+        return "GUID";
+    case MDB_NUMERIC:
+        return "DECIMAL";
+    case MDB_COMPLEX:
+        vMotivo = "coluna de anexos ou de valores múltiplos (tipo complexo do ACE)";
+        return {};
+    default:
+        vMotivo = "tipo de coluna desconhecido (" + std::to_string(c->col_type) + ")";
+        return {};
     }
 }
 
@@ -116,7 +133,7 @@ private:
     int salvos_[2] = {-1, -1};
 };
 
-} // namespace
+}  // namespace
 
 void LeitorAccess::pConferirAvisos() {
     if (avisos_.find("beyond EOF") != std::string::npos)
@@ -124,7 +141,8 @@ void LeitorAccess::pConferirAvisos() {
                              " está truncado: faltam páginas que o catálogo e as tabelas usam.");
 }
 
-template <class F> auto LeitorAccess::fProtegido(F vTrabalho) {
+template <class F>
+auto LeitorAccess::fProtegido(F vTrabalho) {
     try {
         auto r = [&] {
             CapturaErros c(avisos_);
@@ -141,7 +159,8 @@ template <class F> auto LeitorAccess::fProtegido(F vTrabalho) {
 LeitorAccess::LeitorAccess(const std::string& vArquivo) : arquivo_(vArquivo) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_regular_file(vArquivo, ec)) throw ErroImportacao("O arquivo " + vArquivo + " não existe ou não é um arquivo.");
+    if (!fs::is_regular_file(vArquivo, ec))
+        throw ErroImportacao("O arquivo " + vArquivo + " não existe ou não é um arquivo.");
     auto tamanho = fs::file_size(vArquivo, ec);
     std::ifstream f(vArquivo, std::ios::binary);
     unsigned char cab[0x20] = {};
@@ -174,12 +193,24 @@ void LeitorAccess::pAbrir() {
     if (!m) throw ErroImportacao("O arquivo " + vArquivo + " não pôde ser aberto como banco de dados do Access.");
     mdb_ = m;
     switch (m->f->jet_version) {
-    case MDB_VER_JET3: versao_ = "Jet 3"; break;
-    case MDB_VER_JET4: versao_ = "Jet 4"; break;
-    case MDB_VER_ACCDB_2007: versao_ = "ACE 12"; break;
-    case MDB_VER_ACCDB_2010: versao_ = "ACE 14"; break;
-    case MDB_VER_ACCDB_2013: versao_ = "ACE 15"; break;
-    default: versao_ = "ACE " + std::to_string(m->f->jet_version); break;
+    case MDB_VER_JET3:
+        versao_ = "Jet 3";
+        break;
+    case MDB_VER_JET4:
+        versao_ = "Jet 4";
+        break;
+    case MDB_VER_ACCDB_2007:
+        versao_ = "ACE 12";
+        break;
+    case MDB_VER_ACCDB_2010:
+        versao_ = "ACE 14";
+        break;
+    case MDB_VER_ACCDB_2013:
+        versao_ = "ACE 15";
+        break;
+    default:
+        versao_ = "ACE " + std::to_string(m->f->jet_version);
+        break;
     }
     GPtrArray* cat = mdb_read_catalog(m, MDB_ANY);
     bool temObjetos = false;
@@ -267,8 +298,10 @@ TabelaAccess LeitorAccess::fTabelaInterno(const std::string& vNome) {
             }
             d.Colunas.push_back(r.Colunas[n].Nome + (x->key_col_order[k] == MDB_DESC ? " DESC" : ""));
         }
-        if (ok) r.Indices.push_back(std::move(d));
-        else ignoradas_.push_back("índice " + d.Nome + " da tabela " + vNome + ": colunas não importadas");
+        if (ok)
+            r.Indices.push_back(std::move(d));
+        else
+            ignoradas_.push_back("índice " + d.Nome + " da tabela " + vNome + ": colunas não importadas");
     }
     return r;
 }
@@ -327,13 +360,41 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
                                          ": arquivo danificado.");
             };
             switch (c->col_type) {
-            case MDB_BYTE: fPrecisa(1); v.T = T::Inteiro; v.Inteiro = pg[p]; break;
-            case MDB_INT: fPrecisa(2); v.T = T::Inteiro; v.Inteiro = fCru<std::int16_t>(pg, p); break;
-            case MDB_LONGINT: fPrecisa(4); v.T = T::Inteiro; v.Inteiro = fCru<std::int32_t>(pg, p); break;
-            case MDB_MONEY: fPrecisa(8); v.T = T::Moeda; v.Inteiro = fCru<std::int64_t>(pg, p); break;
-            case MDB_FLOAT: fPrecisa(4); v.T = T::Real; v.Real = fCru<float>(pg, p); break;
-            case MDB_DOUBLE: fPrecisa(8); v.T = T::Real; v.Real = fCru<double>(pg, p); break;
-            case MDB_DATETIME: fPrecisa(8); v.T = T::Data; v.Real = fCru<double>(pg, p); break;
+            case MDB_BYTE:
+                fPrecisa(1);
+                v.T = T::Inteiro;
+                v.Inteiro = pg[p];
+                break;
+            case MDB_INT:
+                fPrecisa(2);
+                v.T = T::Inteiro;
+                v.Inteiro = fCru<std::int16_t>(pg, p);
+                break;
+            case MDB_LONGINT:
+                fPrecisa(4);
+                v.T = T::Inteiro;
+                v.Inteiro = fCru<std::int32_t>(pg, p);
+                break;
+            case MDB_MONEY:
+                fPrecisa(8);
+                v.T = T::Moeda;
+                v.Inteiro = fCru<std::int64_t>(pg, p);
+                break;
+            case MDB_FLOAT:
+                fPrecisa(4);
+                v.T = T::Real;
+                v.Real = fCru<float>(pg, p);
+                break;
+            case MDB_DOUBLE:
+                fPrecisa(8);
+                v.T = T::Real;
+                v.Real = fCru<double>(pg, p);
+                break;
+            case MDB_DATETIME:
+                fPrecisa(8);
+                v.T = T::Data;
+                v.Real = fCru<double>(pg, p);
+                break;
             case MDB_BINARY:
                 v.T = T::Binario;
                 v.Texto.assign(reinterpret_cast<const char*>(pg + p), static_cast<size_t>(std::max(0, f.siz)));
@@ -382,15 +443,16 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
                 free(dados);
                 break;
             }
-            default: break;  // coluna omitida
+            default:
+                break;  // coluna omitida
             }
         }
         vLinha(valores);
         ++lidas;
     }
     if (lidas < static_cast<long>(t.t->num_rows))
-        throw ErroImportacao("A tabela " + vNome + " declara " + std::to_string(t.t->num_rows) +
-                             " linhas, mas só " + std::to_string(lidas) +
+        throw ErroImportacao("A tabela " + vNome + " declara " + std::to_string(t.t->num_rows) + " linhas, mas só " +
+                             std::to_string(lidas) +
                              " puderam ser lidas: arquivo truncado ou danificado (compacte e repare no Access).");
     return lidas;
 }
@@ -476,4 +538,4 @@ std::vector<ConsultaAccess> LeitorAccess::fConsultas() {
     return r;
 }
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

@@ -44,7 +44,8 @@ private:
     TabelaAccess fTabelaInterno(const std::string& vNome);
     long pLerLinhasInterno(const std::string& vNome, const std::function<void(const std::vector<ValorLido>&)>& vLinha);
     // Roda vTrabalho com os avisos do mdbtools guardados em avisos_; leitura além do fim = arquivo truncado.
-    template <class F> auto fProtegido(F vTrabalho);
+    template <class F>
+    auto fProtegido(F vTrabalho);
     void pConferirAvisos();
 
     void* mdb_ = nullptr;  // MdbHandle
@@ -55,4 +56,4 @@ private:
     bool objetosLidos_ = false;
 };
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

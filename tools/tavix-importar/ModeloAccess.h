@@ -44,4 +44,4 @@ struct VinculoAccess {
     std::string Nome, Connect, TabelaOrigem;
 };
 
-} // namespace tavix::importar
+}  // namespace tavix::importar

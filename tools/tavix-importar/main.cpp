@@ -15,7 +15,7 @@ void pUso() {
                  "  --substituir   troca um PASTA/Tavix.mdb que já exista\n";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     tavix::importar::OpcoesImportacao o;

@@ -42,15 +42,13 @@ const std::map<std::string, Operacao>& fOperacoes() {
         {"EST_CAMPO_ALTERARNOME",
          {4, [](B& b, const Args& a, long l) { b.Est_Campo_AlterarNome(a[1], a[2], a[3], fSinal(a[4], l)); }}},
         {"EST_CAMPO_ALTERARVALORPADRAO",
-         {5, [](B& b, const Args& a, long l) {
-              b.Est_Campo_AlterarValorPadrao(a[1], a[2], a[3], fSinal(a[4], l), fSinal(a[5], l));
-          }}},
+         {5, [](B& b, const Args& a,
+                long l) { b.Est_Campo_AlterarValorPadrao(a[1], a[2], a[3], fSinal(a[4], l), fSinal(a[5], l)); }}},
         {"EST_CAMPO_ALTERARTAMANHO",
          {4, [](B& b, const Args& a, long l) { b.Est_Campo_AlterarTamanho(a[1], a[2], a[3], fSinal(a[4], l)); }}},
         {"EST_INDICE_CRIAR",
-         {6, [](B& b, const Args& a, long l) {
-              b.Est_Indice_Criar(a[1], a[2], a[3], fSinal(a[4], l), fSinal(a[5], l), fSinal(a[6], l));
-          }}},
+         {6, [](B& b, const Args& a,
+                long l) { b.Est_Indice_Criar(a[1], a[2], a[3], fSinal(a[4], l), fSinal(a[5], l), fSinal(a[6], l)); }}},
         {"EST_INDICE_DELETAR",
          {3, [](B& b, const Args& a, long l) { b.Est_Indice_Deletar(a[1], a[2], fSinal(a[3], l)); }}},
         {"EST_INDICE_ALTERARNOME",
@@ -71,7 +69,7 @@ Args fPartes(const std::string& vLinha) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 void pEnfileirarEstrutura(Camada_BaseDados& vBase, std::istream& vEntrada) {
     // Primeiro confere o arquivo inteiro: um erro no meio não deixa metade enfileirada.
@@ -89,8 +87,8 @@ void pEnfileirarEstrutura(Camada_BaseDados& vBase, std::istream& vEntrada) {
             throw std::runtime_error("linha " + std::to_string(n) + ": operação desconhecida \"" + a[0] + "\"");
         if (a.size() != it->second.Argumentos + 1)
             throw std::runtime_error("linha " + std::to_string(n) + ": " + a[0] + " pede " +
-                                     std::to_string(it->second.Argumentos) + " argumentos separados por \";\", vieram " +
-                                     std::to_string(a.size() - 1));
+                                     std::to_string(it->second.Argumentos) +
+                                     " argumentos separados por \";\", vieram " + std::to_string(a.size() - 1));
         for (size_t i = 1; i < a.size(); ++i) a[i] = Trim(a[i]);
         linhas.emplace_back(n, std::move(a));
     }
@@ -122,4 +120,4 @@ int fExecutarEstrutura(Camada_BaseDados& vBase, std::ostream& vSaida) {
     return 0;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -15,4 +15,4 @@ void pEnfileirarEstrutura(Camada_BaseDados& vBase, std::istream& vEntrada);
 // execução parou num erro.
 int fExecutarEstrutura(Camada_BaseDados& vBase, std::ostream& vSaida);
 
-} // namespace tavix
+}  // namespace tavix

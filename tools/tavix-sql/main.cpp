@@ -61,7 +61,7 @@ int fEstrutura(const std::string& vPasta, const std::string& vArquivo) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[2]) == "--estrutura") return fEstrutura(argv[1], argv[3]);

@@ -20,7 +20,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::string(argv[1]).rfind("--", 0) == 0) {
@@ -33,11 +33,12 @@ int main(int argc, char** argv) {
     tavix::pDefinirPlataforma(&plataforma);
     int r = 1;
     try {
-        const auto res = tavix::fVincularAoServidor(std::string(argv[1]) + "/Tavix.mdb", tavix::fSenhaBancoDados(),
-                                                    argv[2]);
-        for (const auto& [de, para] : res.Renomeadas) std::cout << "Tabela local " << de << " renomeada para " << para << "\n";
-        std::cout << res.Vinculadas.size() << " tabelas vinculadas a "
-                  << tavix::ErrosOdbc::fNomeServidor(argv[2]) << ".\n";
+        const auto res =
+            tavix::fVincularAoServidor(std::string(argv[1]) + "/Tavix.mdb", tavix::fSenhaBancoDados(), argv[2]);
+        for (const auto& [de, para] : res.Renomeadas)
+            std::cout << "Tabela local " << de << " renomeada para " << para << "\n";
+        std::cout << res.Vinculadas.size() << " tabelas vinculadas a " << tavix::ErrosOdbc::fNomeServidor(argv[2])
+                  << ".\n";
         r = 0;
     } catch (const tavix::ErroTavix& e) {
         std::cerr << "Erro " << e.Numero() << ": " << e.Descricao() << "\n";

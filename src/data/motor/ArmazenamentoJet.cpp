@@ -53,10 +53,10 @@ int fColacao(void*, int na, const void* a, int nb, const void* b) {
                         std::string_view(static_cast<const char*>(b), nb));
 }
 
-} // namespace
+}  // namespace
 
 void pRegistrarColacaoJet(sqlite3* vBanco) {
     sqlite3_create_collation(vBanco, ColacaoJet, SQLITE_UTF8, nullptr, fColacao);
 }
 
-} // namespace tavix
+}  // namespace tavix

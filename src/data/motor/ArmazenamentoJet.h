@@ -47,4 +47,4 @@ void pGravarSenhaJet(sqlite3* vBanco, const std::string& vSenha);
 // Registra a colação JET na conexão (precisa estar em toda conexão que toca o arquivo).
 void pRegistrarColacaoJet(sqlite3* vBanco);
 
-} // namespace tavix
+}  // namespace tavix

@@ -22,17 +22,48 @@ char32_t fMaiuscula(char32_t c) {
 char32_t fBase(char32_t c) {
     c = fMaiuscula(c);
     switch (c) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: return 'A';
-    case 0xC7: return 'C';
-    case 0xC8: case 0xC9: case 0xCA: case 0xCB: return 'E';
-    case 0xCC: case 0xCD: case 0xCE: case 0xCF: return 'I';
-    case 0xD1: return 'N';
-    case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6: case 0xD8: return 'O';
-    case 0xD9: case 0xDA: case 0xDB: case 0xDC: return 'U';
-    case 0xDD: case 0x178: return 'Y';
-    case 0x160: return 'S';
-    case 0x17D: return 'Z';
-    default: return c;
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC4:
+    case 0xC5:
+        return 'A';
+    case 0xC7:
+        return 'C';
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+        return 'E';
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+        return 'I';
+    case 0xD1:
+        return 'N';
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD6:
+    case 0xD8:
+        return 'O';
+    case 0xD9:
+    case 0xDA:
+    case 0xDB:
+    case 0xDC:
+        return 'U';
+    case 0xDD:
+    case 0x178:
+        return 'Y';
+    case 0x160:
+        return 'S';
+    case 0x17D:
+        return 'Z';
+    default:
+        return c;
     }
 }
 
@@ -68,7 +99,7 @@ int fCompararDesde(std::string_view a, std::string_view b) {
     return acento;
 }
 
-} // namespace
+}  // namespace
 
 int fCompararJet(std::string_view a, std::string_view b) {
     // ASCII nos dois lados: os dois níveis são a mesma letra maiúscula, então um só passo decide. No primeiro
@@ -136,4 +167,4 @@ char32_t fProximoCodigoUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
-} // namespace tavix
+}  // namespace tavix

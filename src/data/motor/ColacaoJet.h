@@ -17,4 +17,4 @@ void pAcrescentarUtf8(char32_t c, std::string& vSaida);
 // Lê um código UTF-8 a partir de i e avança; byte inválido vale por si.
 char32_t fProximoCodigoUtf8(std::string_view s, size_t& i);
 
-} // namespace tavix
+}  // namespace tavix

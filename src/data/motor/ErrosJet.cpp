@@ -19,16 +19,18 @@ const std::map<long, const char*>& fModelos() {
         {3001, "Invalid argument."},
         {3003, "Could not start transaction; too many transactions already nested."},
         {3010, "Table '|' already exists."},
-        {3011, "The Microsoft Jet database engine could not find the object '|'. Make sure the object exists and "
-               "that you spell its name and the path name correctly."},
+        {3011,
+         "The Microsoft Jet database engine could not find the object '|'. Make sure the object exists and "
+         "that you spell its name and the path name correctly."},
         {3012, "Object '|' already exists."},
         {3019, "Operation invalid without a current index."},
         {3020, "Update or CancelUpdate without AddNew or Edit."},
         {3021, "No current record."},
-        {3022, "The changes you requested to the table were not successful because they would create duplicate "
-               "values in the index, primary key, or relationship. Change the data in the field or fields that "
-               "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and "
-               "try again."},
+        {3022,
+         "The changes you requested to the table were not successful because they would create duplicate "
+         "values in the index, primary key, or relationship. Change the data in the field or fields that "
+         "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and "
+         "try again."},
         {3024, "Could not find file '|'."},
         {3026, "Not enough space on disk."},
         {3027, "Cannot update. Database or object is read-only."},
@@ -36,24 +38,30 @@ const std::map<long, const char*>& fModelos() {
         {3034, "You tried to commit or rollback a transaction without first beginning a transaction."},
         {3035, "System resource exceeded."},
         {3043, "Disk or network error."},
-        {3044, "'|' is not a valid path. Make sure that the path name is spelled correctly and that you are "
-               "connected to the server on which the file resides."},
+        {3044,
+         "'|' is not a valid path. Make sure that the path name is spelled correctly and that you are "
+         "connected to the server on which the file resides."},
         {3045, "Could not use '|'; file already in use."},
-        {3049, "Cannot open database '|'. It may not be a database that your application recognizes, or the file "
-               "may be corrupt."},
-        {3051, "The Microsoft Jet database engine cannot open the file '|'. It is already opened exclusively by "
-               "another user, or you need permission to view its data."},
+        {3049,
+         "Cannot open database '|'. It may not be a database that your application recognizes, or the file "
+         "may be corrupt."},
+        {3051,
+         "The Microsoft Jet database engine cannot open the file '|'. It is already opened exclusively by "
+         "another user, or you need permission to view its data."},
         {3058, "Index or primary key cannot contain a Null value."},
         {3059, "Operation canceled by user."},
         {3061, "Too few parameters. Expected |."},
         {3075, "Syntax error (missing operator) in query expression '|'."},
-        {3078, "The Microsoft Jet database engine cannot find the input table or query '|'. Make sure it exists "
-               "and that its name is spelled correctly."},
-        {3079, "The specified field '|' could refer to more than one table listed in the FROM clause of your SQL "
-               "statement."},
+        {3078,
+         "The Microsoft Jet database engine cannot find the input table or query '|'. Make sure it exists "
+         "and that its name is spelled correctly."},
+        {3079,
+         "The specified field '|' could refer to more than one table listed in the FROM clause of your SQL "
+         "statement."},
         {3085, "Undefined function '|' in expression."},
-        {3127, "The INSERT INTO statement contains the following unknown field name: '|'. Make sure you have "
-               "typed the name correctly, and try the operation again."},
+        {3127,
+         "The INSERT INTO statement contains the following unknown field name: '|'. Make sure you have "
+         "typed the name correctly, and try the operation again."},
         {3142, "Characters found after end of SQL statement."},
         {3146, "ODBC--call failed."},
         {3151, "ODBC--connection to '|' failed."},
@@ -63,8 +71,9 @@ const std::map<long, const char*>& fModelos() {
         {3164, "Field cannot be updated."},
         {3065, "Cannot execute a select query."},
         {3167, "Record is deleted."},
-        {3163, "The field is too small to accept the amount of data you attempted to add. Try inserting or "
-               "pasting less data."},
+        {3163,
+         "The field is too small to accept the amount of data you attempted to add. Try inserting or "
+         "pasting less data."},
         {3191, "Cannot define field more than once."},
         {3201, "You cannot add or change a record because a related record is required in table '|'."},
         {3218, "Could not update; currently locked."},
@@ -78,14 +87,17 @@ const std::map<long, const char*>& fModelos() {
         {3283, "Primary key already exists."},
         {3284, "Index already exists."},
         {3292, "Syntax error in field definition."},
-        {3314, "The field '|' cannot contain a Null value because the Required property for this field is set "
-               "to True. Enter a value in this field."},
-        {3317, "One or more values are prohibited by the validation rule '|' set for '|'. Enter a value that the "
-               "expression for this field can accept."},
+        {3314,
+         "The field '|' cannot contain a Null value because the Required property for this field is set "
+         "to True. Enter a value in this field."},
+        {3317,
+         "One or more values are prohibited by the validation rule '|' set for '|'. Enter a value that the "
+         "expression for this field can accept."},
         {3343, "Unrecognized database format '|'."},
         {3349, "Numeric field overflow."},
-        {3356, "You attempted to open a database that is already opened exclusively by user '|' on machine '|'. "
-               "Try again when the database is available."},
+        {3356,
+         "You attempted to open a database that is already opened exclusively by user '|' on machine '|'. "
+         "Try again when the database is available."},
         {3354, "At most one record can be returned by this subquery."},
         {3360, "Query is too complex."},
         {3371, "Cannot find table or constraint."},
@@ -117,7 +129,7 @@ std::string fNomeLimpo(std::string n) {
     return n;
 }
 
-} // namespace
+}  // namespace
 
 std::string ErrosJet::fMaquina() {
     char nome[256] = {0};
@@ -136,8 +148,10 @@ std::string ErrosJet::fDescricao(long vNumero, const std::string& vArg1, const s
     std::string r;
     int k = 0;
     for (const char* p = it->second; *p; ++p) {
-        if (*p == '|' && k < 3) r += *args[k++];
-        else r += *p;
+        if (*p == '|' && k < 3)
+            r += *args[k++];
+        else
+            r += *p;
     }
     return r;
 }
@@ -145,7 +159,8 @@ std::string ErrosJet::fDescricao(long vNumero, const std::string& vArg1, const s
 ErroTavix ErrosJet::fErro(long vNumero, const std::string& vArg1, const std::string& vArg2,
                           const std::string& vOrigem) {
     // Mensagens de bloqueio citam usuário e máquina.
-    if (vNumero == 3356 || vNumero == 3260) return ErroTavix(vNumero, fDescricao(vNumero, UsuarioJet, fMaquina()), vOrigem);
+    if (vNumero == 3356 || vNumero == 3260)
+        return ErroTavix(vNumero, fDescricao(vNumero, UsuarioJet, fMaquina()), vOrigem);
     if (vNumero == 3261 || vNumero == 3262)
         return ErroTavix(vNumero, fDescricao(vNumero, vArg1, UsuarioJet, fMaquina()), vOrigem);
     return ErroTavix(vNumero, fDescricao(vNumero, vArg1, vArg2), vOrigem);
@@ -265,4 +280,4 @@ ErroTavix ErrosJet::fDoSqlite(sqlite3* vBanco, int vCodigo, const std::string& v
     return e;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -32,4 +32,4 @@ public:
     static std::string fMaquina();
 };
 
-} // namespace tavix
+}  // namespace tavix

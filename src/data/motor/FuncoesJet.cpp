@@ -81,10 +81,10 @@ std::string fMinusculoAscii(std::string s) {
 // Formato de data no padrão do Format?
 bool fPadraoDeData(const std::string& vPadrao) {
     std::string p = UCase(vPadrao);
-    static const char* datas[] = {"GENERAL DATE", "LONG DATE", "MEDIUM DATE", "SHORT DATE",
-                                  "LONG TIME", "MEDIUM TIME", "SHORT TIME"};
-    static const char* numeros[] = {"GENERAL NUMBER", "CURRENCY", "FIXED", "STANDARD", "PERCENT",
-                                    "SCIENTIFIC", "YES/NO", "TRUE/FALSE", "ON/OFF"};
+    static const char* datas[] = {"GENERAL DATE", "LONG DATE",   "MEDIUM DATE", "SHORT DATE",
+                                  "LONG TIME",    "MEDIUM TIME", "SHORT TIME"};
+    static const char* numeros[] = {"GENERAL NUMBER", "CURRENCY", "FIXED",      "STANDARD", "PERCENT",
+                                    "SCIENTIFIC",     "YES/NO",   "TRUE/FALSE", "ON/OFF"};
     for (const char* d : datas)
         if (p == d) return true;
     for (const char* n : numeros)
@@ -92,9 +92,15 @@ bool fPadraoDeData(const std::string& vPadrao) {
     bool aspas = false;
     for (size_t i = 0; i < p.size(); ++i) {
         char c = p[i];
-        if (c == '"') { aspas = !aspas; continue; }
+        if (c == '"') {
+            aspas = !aspas;
+            continue;
+        }
         if (aspas) continue;
-        if (c == '\\') { ++i; continue; }
+        if (c == '\\') {
+            ++i;
+            continue;
+        }
         if (c == 'E' && i + 1 < p.size() && (p[i + 1] == '+' || p[i + 1] == '-')) continue;
         if (std::strchr("DMYHNSWQ", c)) return true;
     }
@@ -243,8 +249,10 @@ Valor fStr(Args a, int) {
         t = buf;
         size_t e = t.find('E');
         if (e != std::string::npos && e + 2 < t.size() && t[e + 2] == '0' && t.size() - e > 4) t.erase(e + 2, 1);
-        if (t.rfind("0.", 0) == 0) t.erase(0, 1);
-        else if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
+        if (t.rfind("0.", 0) == 0)
+            t.erase(0, 1);
+        else if (t.rfind("-0.", 0) == 0)
+            t.erase(1, 1);
     }
     if (d >= 0) t = " " + t;
     return Valor(t);
@@ -260,7 +268,8 @@ Valor fVal(Args a, int) {
         int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
         long long v = 0;
         for (size_t i = 2; i < s.size(); ++i) {
-            int dgt = std::isxdigit(static_cast<unsigned char>(s[i])) ? std::stoi(std::string(1, s[i]), nullptr, 16) : 99;
+            int dgt =
+                std::isxdigit(static_cast<unsigned char>(s[i])) ? std::stoi(std::string(1, s[i]), nullptr, 16) : 99;
             if (dgt >= base) break;
             v = v * base + dgt;
         }
@@ -272,9 +281,14 @@ Valor fVal(Args a, int) {
     bool ponto = false, digito = false;
     for (; i < s.size(); ++i) {
         char c = s[i];
-        if (c >= '0' && c <= '9') { n += c; digito = true; }
-        else if (c == '.' && !ponto) { n += c; ponto = true; }
-        else break;
+        if (c >= '0' && c <= '9') {
+            n += c;
+            digito = true;
+        } else if (c == '.' && !ponto) {
+            n += c;
+            ponto = true;
+        } else
+            break;
     }
     if (digito && i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
         std::string e = "E";
@@ -391,11 +405,16 @@ Valor fDateDiff(Args a, int n) {
     double d1 = fDataArg(a[1]), d2 = fDataArg(a[2]);
     PartesData p1 = fPartesData(d1), p2 = fPartesData(d2);
     long long r;
-    if (i == "yyyy") r = p2.Ano - p1.Ano;
-    else if (i == "q") r = (p2.Ano - p1.Ano) * 4 + (p2.Mes - 1) / 3 - (p1.Mes - 1) / 3;
-    else if (i == "m") r = (p2.Ano - p1.Ano) * 12LL + p2.Mes - p1.Mes;
-    else if (i == "d" || i == "y") r = fDiaAbsoluto(d2) - fDiaAbsoluto(d1);
-    else if (i == "w") r = (fDiaAbsoluto(d2) - fDiaAbsoluto(d1)) / 7;
+    if (i == "yyyy")
+        r = p2.Ano - p1.Ano;
+    else if (i == "q")
+        r = (p2.Ano - p1.Ano) * 4 + (p2.Mes - 1) / 3 - (p1.Mes - 1) / 3;
+    else if (i == "m")
+        r = (p2.Ano - p1.Ano) * 12LL + p2.Mes - p1.Mes;
+    else if (i == "d" || i == "y")
+        r = fDiaAbsoluto(d2) - fDiaAbsoluto(d1);
+    else if (i == "w")
+        r = (fDiaAbsoluto(d2) - fDiaAbsoluto(d1)) / 7;
     else if (i == "ww") {
         int primeiro = n > 3 && !a[3].IsNull() ? static_cast<int>(fInt(a[3])) : 1;
         if (primeiro == 0) primeiro = 1;
@@ -411,8 +430,10 @@ Valor fDateDiff(Args a, int n) {
     } else if (i == "n") {
         auto m = [](long long s) { return s >= 0 ? s / 60 : -((-s + 59) / 60); };
         r = m(fSegundos(d2)) - m(fSegundos(d1));
-    } else if (i == "s") r = fSegundos(d2) - fSegundos(d1);
-    else pErroRT(erros::ChamadaInvalida);
+    } else if (i == "s")
+        r = fSegundos(d2) - fSegundos(d1);
+    else
+        pErroRT(erros::ChamadaInvalida);
     return Valor(r);
 }
 
@@ -423,21 +444,32 @@ Valor fDatePart(Args a, int) {
     double d = fDataArg(a[1]);
     PartesData p = fPartesData(d);
     long long r;
-    if (i == "yyyy") r = p.Ano;
-    else if (i == "q") r = (p.Mes - 1) / 3 + 1;
-    else if (i == "m") r = p.Mes;
-    else if (i == "y") r = static_cast<long long>(std::floor(fSerialData(p.Ano, p.Mes, p.Dia)) -
-                                                  std::floor(fSerialData(p.Ano, 1, 1))) + 1;
-    else if (i == "d") r = p.Dia;
-    else if (i == "w") r = fDiaSemana(d);
+    if (i == "yyyy")
+        r = p.Ano;
+    else if (i == "q")
+        r = (p.Mes - 1) / 3 + 1;
+    else if (i == "m")
+        r = p.Mes;
+    else if (i == "y")
+        r = static_cast<long long>(std::floor(fSerialData(p.Ano, p.Mes, p.Dia)) -
+                                   std::floor(fSerialData(p.Ano, 1, 1))) +
+            1;
+    else if (i == "d")
+        r = p.Dia;
+    else if (i == "w")
+        r = fDiaSemana(d);
     else if (i == "ww") {
         double jan1 = fSerialData(p.Ano, 1, 1);
         long long deslocamento = fDiaSemana(jan1) - 1;
         r = (static_cast<long long>(std::floor(fSerialData(p.Ano, p.Mes, p.Dia)) - jan1) + deslocamento) / 7 + 1;
-    } else if (i == "h") r = p.Hora;
-    else if (i == "n") r = p.Minuto;
-    else if (i == "s") r = p.Segundo;
-    else pErroRT(erros::ChamadaInvalida);
+    } else if (i == "h")
+        r = p.Hora;
+    else if (i == "n")
+        r = p.Minuto;
+    else if (i == "s")
+        r = p.Segundo;
+    else
+        pErroRT(erros::ChamadaInvalida);
     return Valor(r);
 }
 
@@ -468,11 +500,16 @@ Valor fTimeValue(Args a, int) {
 }
 Valor fDateSerial(Args a, int) {
     long long ano = fInt(a[0]), mes = fInt(a[1]), dia = fInt(a[2]);
-    if (ano >= 0 && ano < 30) ano += 2000;
-    else if (ano >= 30 && ano < 100) ano += 1900;
+    if (ano >= 0 && ano < 30)
+        ano += 2000;
+    else if (ano >= 30 && ano < 100)
+        ano += 1900;
     long long m = ano * 12 + (mes - 1);
     int a2 = static_cast<int>(m / 12), m2 = static_cast<int>(m % 12) + 1;
-    if (m % 12 < 0) { a2 -= 1; m2 += 12; }
+    if (m % 12 < 0) {
+        a2 -= 1;
+        m2 += 12;
+    }
     if (a2 < 100 || a2 > 9999) pErroRT(erros::ChamadaInvalida);
     return Valor::fData(fSerialData(a2, m2, 1) + static_cast<double>(dia - 1));
 }
@@ -574,10 +611,15 @@ bool fCasa(const std::u32string& s, size_t i, const std::u32string& p, size_t j)
             return false;
         }
         if (i >= s.size()) return false;
-        if (c == U'?') { ++i; ++j; continue; }
+        if (c == U'?') {
+            ++i;
+            ++j;
+            continue;
+        }
         if (c == U'#') {
             if (s[i] < U'0' || s[i] > U'9') return false;
-            ++i; ++j;
+            ++i;
+            ++j;
             continue;
         }
         if (c == U'[') {
@@ -602,7 +644,8 @@ bool fCasa(const std::u32string& s, size_t i, const std::u32string& p, size_t j)
             continue;
         }
         if (fCompararCodigo(s[i], c) != 0) return false;
-        ++i; ++j;
+        ++i;
+        ++j;
     }
     return i == s.size();
 }
@@ -629,27 +672,67 @@ struct Registro {
 };
 
 const Registro Tabela[] = {
-    {"CDBL", 1, 1, true, fCDbl},       {"CLNG", 1, 1, true, fCLng},       {"CINT", 1, 1, true, fCInt},
-    {"CBYTE", 1, 1, true, fCByte},     {"CSNG", 1, 1, true, fCSng},       {"CCUR", 1, 1, true, fCCur},
-    {"CSTR", 1, 1, true, fCStr},       {"CBOOL", 1, 1, true, fCBool},     {"CVDATE", 1, 1, true, fCVDate},
-    {"CDATE", 1, 1, true, fCDate},     {"IIF", 3, 3, true, fIIf},         {"CHOOSE", 2, -1, true, fChoose},
-    {"NZ", 1, 2, true, fNz},           {"ISDATE", 1, 1, true, fIsDate},   {"ISNUMERIC", 1, 1, true, fIsNumeric},
-    {"UCASE", 1, 1, true, fUCase},     {"LCASE", 1, 1, true, fLCase},     {"TRIM", 1, 1, true, fTrim},
-    {"LTRIM", 1, 1, true, fLTrim},     {"RTRIM", 1, 1, true, fRTrim},     {"LEN", 1, 1, true, fLen},
-    {"MID", 2, 3, true, fMid},         {"LEFT", 2, 2, true, fLeft},       {"RIGHT", 2, 2, true, fRight},
-    {"JETLEFT", 2, 2, true, fLeft},    {"JETRIGHT", 2, 2, true, fRight},  {"SPACE", 1, 1, true, fSpace},
-    {"INSTR", 2, 4, true, fInStr},     {"ASC", 1, 1, true, fAsc},         {"CHR", 1, 1, true, fChr},
-    {"STR", 1, 1, true, fStr},         {"VAL", 1, 1, true, fVal},         {"FORMAT", 1, 2, true, fFormat},
-    {"INT", 1, 1, true, fIntJet},      {"FIX", 1, 1, true, fFix},         {"SGN", 1, 1, true, fSgn},
-    {"ROUND", 1, 2, true, fRound},     {"DATEADD", 3, 3, true, fDateAdd}, {"DATEDIFF", 3, 4, true, fDateDiff},
-    {"DATEPART", 2, 2, true, fDatePart}, {"YEAR", 1, 1, true, fYear},    {"MONTH", 1, 1, true, fMonth},
-    {"DAY", 1, 1, true, fDay},         {"HOUR", 1, 1, true, fHour},       {"MINUTE", 1, 1, true, fMinute},
-    {"SECOND", 1, 1, true, fSecond},   {"WEEKDAY", 1, 2, true, fWeekday}, {"DATEVALUE", 1, 1, true, fDateValue},
-    {"TIMEVALUE", 1, 1, true, fTimeValue}, {"DATESERIAL", 3, 3, true, fDateSerial},
-    {"NOW", 0, 0, false, fNow},        {"DATE", 0, 0, false, fDate},      {"TIME", 0, 0, false, fTime},
-    {"JETMAIS", 2, 2, true, fMais},    {"JETCONCAT", 1, -1, true, fConcat}, {"JETLIKE", 2, 2, true, fLike},
-    {"JETDIV", 2, 2, true, fDiv},      {"JETDIVINT", 2, 2, true, fDivInt}, {"JETMOD", 2, 2, true, fMod},
-    {"JETPOT", 2, 2, true, fPot},      {"JETNUM", 1, 1, true, fNumJet},
+    {"CDBL", 1, 1, true, fCDbl},
+    {"CLNG", 1, 1, true, fCLng},
+    {"CINT", 1, 1, true, fCInt},
+    {"CBYTE", 1, 1, true, fCByte},
+    {"CSNG", 1, 1, true, fCSng},
+    {"CCUR", 1, 1, true, fCCur},
+    {"CSTR", 1, 1, true, fCStr},
+    {"CBOOL", 1, 1, true, fCBool},
+    {"CVDATE", 1, 1, true, fCVDate},
+    {"CDATE", 1, 1, true, fCDate},
+    {"IIF", 3, 3, true, fIIf},
+    {"CHOOSE", 2, -1, true, fChoose},
+    {"NZ", 1, 2, true, fNz},
+    {"ISDATE", 1, 1, true, fIsDate},
+    {"ISNUMERIC", 1, 1, true, fIsNumeric},
+    {"UCASE", 1, 1, true, fUCase},
+    {"LCASE", 1, 1, true, fLCase},
+    {"TRIM", 1, 1, true, fTrim},
+    {"LTRIM", 1, 1, true, fLTrim},
+    {"RTRIM", 1, 1, true, fRTrim},
+    {"LEN", 1, 1, true, fLen},
+    {"MID", 2, 3, true, fMid},
+    {"LEFT", 2, 2, true, fLeft},
+    {"RIGHT", 2, 2, true, fRight},
+    {"JETLEFT", 2, 2, true, fLeft},
+    {"JETRIGHT", 2, 2, true, fRight},
+    {"SPACE", 1, 1, true, fSpace},
+    {"INSTR", 2, 4, true, fInStr},
+    {"ASC", 1, 1, true, fAsc},
+    {"CHR", 1, 1, true, fChr},
+    {"STR", 1, 1, true, fStr},
+    {"VAL", 1, 1, true, fVal},
+    {"FORMAT", 1, 2, true, fFormat},
+    {"INT", 1, 1, true, fIntJet},
+    {"FIX", 1, 1, true, fFix},
+    {"SGN", 1, 1, true, fSgn},
+    {"ROUND", 1, 2, true, fRound},
+    {"DATEADD", 3, 3, true, fDateAdd},
+    {"DATEDIFF", 3, 4, true, fDateDiff},
+    {"DATEPART", 2, 2, true, fDatePart},
+    {"YEAR", 1, 1, true, fYear},
+    {"MONTH", 1, 1, true, fMonth},
+    {"DAY", 1, 1, true, fDay},
+    {"HOUR", 1, 1, true, fHour},
+    {"MINUTE", 1, 1, true, fMinute},
+    {"SECOND", 1, 1, true, fSecond},
+    {"WEEKDAY", 1, 2, true, fWeekday},
+    {"DATEVALUE", 1, 1, true, fDateValue},
+    {"TIMEVALUE", 1, 1, true, fTimeValue},
+    {"DATESERIAL", 3, 3, true, fDateSerial},
+    {"NOW", 0, 0, false, fNow},
+    {"DATE", 0, 0, false, fDate},
+    {"TIME", 0, 0, false, fTime},
+    {"JETMAIS", 2, 2, true, fMais},
+    {"JETCONCAT", 1, -1, true, fConcat},
+    {"JETLIKE", 2, 2, true, fLike},
+    {"JETDIV", 2, 2, true, fDiv},
+    {"JETDIVINT", 2, 2, true, fDivInt},
+    {"JETMOD", 2, 2, true, fMod},
+    {"JETPOT", 2, 2, true, fPot},
+    {"JETNUM", 1, 1, true, fNumJet},
     {"JETUMREGISTRO", 1, 1, true, fUmRegistro},
 };
 
@@ -657,12 +740,24 @@ void pResultado(sqlite3_context* ctx, const Valor& v) {
     const auto& b = v.fBruto();
     switch (v.fTipo()) {
     case Valor::Tipo::Empty:
-    case Valor::Tipo::Null: sqlite3_result_null(ctx); break;
-    case Valor::Tipo::Booleano: sqlite3_result_int(ctx, std::get<bool>(b) ? -1 : 0); break;
-    case Valor::Tipo::Inteiro: sqlite3_result_int64(ctx, std::get<std::int64_t>(b)); break;
-    case Valor::Tipo::Double: sqlite3_result_double(ctx, std::get<double>(b)); break;
-    case Valor::Tipo::Moeda: sqlite3_result_double(ctx, std::get<Moeda>(b).fParaDouble()); break;
-    case Valor::Tipo::Data: sqlite3_result_double(ctx, std::get<DataHora>(b).Serial); break;
+    case Valor::Tipo::Null:
+        sqlite3_result_null(ctx);
+        break;
+    case Valor::Tipo::Booleano:
+        sqlite3_result_int(ctx, std::get<bool>(b) ? -1 : 0);
+        break;
+    case Valor::Tipo::Inteiro:
+        sqlite3_result_int64(ctx, std::get<std::int64_t>(b));
+        break;
+    case Valor::Tipo::Double:
+        sqlite3_result_double(ctx, std::get<double>(b));
+        break;
+    case Valor::Tipo::Moeda:
+        sqlite3_result_double(ctx, std::get<Moeda>(b).fParaDouble());
+        break;
+    case Valor::Tipo::Data:
+        sqlite3_result_double(ctx, std::get<DataHora>(b).Serial);
+        break;
     case Valor::Tipo::Texto: {
         const auto& s = std::get<std::string>(b);
         sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -714,7 +809,7 @@ void pFimPrimeiroUltimo(sqlite3_context* ctx) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void FuncoesJet::pRegistrar(sqlite3* vBanco) {
     sqlite3_create_function_v2(vBanco, "JETFIRST", 1, SQLITE_UTF8, nullptr, nullptr, pPassoPrimeiroUltimo<false>,
@@ -744,4 +839,4 @@ const std::vector<std::string>& FuncoesJet::fNomes() {
     return nomes;
 }
 
-} // namespace tavix
+}  // namespace tavix

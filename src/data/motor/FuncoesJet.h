@@ -22,4 +22,4 @@ public:
     static const std::vector<std::string>& fNomes();
 };
 
-} // namespace tavix
+}  // namespace tavix

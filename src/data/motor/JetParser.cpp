@@ -27,8 +27,7 @@ public:
         const TokenJet& a = fAtual();
         if (a.Tipo == TipoTokenJet::Fim)
             pErro(3129, "Instrução SQL inválida; 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' ou 'UPDATE' esperado.");
-        if (a.Tipo == TipoTokenJet::Nome && !a.Partes.back().Estrela && fFimDoComando(1) &&
-            !fPalavraReservadaJet(a)) {
+        if (a.Tipo == TipoTokenJet::Nome && !a.Partes.back().Estrela && fFimDoComando(1) && !fPalavraReservadaJet(a)) {
             c.Tipo = ComandoJet::Classe::SoTabela;
             c.Tabela = a.Partes;
             ++p_;
@@ -99,9 +98,7 @@ private:
         e->Tipo = vTipo;
         return e;
     }
-    [[noreturn]] static void pErroComplexo() {
-        throw ErroTavix(3360, "A consulta é muito complexa.", OrigemJet);
-    }
+    [[noreturn]] static void pErroComplexo() { throw ErroTavix(3360, "A consulta é muito complexa.", OrigemJet); }
     // Altura do nó pelos filhos; além do limite, a conversão e a escrita recursariam fundo demais.
     static PExprJet fFechar(PExprJet e) {
         int h = 0;
@@ -212,8 +209,8 @@ private:
                 continue;
             }
             bool nao = false;
-            if (fPalavra("NOT") && (fAdiante(1).fPalavra("LIKE") || fAdiante(1).fPalavra("IN") ||
-                                    fAdiante(1).fPalavra("BETWEEN"))) {
+            if (fPalavra("NOT") &&
+                (fAdiante(1).fPalavra("LIKE") || fAdiante(1).fPalavra("IN") || fAdiante(1).fPalavra("BETWEEN"))) {
                 nao = true;
                 ++p_;
             }
@@ -426,7 +423,8 @@ private:
             ++p_;
             return e;
         }
-        default: pErroExpressao();
+        default:
+            pErroExpressao();
         }
     }
 
@@ -435,7 +433,8 @@ private:
         Nivel n(nivel_);
         auto s = std::make_unique<SelectJet>();
         ++p_;  // SELECT
-        if (fPalavra("ALL") || fPalavra("DISTINCTROW")) ++p_;
+        if (fPalavra("ALL") || fPalavra("DISTINCTROW"))
+            ++p_;
         else if (fPalavra("DISTINCT")) {
             s->Distinto = true;
             ++p_;
@@ -448,8 +447,7 @@ private:
                 pErro(3141, fTextoErroSelect());
             s->Topo = std::stoll(n.Texto);
             ++p_;
-            if (fPalavra("PERCENT"))
-                pErro(3141, fTextoErroSelect() + " (TOP n PERCENT não é suportado.)");
+            if (fPalavra("PERCENT")) pErro(3141, fTextoErroSelect() + " (TOP n PERCENT não é suportado.)");
         }
         while (true) {
             ItemSelectJet it;
@@ -484,8 +482,7 @@ private:
             }
             break;
         }
-        if (fPalavra("INTO"))
-            pErro(3141, fTextoErroSelect() + " (SELECT ... INTO não é suportado.)");
+        if (fPalavra("INTO")) pErro(3141, fTextoErroSelect() + " (SELECT ... INTO não é suportado.)");
         if (fPalavra("FROM")) {
             ++p_;
             while (true) {
@@ -573,10 +570,14 @@ private:
         auto l = fFontePrimaria();
         while (true) {
             std::string tipo;
-            if (fPalavra("INNER")) tipo = "INNER";
-            else if (fPalavra("LEFT")) tipo = "LEFT";
-            else if (fPalavra("RIGHT")) tipo = "RIGHT";
-            else break;
+            if (fPalavra("INNER"))
+                tipo = "INNER";
+            else if (fPalavra("LEFT"))
+                tipo = "LEFT";
+            else if (fPalavra("RIGHT"))
+                tipo = "RIGHT";
+            else
+                break;
             ++p_;
             if (tipo != "INNER" && fPalavra("OUTER")) ++p_;
             if (!fPalavra("JOIN")) pErro(3131, fTextoErroFrom());
@@ -741,8 +742,7 @@ private:
             c.TabelaExcluir = fAtual().Partes;
             ++p_;
         }
-        if (!fPalavra("FROM"))
-            pErro(3128, "Especifique a tabela que contém os registros que você deseja excluir.");
+        if (!fPalavra("FROM")) pErro(3128, "Especifique a tabela que contém os registros que você deseja excluir.");
         ++p_;
         try {
             c.Alvo = fFonte();
@@ -758,16 +758,15 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 bool fPalavraReservadaJet(const TokenJet& vToken) {
     if (!vToken.fNomeSimples()) return false;
     static const std::array<const char*, 42> palavras = {
-        "SELECT", "FROM",   "WHERE",  "GROUP",   "ORDER", "BY",          "HAVING", "ON",     "AND",
-        "OR",     "NOT",    "XOR",    "EQV",     "IMP",   "MOD",         "LIKE",   "IN",     "IS",
-        "BETWEEN", "AS",    "JOIN",   "INNER",   "OUTER", "UNION",       "ALL",    "DISTINCT", "DISTINCTROW",
-        "TOP",    "INTO",   "VALUES", "SET",     "UPDATE", "DELETE",     "INSERT", "EXISTS", "NULL",
-        "TRUE",   "FALSE",  "LEFT",   "RIGHT",   "ASC",   "DESC"};
+        "SELECT", "FROM",   "WHERE", "GROUP",    "ORDER",       "BY",   "HAVING", "ON",      "AND", "OR",     "NOT",
+        "XOR",    "EQV",    "IMP",   "MOD",      "LIKE",        "IN",   "IS",     "BETWEEN", "AS",  "JOIN",   "INNER",
+        "OUTER",  "UNION",  "ALL",   "DISTINCT", "DISTINCTROW", "TOP",  "INTO",   "VALUES",  "SET", "UPDATE", "DELETE",
+        "INSERT", "EXISTS", "NULL",  "TRUE",     "FALSE",       "LEFT", "RIGHT",  "ASC",     "DESC"};
     std::string u = fMaiusculasAscii(vToken.Partes[0].Texto);
     for (auto* w : palavras)
         if (u == w) return true;
@@ -779,4 +778,4 @@ ComandoJet fAnalisarComandoJet(const std::vector<TokenJet>& vTokens, const std::
     return a.fComando();
 }
 
-} // namespace tavix
+}  // namespace tavix

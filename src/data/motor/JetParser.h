@@ -13,9 +13,9 @@ struct SelectJet;
 
 struct ExprJet {
     enum class Classe {
-        Marcador,     // Texto = 't'/'n'/'d', Numero = índice do literal
-        Numero,       // Texto = como escrito
-        Cadeia,       // Texto = conteúdo
+        Marcador,  // Texto = 't'/'n'/'d', Numero = índice do literal
+        Numero,    // Texto = como escrito
+        Cadeia,    // Texto = conteúdo
         Nulo,
         Booleano,     // Numero = 1 ou 0
         Coluna,       // Partes
@@ -40,9 +40,9 @@ struct ExprJet {
     std::vector<std::unique_ptr<ExprJet>> Filhos;
     std::unique_ptr<SelectJet> Sub;
     bool Nao = false;
-    bool Senao = false;      // Caso: o último filho é o ELSE
-    bool Distinto = false;   // Funcao agregada com DISTINCT
-    int Profundidade = 1;    // altura da subárvore (limitada pelo analisador)
+    bool Senao = false;     // Caso: o último filho é o ELSE
+    bool Distinto = false;  // Funcao agregada com DISTINCT
+    int Profundidade = 1;   // altura da subárvore (limitada pelo analisador)
 };
 
 // Limites do analisador: além deles o comando é "complexo demais" (3360) e nada recursa sem fim.
@@ -55,12 +55,12 @@ using PExprJet = std::unique_ptr<ExprJet>;
 
 struct FonteJet {
     enum class Classe { Tabela, SubConsulta, Juncao, Parenteses } Tipo = Classe::Tabela;
-    std::vector<ParteNomeJet> Nome;   // Tabela
+    std::vector<ParteNomeJet> Nome;  // Tabela
     std::string Apelido;
-    std::unique_ptr<SelectJet> Sub;   // SubConsulta
-    std::string TipoJuncao;           // "INNER", "LEFT", "RIGHT"
+    std::unique_ptr<SelectJet> Sub;               // SubConsulta
+    std::string TipoJuncao;                       // "INNER", "LEFT", "RIGHT"
     std::unique_ptr<FonteJet> Esquerda, Direita;  // Juncao; Parenteses usa Esquerda
-    PExprJet Condicao;                // ON
+    PExprJet Condicao;                            // ON
 };
 using PFonteJet = std::unique_ptr<FonteJet>;
 
@@ -96,14 +96,14 @@ struct AtribuicaoJet {
 
 struct ComandoJet {
     enum class Classe { Select, SoTabela, Insert, Update, Delete } Tipo = Classe::Select;
-    std::unique_ptr<SelectJet> Consulta;      // Select; Insert ... SELECT
-    std::vector<ParteNomeJet> Tabela;         // SoTabela, Insert
+    std::unique_ptr<SelectJet> Consulta;             // Select; Insert ... SELECT
+    std::vector<ParteNomeJet> Tabela;                // SoTabela, Insert
     std::vector<std::vector<ParteNomeJet>> Colunas;  // Insert
-    std::vector<PExprJet> Valores;            // Insert ... VALUES
-    PFonteJet Alvo;                           // Update (tabela ou junções), Delete (FROM)
-    std::vector<ParteNomeJet> TabelaExcluir;  // Delete t.* FROM ...
-    std::vector<AtribuicaoJet> Atribuicoes;   // Update
-    PExprJet Onde;                            // Update, Delete
+    std::vector<PExprJet> Valores;                   // Insert ... VALUES
+    PFonteJet Alvo;                                  // Update (tabela ou junções), Delete (FROM)
+    std::vector<ParteNomeJet> TabelaExcluir;         // Delete t.* FROM ...
+    std::vector<AtribuicaoJet> Atribuicoes;          // Update
+    PExprJet Onde;                                   // Update, Delete
 };
 
 // Analisa os tokens de uma chave DML. Erros: ErroTavix com os números do Jet.
@@ -112,4 +112,4 @@ ComandoJet fAnalisarComandoJet(const std::vector<TokenJet>& vTokens, const std::
 // Palavras reservadas que não servem de nome de coluna sem colchetes.
 bool fPalavraReservadaJet(const TokenJet& vToken);
 
-} // namespace tavix
+}  // namespace tavix

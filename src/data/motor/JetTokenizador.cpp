@@ -34,13 +34,16 @@ std::string fTrechoSeguro(const std::vector<TokenJet>& lidos, char vFinal) {
 }
 
 [[noreturn]] void pErroCadeia(const std::vector<TokenJet>& lidos) {
-    throw ErroTavix(3075, "Erro de sintaxe na cadeia de caracteres na expressão de consulta '" +
-                              fTrechoSeguro(lidos, '\'') + "'.", "DAO.Database");
+    throw ErroTavix(3075,
+                    "Erro de sintaxe na cadeia de caracteres na expressão de consulta '" + fTrechoSeguro(lidos, '\'') +
+                        "'.",
+                    "DAO.Database");
 }
 
 [[noreturn]] void pErroCaractere(const std::vector<TokenJet>& lidos, char c) {
-    throw ErroTavix(3075, "Erro de sintaxe (operador faltando) na expressão de consulta '" + fTrechoSeguro(lidos, c) +
-                              "'.", "DAO.Database");
+    throw ErroTavix(3075,
+                    "Erro de sintaxe (operador faltando) na expressão de consulta '" + fTrechoSeguro(lidos, c) + "'.",
+                    "DAO.Database");
 }
 
 // Lê inteiro sem sinal de s a partir de i; -1 quando não há dígito.
@@ -85,8 +88,7 @@ bool fLerHora(const std::string& s, size_t& i, int& h, int& m, int& seg) {
     return h < 24 && m < 60 && seg < 60;
 }
 
-} // namespace
-
+}  // namespace
 
 bool TokenJet::fNomeSimples() const {
     return Tipo == TipoTokenJet::Nome && Partes.size() == 1 && !Partes[0].Colchetes && !Partes[0].Estrela;
@@ -103,9 +105,12 @@ std::string TokenJet::fTextoChave() const {
         std::string r;
         for (size_t k = 0; k < Partes.size(); ++k) {
             if (k) r += '.';
-            if (Partes[k].Estrela) r += '*';
-            else if (Partes[k].Colchetes) r += '[' + Partes[k].Texto + ']';
-            else r += Partes[k].Texto;
+            if (Partes[k].Estrela)
+                r += '*';
+            else if (Partes[k].Colchetes)
+                r += '[' + Partes[k].Texto + ']';
+            else
+                r += Partes[k].Texto;
         }
         return r;
     }
@@ -117,10 +122,14 @@ std::string TokenJet::fTextoChave() const {
         }
         return r + "'";
     }
-    case TipoTokenJet::Data: return '#' + Texto + '#';
-    case TipoTokenJet::Marcador: return '?' + Texto;
-    case TipoTokenJet::Fim: return {};
-    default: return Texto;
+    case TipoTokenJet::Data:
+        return '#' + Texto + '#';
+    case TipoTokenJet::Marcador:
+        return '?' + Texto;
+    case TipoTokenJet::Fim:
+        return {};
+    default:
+        return Texto;
     }
 }
 
@@ -167,7 +176,8 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
                 throw ErroTavix(3075, "Erro de sintaxe na data na expressão de consulta '#" + t.Texto + "#'.",
                                 "DAO.Database");
             i = fim + 1;
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+        } else if (std::isdigit(c) ||
+                   (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
             size_t j = i;
             while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
             if (j < s.size() && s[j] == '.') {
@@ -278,8 +288,10 @@ std::optional<double> fLerDataLiteralJet(const std::string& vTexto) {
             mes = a;
             dia = b;
             ano = c;
-            if (ano < 30) ano += 2000;
-            else if (ano < 100) ano += 1900;
+            if (ano < 30)
+                ano += 2000;
+            else if (ano < 100)
+                ano += 1900;
         }
         // Mês/dia que não é data válida o Jet lê como dia/mês (#25/12/2024# é 25 de dezembro).
         if (a <= 31 && !fDataValida(ano, mes, dia) && fDataValida(ano, b, a)) std::swap(mes, dia);
@@ -292,4 +304,4 @@ std::optional<double> fLerDataLiteralJet(const std::string& vTexto) {
     return fSerialData(ano, mes, dia, h, m, seg);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -28,9 +28,7 @@ struct TokenJet {
 
     // Palavra simples (uma parte, sem colchetes) igual a vPalavra, sem distinção de caixa.
     bool fPalavra(std::string_view vPalavra) const;
-    bool fOperador(std::string_view vSimbolo) const {
-        return Tipo == TipoTokenJet::Operador && Texto == vSimbolo;
-    }
+    bool fOperador(std::string_view vSimbolo) const { return Tipo == TipoTokenJet::Operador && Texto == vSimbolo; }
     // Nome de uma parte, sem colchetes (candidato a palavra-chave ou função).
     bool fNomeSimples() const;
     // Texto do token como ele volta para a chave.
@@ -45,4 +43,4 @@ std::vector<TokenJet> fTokenizarJet(std::string_view vSql, bool vAceitarMarcador
 // Data de um literal #...# do Jet (mês/dia/ano, ano-mês-dia, com ou sem hora) em número de dia.
 std::optional<double> fLerDataLiteralJet(const std::string& vTexto);
 
-} // namespace tavix
+}  // namespace tavix

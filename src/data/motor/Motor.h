@@ -70,8 +70,8 @@ public:
 
     virtual std::vector<std::string> fConsultas() = 0;
     virtual std::optional<ConsultaDef> fConsulta(const std::string& vNome) = 0;
-    virtual void pCriarConsulta(const ConsultaDef& vDef) = 0;   // erro 3012 se já existe
-    virtual void pAlterarConsulta(const ConsultaDef& vDef) = 0; // erro 3265 se não existe
+    virtual void pCriarConsulta(const ConsultaDef& vDef) = 0;    // erro 3012 se já existe
+    virtual void pAlterarConsulta(const ConsultaDef& vDef) = 0;  // erro 3265 se não existe
     virtual void pExcluirConsulta(const std::string& vNome) = 0;
 
     // Troca a senha do arquivo aberto (exclusivo): senhas sem ";pwd=".
@@ -101,4 +101,4 @@ inline void Motor::pDefinirValorPadrao(const std::string&, const std::string&, c
 // O motor do arquivo Tavix.mdb (SQLite com dialeto Jet).
 std::unique_ptr<Motor> fCriarMotorJet();
 
-} // namespace tavix
+}  // namespace tavix

@@ -53,10 +53,11 @@ struct Reinicio {
 
 void pLigarLiterais(sqlite3_stmt* st, const std::vector<Valor>& vLiterais) {
     int n = sqlite3_bind_parameter_count(st);
-    for (int i = 0; i < n && i < static_cast<int>(vLiterais.size()); ++i) MotorJetTipos::pLigar(st, i + 1, vLiterais[i]);
+    for (int i = 0; i < n && i < static_cast<int>(vLiterais.size()); ++i)
+        MotorJetTipos::pLigar(st, i + 1, vLiterais[i]);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Motor> fCriarMotorJet() { return std::make_unique<MotorJet>(); }
 
@@ -65,8 +66,7 @@ MotorJet::MotorJet() = default;
 MotorJet::~MotorJet() {
     try {
         pFechar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 template <class F>
@@ -77,8 +77,10 @@ auto MotorJet::fProteger(F&& f) -> decltype(f()) {
         return f();
     } catch (const ErroTavix& e) {
         // Falha que veio do servidor: a coleção é a do servidor (erro dele primeiro, o do ODBC por último).
-        if (!odbc_.UltimosErros.empty()) erros_ = odbc_.UltimosErros;
-        else erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
+        if (!odbc_.UltimosErros.empty())
+            erros_ = odbc_.UltimosErros;
+        else
+            erros_ = {ErroMotor{e.Numero(), e.Descricao(), e.Origem()}};
         throw;
     }
 }
@@ -208,8 +210,10 @@ void MotorJet::pAtualizarFormato() {
                     onde += (onde.empty() ? "" : " OR ") + fora;
                 }
                 if (!sets.empty())
-                    MotorJetComando::pExecutar(
-                        db, "UPDATE " + MotorJetComando::fNome(tabela) + " SET " + sets + " WHERE " + onde, OrigemEngine);
+                    MotorJetComando::pExecutar(db,
+                                               "UPDATE " + MotorJetComando::fNome(tabela) + " SET " + sets + " WHERE " +
+                                                   onde,
+                                               OrigemEngine);
             }
             MotorJetComando::pExecutar(db, "PRAGMA main.user_version = " + std::to_string(VersaoFormatoJet),
                                        OrigemEngine);
@@ -274,13 +278,15 @@ void MotorJet::pGuardarDefinicaoVinculo(const TabelaDef& vDef) {
     sqlite3* db = fBanco();
     try {
         if (!MotorJetCatalogo(db).fTabelaLocal(TabelaVinculosDef).empty()) {
-            MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
+            MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef +
+                                      " WHERE Nome = ?1 COLLATE NOCASE");
             c.fLigar(1, vDef.Nome);
             if (c.fLinha() && c.fTexto(0) == texto) return;
         }
         MotorJetComando::pExecutar(db, std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculosDef +
                                            "(Nome TEXT PRIMARY KEY COLLATE NOCASE, Definicao TEXT)");
-        MotorJetComando c(db, std::string("INSERT OR REPLACE INTO ") + TabelaVinculosDef + " (Nome, Definicao) VALUES (?1, ?2)");
+        MotorJetComando c(db, std::string("INSERT OR REPLACE INTO ") + TabelaVinculosDef +
+                                  " (Nome, Definicao) VALUES (?1, ?2)");
         c.fLigar(1, vDef.Nome).fLigar(2, texto);
         c.pExecutar();
     } catch (const ErroTavix&) {
@@ -291,7 +297,8 @@ void MotorJet::pGuardarDefinicaoVinculo(const TabelaDef& vDef) {
 void MotorJet::pLerDefinicaoVinculo(TabelaDef& vDef) {
     sqlite3* db = fBanco();
     if (MotorJetCatalogo(db).fTabelaLocal(TabelaVinculosDef).empty()) return;
-    MotorJetComando c(db, std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
+    MotorJetComando c(db,
+                      std::string("SELECT Definicao FROM ") + TabelaVinculosDef + " WHERE Nome = ?1 COLLATE NOCASE");
     c.fLigar(1, vDef.Nome);
     if (!c.fLinha()) return;
     const std::string texto = c.fTexto(0);
@@ -383,7 +390,8 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache
             continue;
         }
         tabelas.emplace_back(fMaiusculasAscii(apelido), campos);
-        if (apelido.empty() || fMaiusculasAscii(apelido) != fMaiusculasAscii(nome)) tabelas.emplace_back(fMaiusculasAscii(nome), campos);
+        if (apelido.empty() || fMaiusculasAscii(apelido) != fMaiusculasAscii(nome))
+            tabelas.emplace_back(fMaiusculasAscii(nome), campos);
     }
     // Tipo DAO da coluna citada (0 = não achada).
     auto fTipo = [&](const std::string& coluna) {
@@ -479,7 +487,8 @@ void MotorJet::pAnexarBases(const std::vector<std::string>& vBases) {
         // Arquivo com senha pede a senha do PWD= dos colchetes, como na abertura (3031 sem ela ou errada).
         bool confere = true;
         {
-            MotorJetComando t(db, "SELECT count(*) FROM " + esquema + ".sqlite_master WHERE type = 'table' AND name = ?1",
+            MotorJetComando t(db,
+                              "SELECT count(*) FROM " + esquema + ".sqlite_master WHERE type = 'table' AND name = ?1",
                               OrigemDb);
             t.fLigar(1, std::string(TabelaSenha));
             if (t.fLinha() && t.fInteiro(0) > 0) {
@@ -524,8 +533,7 @@ long MotorJet::fExecutar(const std::string& vSQL) {
         bool ponto = nivelTransacao_ > 0;
         if (ponto) MotorJetComando::pExecutar(db, "SAVEPOINT tavix_comando", OrigemDb);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) {
             ErroTavix erro = fErroComando(rc, e.Traducao.Tabela);
             sqlite3_reset(st);
@@ -559,8 +567,8 @@ MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, Mo
         if (p != std::string::npos && resto.compare(p, 4, "ALL ") == 0) depois += p + 3;
         nova.Traducao.Texto = texto.substr(0, depois) + " _rowid_ AS \"__tavix_rowid\"," + texto.substr(depois);
         sqlite3* db = fBanco();
-        int rc = sqlite3_prepare_v3(db, nova.Traducao.Texto.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nova.Comando,
-                                    nullptr);
+        int rc =
+            sqlite3_prepare_v3(db, nova.Traducao.Texto.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nova.Comando, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(nova.Comando);
             nova.Comando = nullptr;
@@ -572,8 +580,10 @@ MotorJetCache::Entrada* MotorJet::fEntradaEditavel(const std::string& vChave, Mo
             for (int i = 1; i < n; ++i) {
                 const char* t = sqlite3_column_table_name(nova.Comando, i);
                 if (!t) continue;
-                if (tabela.empty()) tabela = t;
-                else if (fMaiusculasAscii(tabela) != fMaiusculasAscii(t)) uma = false;
+                if (tabela.empty())
+                    tabela = t;
+                else if (fMaiusculasAscii(tabela) != fMaiusculasAscii(t))
+                    uma = false;
             }
             if (tabela.empty() || !uma) {
                 sqlite3_finalize(nova.Comando);
@@ -603,7 +613,8 @@ std::unique_ptr<Recordset> MotorJet::fLer(sqlite3_stmt* st, const std::vector<Va
         c.Nome = nome ? nome : "";
         const char* decl = sqlite3_column_decltype(st, i);
         auto t = MotorJetTipos::fDoDeclarado(decl ? decl : "");
-        if (!decl && std::find(vColunasData.begin(), vColunasData.end(), fMaiusculasAscii(c.Nome)) != vColunasData.end())
+        if (!decl &&
+            std::find(vColunasData.begin(), vColunasData.end(), fMaiusculasAscii(c.Nome)) != vColunasData.end())
             t = {dao::dbDate, 8};
         c.Tipo = t.Dao;
         c.Tamanho = t.Tamanho;
@@ -682,8 +693,8 @@ std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vT
         MotorJetCache::Entrada* e = cache_.fBuscar(chave);
         if (!e) {
             MotorJetCache::Entrada nova;
-            nova.Traducao.Texto = std::string("SELECT ") + (editavel ? "_rowid_, " : "") + "* FROM " +
-                                  MotorJetComando::fNome(real);
+            nova.Traducao.Texto =
+                std::string("SELECT ") + (editavel ? "_rowid_, " : "") + "* FROM " + MotorJetComando::fNome(real);
             int rc = sqlite3_prepare_v3(db, nova.Traducao.Texto.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nova.Comando,
                                         nullptr);
             if (rc != SQLITE_OK && editavel) {
@@ -696,8 +707,8 @@ std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vT
             e = &cache_.fGuardar(chave, std::move(nova));
         }
         int tipo = (vTipo == dao::dbOpenDynaset || (vinculada && editavel)) ? dao::dbOpenDynaset
-                   : editavel                                            ? dao::dbOpenTable
-                                                                         : dao::dbOpenSnapshot;
+                   : editavel                                               ? dao::dbOpenTable
+                                                                            : dao::dbOpenSnapshot;
         return fLer(e->Comando, {}, tipo, editavel);
     }
     if (auto q = cat.fConsulta(vNome)) {
@@ -744,8 +755,7 @@ std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, in
     });
 }
 
-void MotorJet::pPercorrer(const std::string& vSQL,
-                          const std::function<void(const std::vector<std::string>&)>& vInicio,
+void MotorJet::pPercorrer(const std::string& vSQL, const std::function<void(const std::vector<std::string>&)>& vInicio,
                           const std::function<bool(const ValorDaColuna&)>& vLinha) {
     fProteger([&] {
         sqlite3* db = fBanco();
@@ -810,8 +820,7 @@ CacheReduzido::CacheReduzido(Motor* vMotor, long vKiB) : motor_(dynamic_cast<Mot
 CacheReduzido::~CacheReduzido() {
     try {
         if (motor_ && motor_->fAberto()) motor_->pTamanhoCache(anterior_);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::vector<std::string> MotorJet::fPlanoConsulta(const std::string& vJet) {
@@ -852,10 +861,16 @@ std::optional<TabelaDef> MotorJet::fTabela(const std::string& vNome) {
     });
 }
 void MotorJet::pCriarTabelaVinculada(const TabelaDef& vDef) {
-    fProteger([&] { pEsquecerVinculo(vDef.Nome); MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef); });
+    fProteger([&] {
+        pEsquecerVinculo(vDef.Nome);
+        MotorJetCatalogo(fBanco()).pCriarTabelaVinculada(vDef);
+    });
 }
 void MotorJet::pAlterarConnect(const std::string& vTabela, const std::string& vConnect) {
-    fProteger([&] { pEsquecerVinculo(vTabela); MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect); });
+    fProteger([&] {
+        pEsquecerVinculo(vTabela);
+        MotorJetCatalogo(fBanco()).pAlterarConnect(vTabela, vConnect);
+    });
 }
 void MotorJet::pRenomearTabela(const std::string& vDe, const std::string& vPara) {
     fProteger([&] {
@@ -880,13 +895,22 @@ void MotorJet::pAtualizarVinculo(const std::string& vTabela) {
     });
 }
 void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara); });
+    fProteger([&] {
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pRenomearCampo(vTabela, vDe, vPara);
+    });
 }
 void MotorJet::pRenomearIndice(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara); });
+    fProteger([&] {
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pRenomearIndice(vTabela, vDe, vPara);
+    });
 }
 void MotorJet::pDefinirValorPadrao(const std::string& vTabela, const std::string& vCampo, const std::string& vValor) {
-    fProteger([&] { gatilhos_.pDescartar(fBanco()); MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor); });
+    fProteger([&] {
+        gatilhos_.pDescartar(fBanco());
+        MotorJetCatalogo(fBanco()).pDefinirValorPadrao(vTabela, vCampo, vValor);
+    });
 }
 std::vector<std::string> MotorJet::fConsultas() {
     return fProteger([&] { return MotorJetCatalogo(fBanco()).fConsultas(); });
@@ -942,7 +966,8 @@ void MotorJet::pNovaSenha(const std::string& vAntiga, const std::string& vNova) 
                 hash = c.fTexto(1);
             }
         }
-        bool confere = hash.empty() ? vAntiga.empty() : fMaiusculasAscii(fHashSenhaJet(vAntiga, sal)) == fMaiusculasAscii(hash);
+        bool confere =
+            hash.empty() ? vAntiga.empty() : fMaiusculasAscii(fHashSenhaJet(vAntiga, sal)) == fMaiusculasAscii(hash);
         if (!confere) ErrosJet::pLancar(3031, {}, {}, OrigemDb);
         if (vNova.size() > 20) ErrosJet::pLancar(3001, {}, {}, OrigemDb);
         pGravarSenhaJet(db, vNova);
@@ -969,8 +994,9 @@ void MotorJet::pIniciarTransacao() {
                     }
                 }
         }
-        MotorJetComando::pExecutar(db, nivelTransacao_ == 0 ? std::string("BEGIN")
-                                                            : "SAVEPOINT tavix_t" + std::to_string(nivelTransacao_),
+        MotorJetComando::pExecutar(db,
+                                   nivelTransacao_ == 0 ? std::string("BEGIN")
+                                                        : "SAVEPOINT tavix_t" + std::to_string(nivelTransacao_),
                                    OrigemWs);
         ++nivelTransacao_;
     });
@@ -980,8 +1006,9 @@ void MotorJet::pConfirmarTransacao() {
     fProteger([&] {
         sqlite3* db = fBanco();
         if (nivelTransacao_ == 0) ErrosJet::pLancar(3034, {}, {}, OrigemWs);
-        MotorJetComando::pExecutar(db, nivelTransacao_ == 1 ? std::string("COMMIT")
-                                                            : "RELEASE tavix_t" + std::to_string(nivelTransacao_ - 1),
+        MotorJetComando::pExecutar(db,
+                                   nivelTransacao_ == 1 ? std::string("COMMIT")
+                                                        : "RELEASE tavix_t" + std::to_string(nivelTransacao_ - 1),
                                    OrigemWs);
         --nivelTransacao_;
     });
@@ -992,11 +1019,12 @@ void MotorJet::pDesfazerTransacao() {
         sqlite3* db = fBanco();
         if (nivelTransacao_ == 0) ErrosJet::pLancar(3034, {}, {}, OrigemWs);
         std::string n = std::to_string(nivelTransacao_ - 1);
-        MotorJetComando::pExecutar(db, nivelTransacao_ == 1 ? std::string("ROLLBACK")
-                                                            : "ROLLBACK TO tavix_t" + n + "; RELEASE tavix_t" + n,
+        MotorJetComando::pExecutar(db,
+                                   nivelTransacao_ == 1 ? std::string("ROLLBACK")
+                                                        : "ROLLBACK TO tavix_t" + n + "; RELEASE tavix_t" + n,
                                    OrigemWs);
         --nivelTransacao_;
     });
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -130,4 +130,4 @@ private:
     long anterior_ = 0;  // dentro de outro, volta ao tamanho dele
 };
 
-} // namespace tavix
+}  // namespace tavix

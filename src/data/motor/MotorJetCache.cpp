@@ -35,4 +35,4 @@ void MotorJetCache::pLimpar() {
     mapa_.clear();
 }
 
-} // namespace tavix
+}  // namespace tavix

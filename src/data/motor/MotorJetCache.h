@@ -41,4 +41,4 @@ private:
     std::unordered_map<std::string, Lista::iterator> mapa_;
 };
 
-} // namespace tavix
+}  // namespace tavix

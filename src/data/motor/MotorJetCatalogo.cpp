@@ -55,7 +55,7 @@ private:
     bool feito_ = false;
 };
 
-} // namespace
+}  // namespace
 
 bool MotorJetCatalogo::fOculta(const std::string& vNome) {
     std::string m = fMaiusculasAscii(vNome);
@@ -83,8 +83,8 @@ std::string MotorJetCatalogo::fTabelaLocal(const std::string& vNome) {
 
 std::optional<TabelaDef> MotorJetCatalogo::fVinculo(const std::string& vNome) {
     if (!fExisteTabelaSqlite(TabelaVinculos)) return std::nullopt;
-    C c(db_, std::string("SELECT Nome, Connect, TabelaOrigem FROM ") + TabelaVinculos +
-                 " WHERE Nome = ?1 COLLATE NOCASE");
+    C c(db_,
+        std::string("SELECT Nome, Connect, TabelaOrigem FROM ") + TabelaVinculos + " WHERE Nome = ?1 COLLATE NOCASE");
     c.fLigar(1, vNome);
     if (!c.fLinha()) return std::nullopt;
     TabelaDef t;
@@ -107,7 +107,8 @@ std::vector<std::string> MotorJetCatalogo::fTabelas() {
         C c(db_, std::string("SELECT Nome FROM ") + TabelaVinculos);
         while (c.fLinha()) r.push_back(c.fTexto(0));
     }
-    std::sort(r.begin(), r.end(), [](const std::string& a, const std::string& b) { return fMaiusculasAscii(a) < fMaiusculasAscii(b); });
+    std::sort(r.begin(), r.end(),
+              [](const std::string& a, const std::string& b) { return fMaiusculasAscii(a) < fMaiusculasAscii(b); });
     return r;
 }
 
@@ -168,8 +169,9 @@ std::vector<CampoDef> MotorJetCatalogo::fCampos(const std::string& vTabela) {
 std::vector<MotorJetCatalogo::IndiceFisico> MotorJetCatalogo::fIndicesFisicos(const std::string& vTabela) {
     std::vector<IndiceFisico> r;
     {
-        C c(db_, "SELECT il.name, il.\"unique\", il.origin, m.sql FROM pragma_index_list(?1) il "
-                 "LEFT JOIN sqlite_master m ON m.type='index' AND m.name = il.name");
+        C c(db_,
+            "SELECT il.name, il.\"unique\", il.origin, m.sql FROM pragma_index_list(?1) il "
+            "LEFT JOIN sqlite_master m ON m.type='index' AND m.name = il.name");
         c.fLigar(1, vTabela);
         while (c.fLinha()) {
             IndiceFisico i;
@@ -232,12 +234,14 @@ std::string MotorJetCatalogo::fColunaReal(const std::string& vTabela, const std:
 }
 
 void MotorJetCatalogo::pGarantirMetadados() {
-    C::pExecutar(db_, std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculos +
-                          "(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT);"
-                          "CREATE TABLE IF NOT EXISTS " + TabelaConsultas +
-                          "(Nome TEXT PRIMARY KEY, SQL TEXT, Connect TEXT, ReturnsRecords INTEGER, ODBCTimeout INTEGER);"
-                          "CREATE TABLE IF NOT EXISTS " + TabelaIndices +
-                          "(Nome TEXT, Tabela TEXT, Primario INTEGER, IgnorarNulos INTEGER);");
+    C::pExecutar(db_,
+                 std::string("CREATE TABLE IF NOT EXISTS ") + TabelaVinculos +
+                     "(Nome TEXT PRIMARY KEY, Connect TEXT, TabelaOrigem TEXT);"
+                     "CREATE TABLE IF NOT EXISTS " +
+                     TabelaConsultas +
+                     "(Nome TEXT PRIMARY KEY, SQL TEXT, Connect TEXT, ReturnsRecords INTEGER, ODBCTimeout INTEGER);"
+                     "CREATE TABLE IF NOT EXISTS " +
+                     TabelaIndices + "(Nome TEXT, Tabela TEXT, Primario INTEGER, IgnorarNulos INTEGER);");
 }
 
 // ---------- vínculos e tabelas ----------
@@ -247,7 +251,9 @@ void MotorJetCatalogo::pCriarTabelaVinculada(const TabelaDef& vDef) {
         ErrosJet::pLancar(3012, vDef.Nome);
     pGarantirMetadados();
     C c(db_, std::string("INSERT INTO ") + TabelaVinculos + "(Nome, Connect, TabelaOrigem) VALUES (?1, ?2, ?3)");
-    c.fLigar(1, vDef.Nome).fLigar(2, vDef.Connect).fLigar(3, vDef.SourceTableName.empty() ? vDef.Nome : vDef.SourceTableName);
+    c.fLigar(1, vDef.Nome)
+        .fLigar(2, vDef.Connect)
+        .fLigar(3, vDef.SourceTableName.empty() ? vDef.Nome : vDef.SourceTableName);
     c.pExecutar();
 }
 
@@ -282,8 +288,8 @@ void MotorJetCatalogo::pRenomearTabela(const std::string& vDe, const std::string
             for (const auto& c : i.Campos) cols += (cols.empty() ? "" : ", ") + C::fNome(c);
             C::pExecutar(db_, "DROP INDEX " + C::fNome(i.NomeSqlite));
             C::pExecutar(db_, std::string("CREATE ") + (i.Unico ? "UNIQUE " : "") + "INDEX " +
-                                  C::fNome(fNovoNomeIndice(vPara, i.NomeJet)) + " ON " + C::fNome(vPara) + " (" +
-                                  cols + ")");
+                                  C::fNome(fNovoNomeIndice(vPara, i.NomeJet)) + " ON " + C::fNome(vPara) + " (" + cols +
+                                  ")");
         }
         if (fExisteTabelaSqlite(TabelaIndices)) {
             C c(db_, std::string("UPDATE ") + TabelaIndices + " SET Tabela = ?2 WHERE Tabela = ?1 COLLATE NOCASE");
@@ -335,10 +341,11 @@ void MotorJetCatalogo::pRenomearIndice(const std::string& vTabela, const std::st
     std::string t = fTabelaLocal(vTabela);
     if (t.empty()) ErrosJet::pLancar(3265);
     auto fisicos = fIndicesFisicos(t);
-    auto it = std::find_if(fisicos.begin(), fisicos.end(), [&](const IndiceFisico& i) { return fIguais(i.NomeJet, vDe); });
+    auto it =
+        std::find_if(fisicos.begin(), fisicos.end(), [&](const IndiceFisico& i) { return fIguais(i.NomeJet, vDe); });
     if (it == fisicos.end()) ErrosJet::pLancar(3265);
-    if (!fIguais(vDe, vPara) && std::any_of(fisicos.begin(), fisicos.end(),
-                                            [&](const IndiceFisico& i) { return fIguais(i.NomeJet, vPara); }))
+    if (!fIguais(vDe, vPara) &&
+        std::any_of(fisicos.begin(), fisicos.end(), [&](const IndiceFisico& i) { return fIguais(i.NomeJet, vPara); }))
         ErrosJet::pLancar(3284);
     if (it->Origem != "c") ErrosJet::pLancar(3219);
     Salvamento s(db_);
@@ -402,7 +409,8 @@ void MotorJetCatalogo::pCriarConsulta(const ConsultaDef& vDef) {
     C c(db_, std::string("INSERT INTO ") + TabelaConsultas +
                  "(Nome, SQL, Connect, ReturnsRecords, ODBCTimeout) VALUES (?1, ?2, ?3, ?4, ?5)");
     c.fLigar(1, vDef.Nome).fLigar(2, vDef.SQL).fLigar(3, vDef.Connect);
-    c.fLigar(4, static_cast<long long>(vDef.ReturnsRecords ? 1 : 0)).fLigar(5, static_cast<long long>(vDef.ODBCTimeout));
+    c.fLigar(4, static_cast<long long>(vDef.ReturnsRecords ? 1 : 0))
+        .fLigar(5, static_cast<long long>(vDef.ODBCTimeout));
     c.pExecutar();
 }
 
@@ -411,7 +419,8 @@ void MotorJetCatalogo::pAlterarConsulta(const ConsultaDef& vDef) {
     C c(db_, std::string("UPDATE ") + TabelaConsultas +
                  " SET SQL = ?2, Connect = ?3, ReturnsRecords = ?4, ODBCTimeout = ?5 WHERE Nome = ?1 COLLATE NOCASE");
     c.fLigar(1, vDef.Nome).fLigar(2, vDef.SQL).fLigar(3, vDef.Connect);
-    c.fLigar(4, static_cast<long long>(vDef.ReturnsRecords ? 1 : 0)).fLigar(5, static_cast<long long>(vDef.ODBCTimeout));
+    c.fLigar(4, static_cast<long long>(vDef.ReturnsRecords ? 1 : 0))
+        .fLigar(5, static_cast<long long>(vDef.ODBCTimeout));
     c.pExecutar();
 }
 
@@ -471,14 +480,22 @@ MotorJetCatalogo::ColunaFisica MotorJetCatalogo::fColunaDaDefinicao(const std::s
     }
     for (size_t k = 0; k < palavras.size(); ++k) {
         std::string p = fMaiusculasAscii(palavras[k]);
-        if (p == "NOT" && k + 1 < palavras.size() && fMaiusculasAscii(palavras[k + 1]) == "NULL") { c.NaoNulo = true; ++k; }
-        else if (p == "NULL") {}
-        else if (p == "PRIMARY" && k + 1 < palavras.size() && fMaiusculasAscii(palavras[k + 1]) == "KEY") { vPrimaria = true; ++k; }
-        else if (p == "UNIQUE") vUnica = true;
-        else if (p == "CONSTRAINT" && k + 1 < palavras.size()) ++k;
-        else if (p == "DEFAULT" && k + 1 < palavras.size()) c.Padrao = fPadraoSqlite(palavras[++k]);
-        else if (p == "WITH" || p == "COMPRESSION" || p == "COMP") {}
-        else ErrosJet::pLancar(3292);
+        if (p == "NOT" && k + 1 < palavras.size() && fMaiusculasAscii(palavras[k + 1]) == "NULL") {
+            c.NaoNulo = true;
+            ++k;
+        } else if (p == "NULL") {
+        } else if (p == "PRIMARY" && k + 1 < palavras.size() && fMaiusculasAscii(palavras[k + 1]) == "KEY") {
+            vPrimaria = true;
+            ++k;
+        } else if (p == "UNIQUE")
+            vUnica = true;
+        else if (p == "CONSTRAINT" && k + 1 < palavras.size())
+            ++k;
+        else if (p == "DEFAULT" && k + 1 < palavras.size())
+            c.Padrao = fPadraoSqlite(palavras[++k]);
+        else if (p == "WITH" || p == "COMPRESSION" || p == "COMP") {
+        } else
+            ErrosJet::pLancar(3292);
     }
     return c;
 }
@@ -577,8 +594,12 @@ void MotorJetCatalogo::pCriarIndice(const std::string& vTabela, const std::strin
     C::pExecutar(db_, std::string("CREATE ") + (vUnico || vPrimario ? "UNIQUE " : "") + "INDEX " + C::fNome(nome) +
                           " ON " + C::fNome(t) + " (" + cols + ")");
     pGarantirMetadados();
-    C c(db_, std::string("INSERT INTO ") + TabelaIndices + "(Nome, Tabela, Primario, IgnorarNulos) VALUES (?1, ?2, ?3, ?4)");
-    c.fLigar(1, vNome).fLigar(2, t).fLigar(3, static_cast<long long>(vPrimario)).fLigar(4, static_cast<long long>(vIgnorarNulos));
+    C c(db_,
+        std::string("INSERT INTO ") + TabelaIndices + "(Nome, Tabela, Primario, IgnorarNulos) VALUES (?1, ?2, ?3, ?4)");
+    c.fLigar(1, vNome)
+        .fLigar(2, t)
+        .fLigar(3, static_cast<long long>(vPrimario))
+        .fLigar(4, static_cast<long long>(vIgnorarNulos));
     c.pExecutar();
     s.pConfirmar();
 }
@@ -587,7 +608,8 @@ void MotorJetCatalogo::pExcluirIndice(const std::string& vTabela, const std::str
     std::string t = fTabelaLocal(vTabela);
     if (t.empty()) ErrosJet::pLancar(3371);
     auto fisicos = fIndicesFisicos(t);
-    auto it = std::find_if(fisicos.begin(), fisicos.end(), [&](const IndiceFisico& i) { return fIguais(i.NomeJet, vNome); });
+    auto it =
+        std::find_if(fisicos.begin(), fisicos.end(), [&](const IndiceFisico& i) { return fIguais(i.NomeJet, vNome); });
     if (it == fisicos.end()) {
         auto todos = fIndices(t);
         if (std::any_of(todos.begin(), todos.end(), [&](const IndiceDef& i) { return fIguais(i.Nome, vNome); }))
@@ -669,7 +691,8 @@ void MotorJetCatalogo::pExecutarDefinicao(const DefinicaoJet& d) {
         if (!d.ValorPadrao.empty()) c.Padrao = fPadraoSqlite(d.ValorPadrao);
         Salvamento s(db_);
         auto atuais = fColunasFisicas(t);
-        bool temContador = std::any_of(atuais.begin(), atuais.end(), [](const ColunaFisica& f) { return f.Declarado == "COUNTER"; });
+        bool temContador =
+            std::any_of(atuais.begin(), atuais.end(), [](const ColunaFisica& f) { return f.Declarado == "COUNTER"; });
         if (c.Declarado == "COUNTER" && temContador) c.Declarado = "LONG";
         if (c.Declarado == "COUNTER" || (c.NaoNulo && c.Padrao.empty())) {
             std::vector<std::pair<std::string, std::string>> copia;
@@ -680,8 +703,10 @@ void MotorJetCatalogo::pExecutarDefinicao(const DefinicaoJet& d) {
         } else {
             C::pExecutar(db_, "ALTER TABLE " + C::fNome(t) + " ADD COLUMN " + fDefinicaoColuna(c));
         }
-        if (prim) pCriarIndice(t, "PrimaryKey", {c.Nome}, true, true, false);
-        else if (uni) pCriarIndice(t, c.Nome, {c.Nome}, true, false, false);
+        if (prim)
+            pCriarIndice(t, "PrimaryKey", {c.Nome}, true, true, false);
+        else if (uni)
+            pCriarIndice(t, c.Nome, {c.Nome}, true, false, false);
         s.pConfirmar();
         break;
     }
@@ -739,4 +764,4 @@ void MotorJetCatalogo::pExecutarDefinicao(const DefinicaoJet& d) {
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

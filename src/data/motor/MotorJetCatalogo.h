@@ -50,8 +50,8 @@ private:
         std::string Nome;
         std::string Declarado;  // tipo do arquivo; "COUNTER" = INTEGER PRIMARY KEY AUTOINCREMENT
         bool NaoNulo = false;
-        std::string Padrao;     // expressão do DEFAULT, vazia = nenhuma
-        int Chave = 0;          // posição na chave primária da tabela (0 = fora)
+        std::string Padrao;  // expressão do DEFAULT, vazia = nenhuma
+        int Chave = 0;       // posição na chave primária da tabela (0 = fora)
     };
     struct IndiceFisico {
         std::string NomeSqlite, NomeJet;
@@ -80,4 +80,4 @@ private:
     sqlite3* db_;
 };
 
-} // namespace tavix
+}  // namespace tavix

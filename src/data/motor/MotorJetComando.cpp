@@ -84,4 +84,4 @@ std::string MotorJetComando::fLiteral(const std::string& v) {
     return r + "'";
 }
 
-} // namespace tavix
+}  // namespace tavix

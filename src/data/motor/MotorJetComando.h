@@ -21,7 +21,9 @@ public:
     MotorJetComando& fLigar(int vIndice, long long n);
     // Avança; true = há linha. Falha = ErroTavix com o número do DAO.
     bool fLinha();
-    void pExecutar() { while (fLinha()) {} }
+    void pExecutar() {
+        while (fLinha()) {}
+    }
     std::string fTexto(int vColuna) const;
     long long fInteiro(int vColuna) const;
     bool fNulo(int vColuna) const;
@@ -40,4 +42,4 @@ private:
     std::string origem_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -136,7 +136,8 @@ bool fConverter(const Coluna& c, sqlite3_value* v, Valor& vNovo) {
         vNovo = Valor(verdadeiro ? -1LL : 0LL);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -144,9 +145,12 @@ bool fIguais(sqlite3_value* a, sqlite3_value* b) {
     int ta = sqlite3_value_type(a);
     if (ta != sqlite3_value_type(b)) return false;
     switch (ta) {
-    case SQLITE_NULL: return true;
-    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
-    case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
     default: {
         int n = sqlite3_value_bytes(a);
         if (n != sqlite3_value_bytes(b)) return false;
@@ -198,14 +202,16 @@ void pCampo(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_value(ctx, argv[1]);
             return;
         }
-        if (novo.fTipo() == Valor::Tipo::Inteiro) sqlite3_result_int64(ctx, std::get<std::int64_t>(novo.fBruto()));
-        else sqlite3_result_double(ctx, novo.fDouble());
+        if (novo.fTipo() == Valor::Tipo::Inteiro)
+            sqlite3_result_int64(ctx, std::get<std::int64_t>(novo.fBruto()));
+        else
+            sqlite3_result_double(ctx, novo.fDouble());
     } catch (const ErroTavix& e) {
         pErroFuncao(ctx, e);
     }
 }
 
-} // namespace
+}  // namespace
 
 void MotorJetGatilhos::pRegistrarFuncoes(sqlite3* vBanco) {
     sqlite3_create_function_v2(vBanco, "JETFORA", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, pFora, nullptr,
@@ -219,21 +225,43 @@ std::string MotorJetGatilhos::fCodigoColuna(const CampoDef& vCampo, bool vChaveP
     if (vCampo.AutoIncremento) return {};
     std::string r;
     switch (vCampo.Tipo) {
-    case dbText: r = "T" + std::to_string(vCampo.Tamanho); break;
-    case dbMemo: r = "M"; break;
-    case dbByte: r = "B"; break;
-    case dbInteger: r = "S"; break;
-    case dbLong: r = "L"; break;
+    case dbText:
+        r = "T" + std::to_string(vCampo.Tamanho);
+        break;
+    case dbMemo:
+        r = "M";
+        break;
+    case dbByte:
+        r = "B";
+        break;
+    case dbInteger:
+        r = "S";
+        break;
+    case dbLong:
+        r = "L";
+        break;
     case dbSingle:
     case dbDouble:
-    case dbDecimal: r = "D"; break;
-    case dbCurrency: r = "Y"; break;
-    case dbDate: r = "A"; break;
-    case dbBoolean: r = "N"; break;
-    default: r = "X"; break;
+    case dbDecimal:
+        r = "D";
+        break;
+    case dbCurrency:
+        r = "Y";
+        break;
+    case dbDate:
+        r = "A";
+        break;
+    case dbBoolean:
+        r = "N";
+        break;
+    default:
+        r = "X";
+        break;
     }
-    if (vChavePrimaria) r += "p";
-    else if (r == "M" || r == "X") return {};
+    if (vChavePrimaria)
+        r += "p";
+    else if (r == "M" || r == "X")
+        return {};
     return r;
 }
 
@@ -287,7 +315,8 @@ void MotorJetGatilhos::pGarantir(sqlite3* vBanco, const std::string& vTabela) {
                     args += ", NEW." + colunas[k].first;
                     if (vAlteracao) args += ", OLD." + colunas[k].first;
                 }
-                r += (r.empty() ? "" : " OR ") + std::string("JETFORA(") + MotorJetComando::fLiteral(codigos) + args + ")";
+                r += (r.empty() ? "" : " OR ") + std::string("JETFORA(") + MotorJetComando::fLiteral(codigos) + args +
+                     ")";
             }
             return r;
         };
@@ -295,7 +324,8 @@ void MotorJetGatilhos::pGarantir(sqlite3* vBanco, const std::string& vTabela) {
             std::string r;
             for (const auto& [nome, codigo] : colunas) {
                 std::string novo = "JETCAMPO(" + MotorJetComando::fLiteral(codigo) + ", NEW." + nome + ")";
-                if (vAlteracao) novo = "CASE WHEN NEW." + nome + " IS OLD." + nome + " THEN " + nome + " ELSE " + novo + " END";
+                if (vAlteracao)
+                    novo = "CASE WHEN NEW." + nome + " IS OLD." + nome + " THEN " + nome + " ELSE " + novo + " END";
                 r += (r.empty() ? "" : ", ") + nome + " = " + novo;
             }
             return r;
@@ -312,4 +342,4 @@ void MotorJetGatilhos::pGarantir(sqlite3* vBanco, const std::string& vTabela) {
     tabelas_.insert(chave);
 }
 
-} // namespace tavix
+}  // namespace tavix

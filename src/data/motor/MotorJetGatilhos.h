@@ -37,4 +37,4 @@ private:
     long long versaoEsquema_ = -1;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -58,7 +58,8 @@ long long MotorJetGravador::fInserir(const std::vector<CampoDef>& vCampos, std::
         c.fLigar(1, chave);
         if (c.fLinha())
             for (size_t k = 0; k < mapeados.size(); ++k)
-                vLinha[mapeados[k]] = MotorJetTipos::fValorColuna(c.fComando(), static_cast<int>(k), vCampos[mapeados[k]].Tipo);
+                vLinha[mapeados[k]] =
+                    MotorJetTipos::fValorColuna(c.fComando(), static_cast<int>(k), vCampos[mapeados[k]].Tipo);
     }
     return chave;
 }
@@ -93,4 +94,4 @@ void MotorJetGravador::pExcluir(long long vChave) {
 
 std::vector<IndiceDef> MotorJetGravador::fIndices() { return MotorJetCatalogo(fBanco()).fIndices(tabela_); }
 
-} // namespace tavix
+}  // namespace tavix

@@ -33,4 +33,4 @@ private:
     std::vector<std::string> colunas_;
 };
 
-} // namespace tavix
+}  // namespace tavix

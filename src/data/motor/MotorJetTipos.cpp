@@ -30,7 +30,7 @@ bool fEm(const std::string& s, std::initializer_list<const char*> lista) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 MotorJetTipos::Tipo MotorJetTipos::fDoDeclarado(const std::string& vDeclarado) {
     auto [nome, n] = fNomeETamanho(vDeclarado);
@@ -88,20 +88,29 @@ std::string MotorJetTipos::fDeclaradoDoJet(const std::string& vTipoJet) {
 MotorJetTipos::Tipo MotorJetTipos::fDoValor(const Valor& v) {
     using namespace dao;
     switch (v.fTipo()) {
-    case Valor::Tipo::Booleano: return {dbBoolean, 1};
-    case Valor::Tipo::Inteiro: return {dbLong, 4};
-    case Valor::Tipo::Double: return {dbDouble, 8};
-    case Valor::Tipo::Moeda: return {dbCurrency, 8};
-    case Valor::Tipo::Data: return {dbDate, 8};
-    default: return {dbText, 255};
+    case Valor::Tipo::Booleano:
+        return {dbBoolean, 1};
+    case Valor::Tipo::Inteiro:
+        return {dbLong, 4};
+    case Valor::Tipo::Double:
+        return {dbDouble, 8};
+    case Valor::Tipo::Moeda:
+        return {dbCurrency, 8};
+    case Valor::Tipo::Data:
+        return {dbDate, 8};
+    default:
+        return {dbText, 255};
     }
 }
 
 Valor MotorJetTipos::fValorSqlite(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Valor(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return Valor(sqlite3_value_double(v));
-    case SQLITE_NULL: return Valor::fNull();
+    case SQLITE_INTEGER:
+        return Valor(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Valor(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return Valor::fNull();
     default: {
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
         return Valor(std::string(t ? t : "", static_cast<size_t>(sqlite3_value_bytes(v))));
@@ -154,9 +163,12 @@ Valor MotorJetTipos::fValorColuna(sqlite3_stmt* vSt, int i, int vDao) {
     }
     // Coluna de expressão, ou conteúdo fora do tipo declarado: pela classe do valor.
     switch (classe) {
-    case SQLITE_INTEGER: return Valor(static_cast<long long>(sqlite3_column_int64(vSt, i)));
-    case SQLITE_FLOAT: return Valor(sqlite3_column_double(vSt, i));
-    default: return Valor(texto());
+    case SQLITE_INTEGER:
+        return Valor(static_cast<long long>(sqlite3_column_int64(vSt, i)));
+    case SQLITE_FLOAT:
+        return Valor(sqlite3_column_double(vSt, i));
+    default:
+        return Valor(texto());
     }
 }
 
@@ -164,12 +176,24 @@ void MotorJetTipos::pLigar(sqlite3_stmt* vSt, int k, const Valor& v) {
     const auto& b = v.fBruto();
     switch (v.fTipo()) {
     case Valor::Tipo::Empty:
-    case Valor::Tipo::Null: sqlite3_bind_null(vSt, k); break;
-    case Valor::Tipo::Booleano: sqlite3_bind_int(vSt, k, std::get<bool>(b) ? -1 : 0); break;
-    case Valor::Tipo::Inteiro: sqlite3_bind_int64(vSt, k, std::get<std::int64_t>(b)); break;
-    case Valor::Tipo::Double: sqlite3_bind_double(vSt, k, std::get<double>(b)); break;
-    case Valor::Tipo::Moeda: sqlite3_bind_double(vSt, k, std::get<Moeda>(b).fParaDouble()); break;
-    case Valor::Tipo::Data: sqlite3_bind_double(vSt, k, std::get<DataHora>(b).Serial); break;
+    case Valor::Tipo::Null:
+        sqlite3_bind_null(vSt, k);
+        break;
+    case Valor::Tipo::Booleano:
+        sqlite3_bind_int(vSt, k, std::get<bool>(b) ? -1 : 0);
+        break;
+    case Valor::Tipo::Inteiro:
+        sqlite3_bind_int64(vSt, k, std::get<std::int64_t>(b));
+        break;
+    case Valor::Tipo::Double:
+        sqlite3_bind_double(vSt, k, std::get<double>(b));
+        break;
+    case Valor::Tipo::Moeda:
+        sqlite3_bind_double(vSt, k, std::get<Moeda>(b).fParaDouble());
+        break;
+    case Valor::Tipo::Data:
+        sqlite3_bind_double(vSt, k, std::get<DataHora>(b).Serial);
+        break;
     case Valor::Tipo::Texto: {
         const auto& s = std::get<std::string>(b);
         sqlite3_bind_text(vSt, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -189,7 +213,8 @@ Valor MotorJetTipos::fParaCampo(const Valor& v, const CampoDef& vCampo) {
             if (vCampo.Tipo == dbText && vCampo.Tamanho > 0 && Len(s) > vCampo.Tamanho) ErrosJet::pLancar(3163);
             return Valor(std::move(s));
         }
-        case dbBoolean: return Valor(v.fBooleano());
+        case dbBoolean:
+            return Valor(v.fBooleano());
         case dbByte:
         case dbInteger:
         case dbLong: {
@@ -199,12 +224,17 @@ Valor MotorJetTipos::fParaCampo(const Valor& v, const CampoDef& vCampo) {
             if (std::isnan(d) || std::nearbyint(d) > lim || std::nearbyint(d) < min) ErrosJet::pLancar(3349);
             return Valor(static_cast<long long>(v.fLong()));
         }
-        case dbSingle: return Valor(static_cast<double>(static_cast<float>(v.fDouble())));
+        case dbSingle:
+            return Valor(static_cast<double>(static_cast<float>(v.fDouble())));
         case dbDouble:
-        case dbDecimal: return Valor(v.fDouble());
-        case dbCurrency: return Valor(v.fMoeda());
-        case dbDate: return Valor::fData(v.fDataSerial());
-        default: return v;
+        case dbDecimal:
+            return Valor(v.fDouble());
+        case dbCurrency:
+            return Valor(v.fMoeda());
+        case dbDate:
+            return Valor::fData(v.fDataSerial());
+        default:
+            return v;
         }
     } catch (const ErroTavix& e) {
         if (e.Numero() == erros::TipoIncompativel) ErrosJet::pLancar(3421, {}, {}, "DAO.Field");
@@ -213,4 +243,4 @@ Valor MotorJetTipos::fParaCampo(const Valor& v, const CampoDef& vCampo) {
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -13,7 +13,7 @@ namespace tavix {
 class MotorJetTipos {
 public:
     struct Tipo {
-        int Dao = 0;          // 0 = coluna de expressão: tipo pelo valor
+        int Dao = 0;  // 0 = coluna de expressão: tipo pelo valor
         long Tamanho = 0;
         bool AutoIncremento = false;
     };
@@ -37,4 +37,4 @@ public:
     static Valor fParaCampo(const Valor& v, const CampoDef& vCampo);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -29,7 +29,8 @@ MotorJetTrava::Resultado MotorJetTrava::fTravar(const std::string& vArquivo, boo
         if (fd < 0) return Resultado::SemTrava;
         if (::flock(fd, (vExclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             int erro = errno;
-            struct stat a {}, b {};
+            struct stat a {
+            }, b{};
             bool mesmo = ::fstat(fd, &a) == 0 && ::stat(caminho.c_str(), &b) == 0 && a.st_ino == b.st_ino &&
                          a.st_dev == b.st_dev;
             ::close(fd);
@@ -40,7 +41,8 @@ MotorJetTrava::Resultado MotorJetTrava::fTravar(const std::string& vArquivo, boo
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
             continue;
         }
-        struct stat a {}, b {};
+        struct stat a {
+        }, b{};
         if (::fstat(fd, &a) != 0 || ::stat(caminho.c_str(), &b) != 0 || a.st_ino != b.st_ino || a.st_dev != b.st_dev) {
             // O arquivo travado foi apagado por quem fechou por último: recomeçar.
             ::close(fd);
@@ -62,4 +64,4 @@ void MotorJetTrava::pSoltar() {
     caminho_.clear();
 }
 
-} // namespace tavix
+}  // namespace tavix

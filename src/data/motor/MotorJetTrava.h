@@ -31,4 +31,4 @@ private:
     std::string caminho_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -31,12 +31,23 @@ bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
 bool fNumero(const Valor& v, double& d) {
     const auto& b = v.fBruto();
     switch (v.fTipo()) {
-    case Valor::Tipo::Booleano: d = std::get<bool>(b) ? -1 : 0; return true;
-    case Valor::Tipo::Inteiro: d = static_cast<double>(std::get<std::int64_t>(b)); return true;
-    case Valor::Tipo::Double: d = std::get<double>(b); return true;
-    case Valor::Tipo::Moeda: d = std::get<Moeda>(b).fParaDouble(); return true;
-    case Valor::Tipo::Data: d = std::get<DataHora>(b).Serial; return true;
-    default: return false;
+    case Valor::Tipo::Booleano:
+        d = std::get<bool>(b) ? -1 : 0;
+        return true;
+    case Valor::Tipo::Inteiro:
+        d = static_cast<double>(std::get<std::int64_t>(b));
+        return true;
+    case Valor::Tipo::Double:
+        d = std::get<double>(b);
+        return true;
+    case Valor::Tipo::Moeda:
+        d = std::get<Moeda>(b).fParaDouble();
+        return true;
+    case Valor::Tipo::Data:
+        d = std::get<DataHora>(b).Serial;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -50,15 +61,17 @@ int fCompararChave(const Valor& a, const Valor& b) {
     if (!ta && !tb) return fCompararJet(a.fTexto(), b.fTexto());
     // Texto contra número: converte o texto quando possível.
     try {
-        if (ta) y = b.fDouble();
-        else x = a.fDouble();
+        if (ta)
+            y = b.fDouble();
+        else
+            x = a.fDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     } catch (const ErroTavix&) {
         return fCompararJet(a.fTexto(), b.fTexto());
     }
 }
 
-} // namespace
+}  // namespace
 
 const Valor& Campo::Value() const {
     Recordset* r = dono_;
@@ -86,8 +99,11 @@ long Campo::Size() const { return dono_->campos_.at(indice_).Tamanho; }
 
 Recordset::Recordset(std::vector<CampoDef> vCampos, std::vector<std::vector<Valor>> vLinhas,
                      std::vector<long long> vChaves, std::shared_ptr<GravadorRecordset> vGravador, int vTipo)
-    : campos_(std::move(vCampos)), linhas_(std::move(vLinhas)), chaves_(std::move(vChaves)),
-      gravador_(std::move(vGravador)), tipo_(vTipo) {
+    : campos_(std::move(vCampos)),
+      linhas_(std::move(vLinhas)),
+      chaves_(std::move(vChaves)),
+      gravador_(std::move(vGravador)),
+      tipo_(vTipo) {
     if (chaves_.size() < linhas_.size()) chaves_.resize(linhas_.size(), 0);
 }
 
@@ -337,4 +353,4 @@ void Recordset::Seek(const std::string& vComparacao, const std::vector<Valor>& v
     pos_ = noMatch_ ? n : achado;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -11,17 +11,16 @@ namespace tavix {
 
 // Números de tipo de campo do DAO.
 namespace dao {
-inline constexpr int dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5,
-                     dbSingle = 6, dbDouble = 7, dbDate = 8, dbText = 10, dbLongBinary = 11,
-                     dbMemo = 12, dbGUID = 15, dbDecimal = 20;
+inline constexpr int dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbSingle = 6, dbDouble = 7,
+                     dbDate = 8, dbText = 10, dbLongBinary = 11, dbMemo = 12, dbGUID = 15, dbDecimal = 20;
 inline constexpr int dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4;
 inline constexpr int dbSeeChanges = 512, dbFailOnError = 128;
-} // namespace dao
+}  // namespace dao
 
 struct CampoDef {
     std::string Nome;
-    int Tipo = dao::dbText;   // número de tipo do DAO
-    long Tamanho = 0;         // tamanho definido (texto) ou em bytes
+    int Tipo = dao::dbText;  // número de tipo do DAO
+    long Tamanho = 0;        // tamanho definido (texto) ou em bytes
     bool Requerido = false;
     bool AutoIncremento = false;
 };
@@ -46,8 +45,8 @@ public:
     virtual ~GravadorRecordset() = default;
     // Grava uma linha nova; devolve a chave interna (rowid) e os valores como ficaram.
     virtual long long fInserir(const std::vector<CampoDef>& vCampos, std::vector<Valor>& vLinha) = 0;
-    virtual void pAtualizar(long long vChave, const std::vector<CampoDef>& vCampos,
-                            const std::vector<Valor>& vLinha, const std::vector<bool>& vAlterados) = 0;
+    virtual void pAtualizar(long long vChave, const std::vector<CampoDef>& vCampos, const std::vector<Valor>& vLinha,
+                            const std::vector<bool>& vAlterados) = 0;
     virtual void pExcluir(long long vChave) = 0;
     // Índices da tabela (para Seek).
     virtual std::vector<IndiceDef> fIndices() = 0;
@@ -93,7 +92,7 @@ public:
     Campo Fields(int vIndice);
     Campo operator[](const std::string& vNome) { return Fields(vNome); }
     const Valor& fValor(const std::string& vNome);
-    int fIndiceCampo(const std::string& vNome) const; // -1 se não existe
+    int fIndiceCampo(const std::string& vNome) const;  // -1 se não existe
     const std::vector<CampoDef>& fCampos() const { return campos_; }
 
     // Edição (só com gravador): erro 3027 quando não editável.
@@ -135,4 +134,4 @@ private:
     std::string nome_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -17,34 +17,62 @@ namespace {
 
 const std::vector<InfoFuncaoJet>& fTabelaFuncoes() {
     static const std::vector<InfoFuncaoJet> t = {
-        {"CDBL", "CDBL", 1, 1, 'n', false},             {"CLNG", "CLNG", 1, 1, 'n', false},
-        {"CINT", "CINT", 1, 1, 'n', false},             {"CCUR", "CCUR", 1, 1, 'n', false},
-        {"CSNG", "CSNG", 1, 1, 'n', false},             {"CSTR", "CSTR", 1, 1, 't', false},
-        {"CBOOL", "CBOOL", 1, 1, 'n', false},           {"CBYTE", "CBYTE", 1, 1, 'n', false},
-        {"CVDATE", "CVDATE", 1, 1, 'n', false},         {"CDATE", "CDATE", 1, 1, 'n', false},
-        {"NOW", "NOW", 0, 0, 'n', false},               {"DATE", "DATE", 0, 0, 'n', false},
-        {"TIME", "TIME", 0, 0, 'n', false},             {"UCASE", "UCASE", 1, 1, 't', false},
-        {"LCASE", "LCASE", 1, 1, 't', false},           {"MID", "MID", 2, 3, 't', false},
-        {"LEFT", "JETLEFT", 2, 2, 't', false},          {"RIGHT", "JETRIGHT", 2, 2, 't', false},
-        {"LEN", "LEN", 1, 1, 'n', false},               {"TRIM", "TRIM", 1, 1, 't', false},
-        {"LTRIM", "LTRIM", 1, 1, 't', false},           {"RTRIM", "RTRIM", 1, 1, 't', false},
-        {"SPACE", "SPACE", 1, 1, 't', false},           {"INSTR", "INSTR", 2, 4, 'n', false},
-        {"FORMAT", "FORMAT", 1, 2, 't', false},         {"STR", "STR", 1, 1, 't', false},
-        {"VAL", "VAL", 1, 1, 'n', false},               {"INT", "INT", 1, 1, 'n', false},
-        {"FIX", "FIX", 1, 1, 'n', false},               {"ROUND", "ROUND", 1, 2, 'n', false},
-        {"SGN", "SGN", 1, 1, 'n', false},               {"ASC", "ASC", 1, 1, 'n', false},
-        {"CHR", "CHR", 1, 1, 't', false},               {"DATEVALUE", "DATEVALUE", 1, 1, 'n', false},
-        {"TIMEVALUE", "TIMEVALUE", 1, 1, 'n', false},   {"DATESERIAL", "DATESERIAL", 3, 3, 'n', false},
-        {"DATEADD", "DATEADD", 3, 3, 'n', false},       {"DATEDIFF", "DATEDIFF", 3, 4, 'n', false},
-        {"DATEPART", "DATEPART", 2, 2, 'n', false},     {"YEAR", "YEAR", 1, 1, 'n', false},
-        {"MONTH", "MONTH", 1, 1, 'n', false},           {"DAY", "DAY", 1, 1, 'n', false},
-        {"HOUR", "HOUR", 1, 1, 'n', false},             {"MINUTE", "MINUTE", 1, 1, 'n', false},
-        {"SECOND", "SECOND", 1, 1, 'n', false},         {"WEEKDAY", "WEEKDAY", 1, 2, 'n', false},
-        {"ISDATE", "ISDATE", 1, 1, 'n', false},         {"ISNUMERIC", "ISNUMERIC", 1, 1, 'n', false},
-        {"CHOOSE", "CHOOSE", 2, -1, '?', false},        {"ABS", "ABS", 1, 1, 'n', false},
-        {"SUM", "SUM", 1, 1, 'n', true},                {"COUNT", "COUNT", 1, 1, 'n', true},
-        {"AVG", "AVG", 1, 1, 'n', true},                {"MAX", "MAX", 1, 1, '?', true},
-        {"MIN", "MIN", 1, 1, '?', true},                {"FIRST", "JETFIRST", 1, 1, '?', true},
+        {"CDBL", "CDBL", 1, 1, 'n', false},
+        {"CLNG", "CLNG", 1, 1, 'n', false},
+        {"CINT", "CINT", 1, 1, 'n', false},
+        {"CCUR", "CCUR", 1, 1, 'n', false},
+        {"CSNG", "CSNG", 1, 1, 'n', false},
+        {"CSTR", "CSTR", 1, 1, 't', false},
+        {"CBOOL", "CBOOL", 1, 1, 'n', false},
+        {"CBYTE", "CBYTE", 1, 1, 'n', false},
+        {"CVDATE", "CVDATE", 1, 1, 'n', false},
+        {"CDATE", "CDATE", 1, 1, 'n', false},
+        {"NOW", "NOW", 0, 0, 'n', false},
+        {"DATE", "DATE", 0, 0, 'n', false},
+        {"TIME", "TIME", 0, 0, 'n', false},
+        {"UCASE", "UCASE", 1, 1, 't', false},
+        {"LCASE", "LCASE", 1, 1, 't', false},
+        {"MID", "MID", 2, 3, 't', false},
+        {"LEFT", "JETLEFT", 2, 2, 't', false},
+        {"RIGHT", "JETRIGHT", 2, 2, 't', false},
+        {"LEN", "LEN", 1, 1, 'n', false},
+        {"TRIM", "TRIM", 1, 1, 't', false},
+        {"LTRIM", "LTRIM", 1, 1, 't', false},
+        {"RTRIM", "RTRIM", 1, 1, 't', false},
+        {"SPACE", "SPACE", 1, 1, 't', false},
+        {"INSTR", "INSTR", 2, 4, 'n', false},
+        {"FORMAT", "FORMAT", 1, 2, 't', false},
+        {"STR", "STR", 1, 1, 't', false},
+        {"VAL", "VAL", 1, 1, 'n', false},
+        {"INT", "INT", 1, 1, 'n', false},
+        {"FIX", "FIX", 1, 1, 'n', false},
+        {"ROUND", "ROUND", 1, 2, 'n', false},
+        {"SGN", "SGN", 1, 1, 'n', false},
+        {"ASC", "ASC", 1, 1, 'n', false},
+        {"CHR", "CHR", 1, 1, 't', false},
+        {"DATEVALUE", "DATEVALUE", 1, 1, 'n', false},
+        {"TIMEVALUE", "TIMEVALUE", 1, 1, 'n', false},
+        {"DATESERIAL", "DATESERIAL", 3, 3, 'n', false},
+        {"DATEADD", "DATEADD", 3, 3, 'n', false},
+        {"DATEDIFF", "DATEDIFF", 3, 4, 'n', false},
+        {"DATEPART", "DATEPART", 2, 2, 'n', false},
+        {"YEAR", "YEAR", 1, 1, 'n', false},
+        {"MONTH", "MONTH", 1, 1, 'n', false},
+        {"DAY", "DAY", 1, 1, 'n', false},
+        {"HOUR", "HOUR", 1, 1, 'n', false},
+        {"MINUTE", "MINUTE", 1, 1, 'n', false},
+        {"SECOND", "SECOND", 1, 1, 'n', false},
+        {"WEEKDAY", "WEEKDAY", 1, 2, 'n', false},
+        {"ISDATE", "ISDATE", 1, 1, 'n', false},
+        {"ISNUMERIC", "ISNUMERIC", 1, 1, 'n', false},
+        {"CHOOSE", "CHOOSE", 2, -1, '?', false},
+        {"ABS", "ABS", 1, 1, 'n', false},
+        {"SUM", "SUM", 1, 1, 'n', true},
+        {"COUNT", "COUNT", 1, 1, 'n', true},
+        {"AVG", "AVG", 1, 1, 'n', true},
+        {"MAX", "MAX", 1, 1, '?', true},
+        {"MIN", "MIN", 1, 1, '?', true},
+        {"FIRST", "JETFIRST", 1, 1, '?', true},
         {"LAST", "JETLAST", 1, 1, '?', true},
     };
     return t;
@@ -77,7 +105,7 @@ bool fEhDDL(const std::vector<TokenJet>& t) {
     return t[0].fPalavra("CREATE") || t[0].fPalavra("ALTER") || t[0].fPalavra("DROP");
 }
 
-} // namespace
+}  // namespace
 
 const InfoFuncaoJet* fInfoFuncaoJet(const std::string& vNome) {
     for (const auto& f : fTabelaFuncoes())
@@ -191,7 +219,8 @@ FormaJet fFormaJet(std::string_view vJet) {
         // Literais: ficam na chave os que mudam o sentido do comando.
         bool manter = ddl;
         if (!manter && t.Tipo == TipoTokenJet::Numero) {
-            if (ant && ant->fPalavra("TOP")) manter = true;
+            if (ant && ant->fPalavra("TOP"))
+                manter = true;
             else if (profundidadeOrdem >= 0 && static_cast<int>(pilha.size()) == profundidadeOrdem && ant &&
                      (ant->fPalavra("BY") || ant->fOperador(",")) &&
                      (prox.Tipo == TipoTokenJet::Fim || prox.fOperador(",") || prox.fOperador(")") ||
@@ -200,8 +229,8 @@ FormaJet fFormaJet(std::string_view vJet) {
         }
         if (!manter && t.Tipo == TipoTokenJet::Texto && !pilha.empty()) {
             const Quadro& q = pilha.back();
-            bool sozinho = ant && (ant->fOperador("(") || ant->fOperador(",")) &&
-                           (prox.fOperador(",") || prox.fOperador(")"));
+            bool sozinho =
+                ant && (ant->fOperador("(") || ant->fOperador(",")) && (prox.fOperador(",") || prox.fOperador(")"));
             if (sozinho && q.Argumento == 0 &&
                 (q.Funcao == "DATEADD" || q.Funcao == "DATEDIFF" || q.Funcao == "DATEPART"))
                 manter = true;
@@ -224,7 +253,8 @@ FormaJet fFormaJet(std::string_view vJet) {
             pAdicionar("?d");
             f.Literais.push_back(Valor::fData(*fLerDataLiteralJet(t.Texto)));
             break;
-        default: pAdicionar(t.fTextoChave());
+        default:
+            pAdicionar(t.fTextoChave());
         }
     }
     return f;
@@ -246,4 +276,4 @@ SqlTraduzido fTraduzirJet(std::string_view vJet, std::vector<Valor>* vParametros
     return t;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -71,30 +71,36 @@ struct FormaJet {
 // DDL que o SQLite não faz direto: o motor a executa reconstruindo a tabela quando preciso.
 struct DefinicaoJet {
     enum class Operacao {
-        CriarTabela, ExcluirTabela, AdicionarColuna, ExcluirColuna, AlterarColuna,
-        CriarIndice, ExcluirIndice, AdicionarRestricao
+        CriarTabela,
+        ExcluirTabela,
+        AdicionarColuna,
+        ExcluirColuna,
+        AlterarColuna,
+        CriarIndice,
+        ExcluirIndice,
+        AdicionarRestricao
     } Op = Operacao::CriarTabela;
     std::string Tabela;
-    std::string Coluna;              // nome da coluna (ou do índice/restrição)
-    std::string TipoJet;             // tipo Jet declarado ("TEXT(50)", "LONG", "COUNTER", ...)
-    std::vector<std::string> Colunas;                       // colunas do índice ("NOME" ou "NOME DESC")
+    std::string Coluna;                // nome da coluna (ou do índice/restrição)
+    std::string TipoJet;               // tipo Jet declarado ("TEXT(50)", "LONG", "COUNTER", ...)
+    std::vector<std::string> Colunas;  // colunas do índice ("NOME" ou "NOME DESC")
     // CREATE TABLE: (nome, tipo Jet normalizado seguido das restrições da coluna: " NOT NULL",
     // " DEFAULT <literal SQLite>", " PRIMARY KEY" em cada coluna da chave primária, " UNIQUE").
     std::vector<std::pair<std::string, std::string>> Definicoes;
     bool Unico = false, Primario = false, IgnorarNulos = false, NaoNulo = false;
-    std::string ValorPadrao;         // literal do DEFAULT já escrito para o SQLite, quando houver
+    std::string ValorPadrao;  // literal do DEFAULT já escrito para o SQLite, quando houver
     // CREATE TABLE: a restrição PRIMARY KEY da tabela (ou a única UNIQUE), quando houver, vem também
     // em Coluna (nome), Colunas, Primario e Unico.
 };
 
 struct SqlTraduzido {
     enum class Natureza { Consulta, Comando, Definicao } Tipo = Natureza::Consulta;
-    std::string Texto;                   // SQLite; marcadores ?1, ?2, ... para os literais
+    std::string Texto;                      // SQLite; marcadores ?1, ?2, ... para os literais
     std::optional<DefinicaoJet> Definicao;  // quando Tipo == Definicao
     // Tabela do comando: o nome da tabela quando o comando é só o nome dela, a tabela alvo de
     // INSERT/UPDATE/DELETE, a única tabela do FROM de um SELECT sem junção; vazio nos demais.
     std::string Tabela;
-    bool SoNomeTabela = false;           // o comando era só o nome de uma tabela
+    bool SoNomeTabela = false;  // o comando era só o nome de uma tabela
     // Outras bases citadas como prefixo de tabela ([MS ACCESS;DATABASE=caminho].TABELA): o texto
     // traduzido usa o conteúdo dos colchetes como nome de esquema; o motor anexa (ATTACH) o arquivo
     // de DATABASE= com esse mesmo nome antes de preparar.
@@ -125,9 +131,9 @@ SqlTraduzido fTraduzirJet(std::string_view vJet, std::vector<Valor>* vParametros
 
 // Uma função que o texto traduzido pode chamar e o motor registra.
 struct FuncaoJetSQLite {
-    const char* Nome;      // nome no SQLite
+    const char* Nome;  // nome no SQLite
     int AridadeMinima;
-    int AridadeMaxima;     // -1 = sem limite
+    int AridadeMaxima;  // -1 = sem limite
     bool Agregada;
 };
 const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite();
@@ -135,4 +141,4 @@ const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite();
 // Tipo Jet normalizado ("TEXT(50)", "COUNTER", ...) -> declaração da coluna no SQLite.
 std::string fDeclaracaoSQLite(const std::string& vTipoJet);
 
-} // namespace tavix
+}  // namespace tavix

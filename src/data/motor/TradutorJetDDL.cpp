@@ -39,9 +39,9 @@ std::string fTipoNormalizado(const std::string& vPalavra, long vTamanho) {
 
 struct ColunaDDL {
     std::string Nome;
-    std::string Tipo;        // normalizado
+    std::string Tipo;  // normalizado
     bool NaoNulo = false;
-    std::string Padrao;      // literal SQLite
+    std::string Padrao;  // literal SQLite
     bool Primaria = false, Unica = false;
     std::string NomeRestricao;
 };
@@ -132,12 +132,18 @@ private:
         }
         const TokenJet& a = fAtual();
         std::string r;
-        if (a.Tipo == TipoTokenJet::Numero) r = (negativo ? "-" : "") + a.Texto;
-        else if (negativo) pErro(3292, erro);
-        else if (a.Tipo == TipoTokenJet::Texto) r = fCadeiaSQLite(a.Texto);
-        else if (a.fPalavra("TRUE") || a.fPalavra("YES")) r = "-1";
-        else if (a.fPalavra("FALSE") || a.fPalavra("NO")) r = "0";
-        else if (a.fPalavra("NULL")) r = "NULL";
+        if (a.Tipo == TipoTokenJet::Numero)
+            r = (negativo ? "-" : "") + a.Texto;
+        else if (negativo)
+            pErro(3292, erro);
+        else if (a.Tipo == TipoTokenJet::Texto)
+            r = fCadeiaSQLite(a.Texto);
+        else if (a.fPalavra("TRUE") || a.fPalavra("YES"))
+            r = "-1";
+        else if (a.fPalavra("FALSE") || a.fPalavra("NO"))
+            r = "0";
+        else if (a.fPalavra("NULL"))
+            r = "NULL";
         else if (a.Tipo == TipoTokenJet::Data) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.17g", *fLerDataLiteralJet(a.Texto));
@@ -296,16 +302,18 @@ private:
             for (const auto& r : restricoes)
                 for (const auto& nome : r.Colunas)
                     if (fMaiusculasAscii(nome) == fMaiusculasAscii(c.Nome)) {
-                        if (r.Primaria) primaria = true;
-                        else if (r.Colunas.size() == 1) unica = true;
+                        if (r.Primaria)
+                            primaria = true;
+                        else if (r.Colunas.size() == 1)
+                            unica = true;
                     }
             if (primaria) def += " PRIMARY KEY";
             if (unica) def += " UNIQUE";
             d.Definicoes.emplace_back(c.Nome, def);
         }
         for (const auto& r : restricoes) {
-            bool soContador = contador && r.Colunas.size() == 1 && fMaiusculasAscii(r.Colunas[0]) ==
-                                                                       fMaiusculasAscii(contador->Nome);
+            bool soContador =
+                contador && r.Colunas.size() == 1 && fMaiusculasAscii(r.Colunas[0]) == fMaiusculasAscii(contador->Nome);
             if (r.Primaria || d.Coluna.empty()) {
                 d.Coluna = r.Nome.empty() ? (r.Primaria ? "PrimaryKey" : "Index_" + r.Colunas[0]) : r.Nome;
                 d.Colunas = r.Colunas;
@@ -314,8 +322,10 @@ private:
             }
             if (soContador) continue;  // o COUNTER já é a chave do SQLite
             // Com COUNTER na tabela a chave primária do Jet fica como UNIQUE no SQLite.
-            if (r.Primaria && !contador) sql += ", PRIMARY KEY (" + fLista(r.Colunas) + ")";
-            else sql += ", UNIQUE (" + fLista(r.Colunas) + ")";
+            if (r.Primaria && !contador)
+                sql += ", PRIMARY KEY (" + fLista(r.Colunas) + ")";
+            else
+                sql += ", UNIQUE (" + fLista(r.Colunas) + ")";
         }
         sql += ")";
         SqlTraduzido t;
@@ -456,11 +466,11 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 SqlTraduzido fTraduzirDDL(const std::vector<TokenJet>& vTokens, const std::string& vChave) {
     AnalisadorDDL a(vTokens, vChave);
     return a.fTraduzir();
 }
 
-} // namespace tavix
+}  // namespace tavix

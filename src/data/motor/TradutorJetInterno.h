@@ -11,11 +11,11 @@ namespace tavix {
 
 // Uma função do Jet que o tradutor conhece.
 struct InfoFuncaoJet {
-    const char* NomeJet;     // caixa alta
+    const char* NomeJet;  // caixa alta
     const char* NomeSQLite;
     int Minimo;
-    int Maximo;              // -1 = sem limite
-    char Resultado;          // 'n' número, 't' texto, '?' depende
+    int Maximo;      // -1 = sem limite
+    char Resultado;  // 'n' número, 't' texto, '?' depende
     bool Agregada;
 };
 
@@ -34,4 +34,4 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
 // Traduz um comando DDL (CREATE, ALTER, DROP).
 SqlTraduzido fTraduzirDDL(const std::vector<TokenJet>& vTokens, const std::string& vChave);
 
-} // namespace tavix
+}  // namespace tavix

@@ -65,30 +65,43 @@ bool fEhNumerica(const ExprJet& e) {
     case T::EhNulo:
     case T::Em:
     case T::Entre:
-    case T::Existe: return true;
-    case T::Marcador: return e.Texto == "n" || e.Texto == "d";
-    case T::Unario: return true;
-    case T::Binario: return e.Texto != "||";
-    case T::Funcao: return fResultadoFuncao(e.Texto) == 'n';
-    case T::Parenteses: return fEhNumerica(*e.Filhos[0]);
+    case T::Existe:
+        return true;
+    case T::Marcador:
+        return e.Texto == "n" || e.Texto == "d";
+    case T::Unario:
+        return true;
+    case T::Binario:
+        return e.Texto != "||";
+    case T::Funcao:
+        return fResultadoFuncao(e.Texto) == 'n';
+    case T::Parenteses:
+        return fEhNumerica(*e.Filhos[0]);
     case T::Caso: {
         for (size_t k = 1; k < e.Filhos.size(); k += 2)
             if (!fEhNumerica(*e.Filhos[k])) return false;
         if (e.Senao && !fEhNumerica(*e.Filhos.back())) return false;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool fEhTexto(const ExprJet& e) {
     switch (e.Tipo) {
-    case T::Cadeia: return true;
-    case T::Marcador: return e.Texto == "t";
-    case T::Binario: return e.Texto == "||";
-    case T::Funcao: return fResultadoFuncao(e.Texto) == 't';
-    case T::Parenteses: return fEhTexto(*e.Filhos[0]);
-    default: return false;
+    case T::Cadeia:
+        return true;
+    case T::Marcador:
+        return e.Texto == "t";
+    case T::Binario:
+        return e.Texto == "||";
+    case T::Funcao:
+        return fResultadoFuncao(e.Texto) == 't';
+    case T::Parenteses:
+        return fEhTexto(*e.Filhos[0]);
+    default:
+        return false;
     }
 }
 
@@ -114,7 +127,8 @@ public:
             n->Texto = e->Numero ? "-1" : "0";
             return n;
         }
-        case T::Binario: return fConverterBinario(std::move(e));
+        case T::Binario:
+            return fConverterBinario(std::move(e));
         case T::Unario:
         case T::Parenteses:
             e->Filhos[0] = fConverter(std::move(e->Filhos[0]));
@@ -150,8 +164,10 @@ public:
         case T::SubConsulta:
             pConverterSelect(*e->Sub);
             return e;
-        case T::Funcao: return fConverterFuncao(std::move(e));
-        default: return e;
+        case T::Funcao:
+            return fConverterFuncao(std::move(e));
+        default:
+            return e;
         }
     }
 
@@ -191,7 +207,7 @@ public:
         }
         const ExprJet* col = fEhColuna(a) && !fEhColuna(b) && fEhNumerica(b)   ? &a
                              : fEhColuna(b) && !fEhColuna(a) && fEhNumerica(a) ? &b
-                                                                                : nullptr;
+                                                                               : nullptr;
         while (col && col->Tipo == T::Parenteses) col = col->Filhos[0].get();
         if (!col) return;
         ColunasComNumero.push_back(fNomeColuna(*col));
@@ -255,8 +271,10 @@ public:
         case T::Entre:
             for (auto& f : e->Filhos) f = fValor(std::move(f));
             return e;
-        case T::Existe: return e;
-        default: return fValor(std::move(e));
+        case T::Existe:
+            return e;
+        default:
+            return fValor(std::move(e));
         }
     }
 
@@ -284,7 +302,8 @@ public:
         case T::EhNulo:
         case T::Em:
         case T::Entre:
-        case T::Existe: return fMenos(fCondicao(std::move(e)));
+        case T::Existe:
+            return fMenos(fCondicao(std::move(e)));
         case T::Caso: {
             size_t n = e->Filhos.size() - (e->Senao ? 1 : 0);
             for (size_t k = 0; k < e->Filhos.size(); ++k) {
@@ -297,14 +316,16 @@ public:
             for (auto& f : e->Filhos)
                 if (f->Tipo != T::Estrela) f = fValor(std::move(f));
             return e;
-        default: return e;
+        default:
+            return e;
         }
     }
 
     // ---- escrita ----
     static int fNivel(const ExprJet& e) {
         switch (e.Tipo) {
-        case T::Unario: return e.Texto == "NOT" ? 2 : 9;
+        case T::Unario:
+            return e.Texto == "NOT" ? 2 : 9;
         case T::Binario: {
             const std::string& o = e.Texto;
             if (o == "OR") return 0;
@@ -319,8 +340,10 @@ public:
         }
         case T::EhNulo:
         case T::Em:
-        case T::Entre: return 3;
-        default: return 10;
+        case T::Entre:
+            return 3;
+        default:
+            return 10;
         }
     }
 
@@ -332,14 +355,30 @@ public:
 
     void pEscrever(const ExprJet& e, std::string& out) {
         switch (e.Tipo) {
-        case T::Marcador: out += '?' + std::to_string(e.Numero); break;
-        case T::Numero: out += e.Texto; break;
-        case T::Cadeia: out += fCadeiaSQLite(e.Texto); break;
-        case T::Nulo: out += "NULL"; break;
-        case T::Booleano: out += e.Numero ? "1" : "0"; break;
-        case T::Coluna: out += fNomeSQLite(e.Partes); break;
-        case T::Estrela: out += e.Partes.empty() ? std::string("*") : fNomeSQLite(e.Partes) + ".*"; break;
-        case T::Bruto: out += e.Texto; break;
+        case T::Marcador:
+            out += '?' + std::to_string(e.Numero);
+            break;
+        case T::Numero:
+            out += e.Texto;
+            break;
+        case T::Cadeia:
+            out += fCadeiaSQLite(e.Texto);
+            break;
+        case T::Nulo:
+            out += "NULL";
+            break;
+        case T::Booleano:
+            out += e.Numero ? "1" : "0";
+            break;
+        case T::Coluna:
+            out += fNomeSQLite(e.Partes);
+            break;
+        case T::Estrela:
+            out += e.Partes.empty() ? std::string("*") : fNomeSQLite(e.Partes) + ".*";
+            break;
+        case T::Bruto:
+            out += e.Texto;
+            break;
         case T::Funcao: {
             out += e.Texto + "(";
             for (size_t k = 0; k < e.Filhos.size(); ++k) {
@@ -398,8 +437,12 @@ public:
             out += " AND ";
             pFilho(*e.Filhos[2], fNivel(*e.Filhos[2]) <= 3, out);
             break;
-        case T::Existe: out += "EXISTS (" + fSelect(*e.Sub) + ")"; break;
-        case T::SubConsulta: out += "(" + fSubconsultaValor(*e.Sub) + ")"; break;
+        case T::Existe:
+            out += "EXISTS (" + fSelect(*e.Sub) + ")";
+            break;
+        case T::SubConsulta:
+            out += "(" + fSubconsultaValor(*e.Sub) + ")";
+            break;
         case T::Parenteses:
             out += '(';
             pEscrever(*e.Filhos[0], out);
@@ -427,7 +470,8 @@ public:
             out += " COLLATE JET";
             break;
         }
-        case T::Como: break;  // já convertido em JETLIKE
+        case T::Como:
+            break;  // já convertido em JETLIKE
         }
     }
 
@@ -460,7 +504,8 @@ public:
             if (!f.Apelido.empty()) r += " AS " + fParteSQLite(f.Apelido);
             return r;
         }
-        case FonteJet::Classe::Parenteses: return "(" + fFonte(*f.Esquerda) + ")";
+        case FonteJet::Classe::Parenteses:
+            return "(" + fFonte(*f.Esquerda) + ")";
         case FonteJet::Classe::Juncao:
             return fFonte(*f.Esquerda) + " " + f.TipoJuncao + " JOIN " + fFonte(*f.Direita) + " ON " +
                    fExpr(*f.Condicao);
@@ -475,8 +520,8 @@ public:
         bool Ordem = true;
         std::optional<long long> Limite;
         const std::vector<std::string>* Nomes = nullptr;
-        std::string Extras;    // ", expr AS nome, ..." depois dos itens
-        std::string Janela;    // " WINDOW ..."
+        std::string Extras;      // ", expr AS nome, ..." depois dos itens
+        std::string Janela;      // " WINDOW ..."
         std::string OrdemTexto;  // ORDER BY no lugar do escrito (já com " ORDER BY ")
         bool Onde = true;        // com o WHERE do comando; sem ele, Filtro no lugar
         std::string Filtro;
@@ -498,10 +543,13 @@ public:
             if (k) r += ", ";
             const ExprJet& e = *s.Itens[k].Expr;
             r += vOp.Itens ? (*vOp.Itens)[k] : fExpr(e);
-            if (vOp.Nomes) r += " AS " + (*vOp.Nomes)[k];
-            else if (!s.Itens[k].Apelido.empty()) r += " AS " + fParteSQLite(s.Itens[k].Apelido);
+            if (vOp.Nomes)
+                r += " AS " + (*vOp.Nomes)[k];
+            else if (!s.Itens[k].Apelido.empty())
+                r += " AS " + fParteSQLite(s.Itens[k].Apelido);
             // Expressão sem nome: Expr1000, Expr1001, ... na ordem, como o Jet a chama.
-            else if (e.Tipo != T::Estrela && !fEhColuna(e)) r += " AS Expr" + std::to_string(1000 + semNome++);
+            else if (e.Tipo != T::Estrela && !fEhColuna(e))
+                r += " AS Expr" + std::to_string(1000 + semNome++);
         }
         r += vOp.Extras;
         if (!s.De.empty()) {
@@ -511,16 +559,20 @@ public:
                 r += fFonte(*s.De[k]);
             }
         }
-        if (s.Onde && vOp.Onde) r += " WHERE " + fExpr(*s.Onde);
-        else if (!vOp.Filtro.empty()) r += " WHERE " + vOp.Filtro;
+        if (s.Onde && vOp.Onde)
+            r += " WHERE " + fExpr(*s.Onde);
+        else if (!vOp.Filtro.empty())
+            r += " WHERE " + vOp.Filtro;
         if (!s.Agrupar.empty()) {
             r += " GROUP BY ";
             for (size_t k = 0; k < s.Agrupar.size(); ++k) r += (k ? ", " : "") + fExpr(*s.Agrupar[k]);
         }
         if (s.Tendo) r += " HAVING " + fExpr(*s.Tendo);
         r += vOp.Janela;
-        if (!vOp.OrdemTexto.empty()) r += vOp.OrdemTexto;
-        else if (vOp.Ordem && !s.Ordem.empty()) r += fOrdem(s);
+        if (!vOp.OrdemTexto.empty())
+            r += vOp.OrdemTexto;
+        else if (vOp.Ordem && !s.Ordem.empty())
+            r += fOrdem(s);
         if (vOp.Limite) r += " LIMIT " + std::to_string(*vOp.Limite);
         return r;
     }
@@ -628,11 +680,13 @@ public:
         int semNome = 0;
         for (const auto& it : s.Itens) {
             const ExprJet* e = it.Expr.get();
-            if (!it.Apelido.empty()) r.push_back(it.Apelido);
+            if (!it.Apelido.empty())
+                r.push_back(it.Apelido);
             else if (fEhColuna(*e)) {
                 while (e->Tipo == T::Parenteses) e = e->Filhos[0].get();
                 r.push_back(e->Partes.back().Texto);
-            } else r.push_back("Expr" + std::to_string(1000 + semNome++));
+            } else
+                r.push_back("Expr" + std::to_string(1000 + semNome++));
         }
         return r;
     }
@@ -710,14 +764,15 @@ public:
                 std::string empate;
                 for (size_t k = 0; k < chaves->size(); ++k) {
                     const ChaveJet& c = (*chaves)[k];
-                    const std::string nome = c.Item < 0 ? "JetO" + std::to_string(k + 1)
-                                                        : "JetC" + std::to_string(c.Item + 1);
+                    const std::string nome =
+                        c.Item < 0 ? "JetO" + std::to_string(k + 1) : "JetC" + std::to_string(c.Item + 1);
                     empate += (k ? " AND " : "") + std::string("JetSegunda.") + nome + " IS JetPrimeira." + nome;
                 }
                 return "WITH JetTopo AS NOT MATERIALIZED (" + fNucleo(s, op) +
                        ") SELECT JetPrimeira.JetC1 FROM (SELECT * FROM JetTopo ORDER BY " + refs +
                        " LIMIT 1) AS JetPrimeira WHERE JETUMREGISTRO((SELECT COUNT(*) FROM JetTopo AS JetSegunda "
-                       "WHERE " + empate + "))";
+                       "WHERE " +
+                       empate + "))";
             }
             linhas = "SELECT JetC1 FROM (SELECT JetC1, RANK() OVER (ORDER BY " + refs + ") AS JetPosicao FROM (" +
                      fNucleo(s, op) + ")) WHERE JetPosicao <= " + std::to_string(*s.Topo);
@@ -789,7 +844,8 @@ public:
         // sobre as colunas delas. Com DISTINCT, chave que não é item entra como coluna a mais (o Jet recusa
         // ORDER BY fora da lista com DISTINCT; aqui ela conta no DISTINCT).
         const std::string refs = fChavesComoColunas(*chaves, op.Extras);
-        return fora + " FROM (SELECT *, RANK() OVER JetOrdem AS JetPosicao, ROW_NUMBER() OVER JetOrdem AS JetLinha FROM (" +
+        return fora +
+               " FROM (SELECT *, RANK() OVER JetOrdem AS JetPosicao, ROW_NUMBER() OVER JetOrdem AS JetLinha FROM (" +
                fNucleo(s, op) + ") WINDOW JetOrdem AS (ORDER BY " + refs + ")) WHERE JetPosicao <= " + n +
                " ORDER BY JetLinha";
     }
@@ -810,8 +866,10 @@ private:
         const std::string op = e->Texto;
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
             // Texto comparado com número: o Jet compara como números (e recusa o texto que não é número).
-            if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
-            else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
+            if (fEhTexto(*a) && fEhNumerica(*b))
+                a = fParaNumero(std::move(a));
+            else if (fEhTexto(*b) && fEhNumerica(*a))
+                b = fParaNumero(std::move(b));
             pAnotarComparacao(*a, *b);
             if (fPrecisaColacao(*a) && fPrecisaColacao(*b)) a = fComColacao(std::move(a));
             return fBin(op, std::move(a), std::move(b));
@@ -819,8 +877,10 @@ private:
         if (op == "AND" || op == "OR" || op == "-" || op == "*") return fBin(op, std::move(a), std::move(b));
         if (op == "+") {
             // Texto somado a número: soma se o texto é número, senão 3464 (o Jet não concatena aí).
-            if (fEhTexto(*a) && fEhNumerica(*b)) a = fParaNumero(std::move(a));
-            else if (fEhTexto(*b) && fEhNumerica(*a)) b = fParaNumero(std::move(b));
+            if (fEhTexto(*a) && fEhNumerica(*b))
+                a = fParaNumero(std::move(a));
+            else if (fEhTexto(*b) && fEhNumerica(*a))
+                b = fParaNumero(std::move(b));
             if (fEhNumerica(*a) || fEhNumerica(*b)) return fBin("+", std::move(a), std::move(b));
             if (fEhTexto(*a) && fEhTexto(*b)) return fBin("||", std::move(a), std::move(b));
             std::vector<PExprJet> args;
@@ -908,17 +968,20 @@ private:
 // Expressão cujo valor é uma data (o resultado sai tipado como data).
 bool fEhData(const ExprJet& e) {
     switch (e.Tipo) {
-    case T::Marcador: return e.Texto == "d";
-    case T::Parenteses: return fEhData(*e.Filhos[0]);
+    case T::Marcador:
+        return e.Texto == "d";
+    case T::Parenteses:
+        return fEhData(*e.Filhos[0]);
     case T::Funcao: {
-        static const char* datas[] = {"CVDATE", "CDATE", "DATEADD", "DATEVALUE", "TIMEVALUE", "DATESERIAL",
-                                      "NOW", "DATE", "TIME"};
+        static const char* datas[] = {"CVDATE",     "CDATE", "DATEADD", "DATEVALUE", "TIMEVALUE",
+                                      "DATESERIAL", "NOW",   "DATE",    "TIME"};
         for (const char* d : datas)
             if (e.Texto == d) return true;
         bool agregada = e.Texto == "MAX" || e.Texto == "MIN" || e.Texto == "JETFIRST" || e.Texto == "JETLAST";
         return agregada && e.Filhos.size() == 1 && fEhData(*e.Filhos[0]);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -937,16 +1000,18 @@ std::string fColunaAgregada(const ExprJet& e) {
 
 std::string fNomeSimplesTabela(const std::vector<ParteNomeJet>& vPartes) { return vPartes.back().Texto; }
 
-bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
-    return fMaiusculasAscii(a) == fMaiusculasAscii(b);
-}
+bool fIguaisSemCaixa(const std::string& a, const std::string& b) { return fMaiusculasAscii(a) == fMaiusculasAscii(b); }
 
 // Tabelas e condições de uma árvore de junções internas (UPDATE/DELETE com junção).
 void pAchatar(FonteJet& f, std::vector<FonteJet*>& vTabelas, std::vector<PExprJet>& vCondicoes, long vErro,
               const std::string& vDescricao) {
     switch (f.Tipo) {
-    case FonteJet::Classe::Tabela: vTabelas.push_back(&f); break;
-    case FonteJet::Classe::Parenteses: pAchatar(*f.Esquerda, vTabelas, vCondicoes, vErro, vDescricao); break;
+    case FonteJet::Classe::Tabela:
+        vTabelas.push_back(&f);
+        break;
+    case FonteJet::Classe::Parenteses:
+        pAchatar(*f.Esquerda, vTabelas, vCondicoes, vErro, vDescricao);
+        break;
     case FonteJet::Classe::Juncao:
         if (f.TipoJuncao != "INNER")
             throw ErroTavix(vErro, vDescricao + " (só INNER JOIN é suportado aqui.)", OrigemJet);
@@ -954,7 +1019,8 @@ void pAchatar(FonteJet& f, std::vector<FonteJet*>& vTabelas, std::vector<PExprJe
         pAchatar(*f.Direita, vTabelas, vCondicoes, vErro, vDescricao);
         vCondicoes.push_back(std::move(f.Condicao));
         break;
-    case FonteJet::Classe::SubConsulta: throw ErroTavix(vErro, vDescricao, OrigemJet);
+    case FonteJet::Classe::SubConsulta:
+        throw ErroTavix(vErro, vDescricao, OrigemJet);
     }
 }
 
@@ -979,7 +1045,7 @@ PExprJet fJuntarE(std::vector<PExprJet> v) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::string& vChave,
                           const ColunaSemEmpates& vSemEmpates) {
@@ -1006,8 +1072,10 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
             const ExprJet& e = *it.Expr;
             if (e.Tipo == T::Estrela || (fEhColuna(e) && it.Apelido.empty())) continue;
             std::string nome = it.Apelido.empty() ? "Expr" + std::to_string(1000 + semNome++) : it.Apelido;
-            if (fEhData(e)) r.ColunasData.emplace_back(nome, "");
-            else if (auto col = fColunaAgregada(e); !col.empty()) r.ColunasData.emplace_back(nome, col);
+            if (fEhData(e))
+                r.ColunasData.emplace_back(nome, "");
+            else if (auto col = fColunaAgregada(e); !col.empty())
+                r.ColunasData.emplace_back(nome, col);
         }
         break;
     }
@@ -1056,8 +1124,7 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
                 bool outra = false;
                 for (size_t j = 1; j < tabelas.size(); ++j)
                     if (fNomeia(*tabelas[j], at.Coluna[0].Texto)) outra = true;
-                throw ErroTavix(3144,
-                                outra ? erro + " (só a primeira tabela da junção pode ser alterada.)" : erro,
+                throw ErroTavix(3144, outra ? erro + " (só a primeira tabela da junção pode ser alterada.)" : erro,
                                 OrigemJet);
             }
             auto v = tr.fValor(tr.fConverter(std::move(at.Valor)));
@@ -1120,4 +1187,4 @@ SqlTraduzido fTraduzirDML(const std::vector<TokenJet>& vTokens, const std::strin
     return r;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -12,24 +12,37 @@ namespace {
 // Tipo do SQL Server de um campo do Jet (a mesma tabela da manutenção de estrutura).
 std::string fTipoServidor(const CampoDef& c) {
     switch (c.Tipo) {
-    case dao::dbText: return "NVARCHAR(" + std::to_string(c.Tamanho > 0 ? c.Tamanho : 255) + ")";
-    case dao::dbMemo: return "NVARCHAR(MAX)";
-    case dao::dbByte: return "TINYINT";
-    case dao::dbInteger: return "SMALLINT";
-    case dao::dbLong: return c.AutoIncremento ? "INT IDENTITY(1,1) NOT NULL" : "INT";
-    case dao::dbSingle: return "REAL";
-    case dao::dbDouble: return "FLOAT";
-    case dao::dbDate: return "DATETIME";
-    case dao::dbCurrency: return "MONEY";
-    case dao::dbBoolean: return "BIT";
-    case dao::dbLongBinary: return "VARBINARY(MAX)";
-    default: return "NVARCHAR(255)";
+    case dao::dbText:
+        return "NVARCHAR(" + std::to_string(c.Tamanho > 0 ? c.Tamanho : 255) + ")";
+    case dao::dbMemo:
+        return "NVARCHAR(MAX)";
+    case dao::dbByte:
+        return "TINYINT";
+    case dao::dbInteger:
+        return "SMALLINT";
+    case dao::dbLong:
+        return c.AutoIncremento ? "INT IDENTITY(1,1) NOT NULL" : "INT";
+    case dao::dbSingle:
+        return "REAL";
+    case dao::dbDouble:
+        return "FLOAT";
+    case dao::dbDate:
+        return "DATETIME";
+    case dao::dbCurrency:
+        return "MONEY";
+    case dao::dbBoolean:
+        return "BIT";
+    case dao::dbLongBinary:
+        return "VARBINARY(MAX)";
+    default:
+        return "NVARCHAR(255)";
     }
 }
 
-} // namespace
+}  // namespace
 
-ResultadoCopia fCopiarParaServidor(const std::string& vArquivo, const std::string& vSenha, const std::string& vConnect) {
+ResultadoCopia fCopiarParaServidor(const std::string& vArquivo, const std::string& vSenha,
+                                   const std::string& vConnect) {
     ResultadoCopia r;
     auto jet = fCriarMotorJet();
     jet->pAbrir(vArquivo, false, true, vSenha);
@@ -58,7 +71,8 @@ ResultadoCopia fCopiarParaServidor(const std::string& vArquivo, const std::strin
             for (const auto& i : def->Indices) {
                 std::string cols;
                 for (const auto& c : i.Campos) cols += (cols.empty() ? "" : ", ") + servidor.fCitar(c);
-                if (i.Primario && chave.empty()) chave = cols;
+                if (i.Primario && chave.empty())
+                    chave = cols;
                 else
                     indices.push_back(std::string("CREATE ") + (i.Unico ? "UNIQUE " : "") + "INDEX " +
                                       servidor.fCitar(def->Nome + "_" + i.Nome) + " ON " + tabela + " (" + cols + ")");
@@ -84,11 +98,10 @@ ResultadoCopia fCopiarParaServidor(const std::string& vArquivo, const std::strin
     } catch (...) {
         try {
             servidor.pDesfazerTransacao();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     return r;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -14,4 +14,4 @@ struct ResultadoCopia {
 // Tabela que já existe no servidor é erro (nada é sobrescrito). Falhas sobem como ErroTavix.
 ResultadoCopia fCopiarParaServidor(const std::string& vArquivo, const std::string& vSenha, const std::string& vConnect);
 
-} // namespace tavix
+}  // namespace tavix

@@ -30,7 +30,7 @@ std::string fParametro(const std::string& vConnect, const std::string& vChave) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 bool ErrosOdbc::fConexaoPerdida(const std::vector<DiagnosticoOdbc>& vDiagnosticos) {
     for (const auto& d : vDiagnosticos)
@@ -104,4 +104,4 @@ ErroTavix ErrosOdbc::fErro(Operacao vOperacao, const std::string& vObjeto,
     return ErroTavix(numero, descricao, OrigemOdbc);
 }
 
-} // namespace tavix
+}  // namespace tavix

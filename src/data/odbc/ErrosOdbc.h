@@ -10,9 +10,9 @@ namespace tavix {
 
 // Um registro de diagnóstico do gerenciador ODBC ou do driver.
 struct DiagnosticoOdbc {
-    std::string Estado;   // SQLSTATE, cinco caracteres
-    long Nativo = 0;      // número do erro no servidor
-    std::string Mensagem; // texto do driver, com os prefixos "[...]"
+    std::string Estado;    // SQLSTATE, cinco caracteres
+    long Nativo = 0;       // número do erro no servidor
+    std::string Mensagem;  // texto do driver, com os prefixos "[...]"
 };
 
 class ErrosOdbc {
@@ -32,4 +32,4 @@ public:
     static bool fConexaoPerdida(const std::vector<DiagnosticoOdbc>& vDiagnosticos);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -49,9 +49,12 @@ std::string fLimiteNasSubconsultas(std::string linha) {
         size_t fecha = p + 1;
         for (; fecha < linha.size(); ++fecha) {
             const char c = linha[fecha];
-            if (c == '\'') texto = !texto;
-            else if (!texto && c == '(') ++nivel;
-            else if (!texto && c == ')' && --nivel == 0) break;
+            if (c == '\'')
+                texto = !texto;
+            else if (!texto && c == '(')
+                ++nivel;
+            else if (!texto && c == ')' && --nivel == 0)
+                break;
         }
         if (fecha >= linha.size()) return linha;
         linha = linha.substr(0, p + 1) + "SELECT " + linha.substr(fimN + 1, fecha - fimN - 1) + " LIMIT " + n +
@@ -74,8 +77,8 @@ std::vector<DiagnosticoOdbc> fDiagnosticos(SQLSMALLINT vTipo, SQLHANDLE vHandle)
         SQLCHAR msg[2048] = {0};
         SQLSMALLINT tam = 0;
         if (!fOk(SQLGetDiagRec(vTipo, vHandle, i, estado, &nativo, msg, sizeof msg, &tam))) break;
-        r.push_back(DiagnosticoOdbc{reinterpret_cast<char*>(estado), static_cast<long>(nativo),
-                                    reinterpret_cast<char*>(msg)});
+        r.push_back(
+            DiagnosticoOdbc{reinterpret_cast<char*>(estado), static_cast<long>(nativo), reinterpret_cast<char*>(msg)});
     }
     return r;
 }
@@ -110,7 +113,7 @@ std::optional<std::string> fTextoColuna(SQLHSTMT st, SQLUSMALLINT col, bool& vFa
     return r;
 }
 
-} // namespace
+}  // namespace
 
 struct MotorOdbc::Estado {
     SQLHENV Ambiente = SQL_NULL_HENV;
@@ -124,8 +127,7 @@ MotorOdbc::MotorOdbc() : e_(std::make_unique<Estado>()) {}
 MotorOdbc::~MotorOdbc() {
     try {
         pFechar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void MotorOdbc::pServidorDeTesteSQLite(bool vLigado) { gServidorDeTesteSQLite = vLigado; }
@@ -179,9 +181,9 @@ void MotorOdbc::pAbrir(const std::string& vCaminho, bool, bool, const std::strin
     std::string texto = fConexaoOdbc(vCaminho);
     SQLCHAR saida[1024];
     SQLSMALLINT tamSaida = 0;
-    SQLRETURN rc = SQLDriverConnect(e_->Conexao, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
-                                    static_cast<SQLSMALLINT>(texto.size()), saida, sizeof saida, &tamSaida,
-                                    SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc =
+        SQLDriverConnect(e_->Conexao, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
+                         static_cast<SQLSMALLINT>(texto.size()), saida, sizeof saida, &tamSaida, SQL_DRIVER_NOPROMPT);
     // O texto da conexão leva a senha: some da memória do motor assim que usado.
     std::fill(texto.begin(), texto.end(), '\0');
     if (!fOk(rc)) {
@@ -249,7 +251,8 @@ void* MotorOdbc::fNovoComando() {
         throw ErrosOdbc::fErro(ErrosOdbc::Operacao::Comando, {},
                                {DiagnosticoOdbc{"08003", 0, "[unixODBC][Driver Manager]Connection not open"}}, erros_);
     }
-    if (!fOk(SQLAllocHandle(SQL_HANDLE_STMT, e_->Conexao, &st))) pFalha(SQL_HANDLE_DBC, e_->Conexao, ErrosOdbc::Operacao::Comando, {});
+    if (!fOk(SQLAllocHandle(SQL_HANDLE_STMT, e_->Conexao, &st)))
+        pFalha(SQL_HANDLE_DBC, e_->Conexao, ErrosOdbc::Operacao::Comando, {});
     if (tempoLimite_ > 0)
         SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tempoLimite_)), 0);
     return st;
@@ -271,36 +274,57 @@ CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, lon
         c.Tipo = d;
         c.Tamanho = n;
     };
-    if (t.find("MONEY") != std::string::npos) tipo(dao::dbCurrency, 8);
+    if (t.find("MONEY") != std::string::npos)
+        tipo(dao::dbCurrency, 8);
     else if (t.find("IDENTITY") != std::string::npos && vTipoSql == SQL_INTEGER) {
         tipo(dao::dbLong, 4);
         c.AutoIncremento = true;
     } else {
         switch (vTipoSql) {
-        case SQL_BIT: tipo(dao::dbBoolean, 1); break;
-        case SQL_TINYINT: tipo(dao::dbByte, 1); break;
-        case SQL_SMALLINT: tipo(dao::dbInteger, 2); break;
-        case SQL_INTEGER: tipo(dao::dbLong, 4); break;
-        case SQL_REAL: tipo(dao::dbSingle, 4); break;
+        case SQL_BIT:
+            tipo(dao::dbBoolean, 1);
+            break;
+        case SQL_TINYINT:
+            tipo(dao::dbByte, 1);
+            break;
+        case SQL_SMALLINT:
+            tipo(dao::dbInteger, 2);
+            break;
+        case SQL_INTEGER:
+            tipo(dao::dbLong, 4);
+            break;
+        case SQL_REAL:
+            tipo(dao::dbSingle, 4);
+            break;
         case SQL_BIGINT:
         case SQL_FLOAT:
         case SQL_DOUBLE:
         case SQL_DECIMAL:
-        case SQL_NUMERIC: tipo(dao::dbDouble, 8); break;
+        case SQL_NUMERIC:
+            tipo(dao::dbDouble, 8);
+            break;
         case SQL_TYPE_TIMESTAMP:
         case SQL_TYPE_DATE:
         case SQL_TYPE_TIME:
         case SQL_TIMESTAMP:
         case SQL_DATE:
-        case SQL_TIME: tipo(dao::dbDate, 8); break;
+        case SQL_TIME:
+            tipo(dao::dbDate, 8);
+            break;
         case SQL_BINARY:
         case SQL_VARBINARY:
-        case SQL_LONGVARBINARY: tipo(dao::dbLongBinary, 0); break;
-        case SQL_GUID: tipo(dao::dbGUID, 16); break;
+        case SQL_LONGVARBINARY:
+            tipo(dao::dbLongBinary, 0);
+            break;
+        case SQL_GUID:
+            tipo(dao::dbGUID, 16);
+            break;
         default:
             // Textos: até 255 caracteres é TEXT, acima disso memorando (como o Jet vincula).
-            if (vTamanho > 0 && vTamanho <= 255) tipo(dao::dbText, vTamanho);
-            else tipo(dao::dbMemo, 0);
+            if (vTamanho > 0 && vTamanho <= 255)
+                tipo(dao::dbText, vTamanho);
+            else
+                tipo(dao::dbMemo, 0);
         }
     }
     return c;
@@ -308,17 +332,28 @@ CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, lon
 
 std::string MotorOdbc::fDeclaradoJet(const CampoDef& vCampo) {
     switch (vCampo.Tipo) {
-    case dao::dbBoolean: return "YESNO";
-    case dao::dbByte: return "BYTE";
-    case dao::dbInteger: return "SHORT";
-    case dao::dbLong: return "LONG";
-    case dao::dbCurrency: return "CURRENCY";
-    case dao::dbSingle: return "SINGLE";
-    case dao::dbDouble: return "DOUBLE";
-    case dao::dbDate: return "DATETIME";
-    case dao::dbText: return "TEXT(" + std::to_string(vCampo.Tamanho > 0 ? vCampo.Tamanho : 255) + ")";
-    case dao::dbLongBinary: return "LONGBINARY";
-    default: return "LONGTEXT";
+    case dao::dbBoolean:
+        return "YESNO";
+    case dao::dbByte:
+        return "BYTE";
+    case dao::dbInteger:
+        return "SHORT";
+    case dao::dbLong:
+        return "LONG";
+    case dao::dbCurrency:
+        return "CURRENCY";
+    case dao::dbSingle:
+        return "SINGLE";
+    case dao::dbDouble:
+        return "DOUBLE";
+    case dao::dbDate:
+        return "DATETIME";
+    case dao::dbText:
+        return "TEXT(" + std::to_string(vCampo.Tamanho > 0 ? vCampo.Tamanho : 255) + ")";
+    case dao::dbLongBinary:
+        return "LONGBINARY";
+    default:
+        return "LONGTEXT";
     }
 }
 
@@ -518,12 +553,13 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
                 char buf[32];
                 // O servidor de teste guarda as datas no texto que o dialeto do SQL Server escreve.
                 std::snprintf(buf, sizeof buf,
-                              gServidorDeTesteSQLite ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d-%02d-%02d %02d:%02d:%02d",
+                              gServidorDeTesteSQLite ? "%04d/%02d/%02d %02d:%02d:%02d"
+                                                     : "%04d-%02d-%02d %02d:%02d:%02d",
                               p.Ano, p.Mes, p.Dia, p.Hora, p.Minuto, p.Segundo);
                 l.Texto = buf;
                 l.Indicador = static_cast<SQLLEN>(l.Texto.size());
-                rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19, 0, l.Texto.data(),
-                                      0, &l.Indicador);
+                rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19, 0, l.Texto.data(), 0,
+                                      &l.Indicador);
                 break;
             }
             default:
@@ -635,8 +671,8 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
                 for (auto& i : t.Indices)
                     if (i.Nome == *nomeIndice) ind = &i;
                 if (!ind) {
-                    t.Indices.push_back(IndiceDef{*nomeIndice, {}, false, naoUnico && std::atoi(naoUnico->c_str()) == 0,
-                                                  false});
+                    t.Indices.push_back(
+                        IndiceDef{*nomeIndice, {}, false, naoUnico && std::atoi(naoUnico->c_str()) == 0, false});
                     ind = &t.Indices.back();
                 }
                 ind->Campos.push_back(*coluna);
@@ -664,7 +700,7 @@ namespace {
 [[noreturn]] void pNaoSuportado() {
     throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.Database");
 }
-} // namespace
+}  // namespace
 
 void MotorOdbc::pCriarTabelaVinculada(const TabelaDef&) { pNaoSuportado(); }
 void MotorOdbc::pAlterarConnect(const std::string&, const std::string&) { pNaoSuportado(); }
@@ -689,7 +725,9 @@ void MotorOdbc::pIniciarTransacao() {
 }
 
 void MotorOdbc::pConfirmarTransacao() {
-    if (nivelTransacao_ == 0) throw ErroTavix(3034, "You tried to commit or rollback a transaction without first beginning a transaction.", "DAO.Workspace");
+    if (nivelTransacao_ == 0)
+        throw ErroTavix(3034, "You tried to commit or rollback a transaction without first beginning a transaction.",
+                        "DAO.Workspace");
     if (--nivelTransacao_ > 0) return;
     if (!fOk(SQLEndTran(SQL_HANDLE_DBC, e_->Conexao, SQL_COMMIT)))
         pFalha(SQL_HANDLE_DBC, e_->Conexao, ErrosOdbc::Operacao::Comando, {});
@@ -697,11 +735,13 @@ void MotorOdbc::pConfirmarTransacao() {
 }
 
 void MotorOdbc::pDesfazerTransacao() {
-    if (nivelTransacao_ == 0) throw ErroTavix(3034, "You tried to commit or rollback a transaction without first beginning a transaction.", "DAO.Workspace");
+    if (nivelTransacao_ == 0)
+        throw ErroTavix(3034, "You tried to commit or rollback a transaction without first beginning a transaction.",
+                        "DAO.Workspace");
     if (--nivelTransacao_ > 0) return;
     if (!fOk(SQLEndTran(SQL_HANDLE_DBC, e_->Conexao, SQL_ROLLBACK)))
         pFalha(SQL_HANDLE_DBC, e_->Conexao, ErrosOdbc::Operacao::Comando, {});
     SQLSetConnectAttr(e_->Conexao, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -85,7 +85,8 @@ public:
     static std::vector<std::string> fLoteParaServidorDeTeste(const std::string& vLote);
 
     // Tipo DAO de uma coluna do servidor pelo tipo SQL do ODBC, o tamanho e o nome do tipo.
-    static CampoDef fCampoDoServidor(const std::string& vNome, int vTipoSql, long vTamanho, const std::string& vNomeTipo);
+    static CampoDef fCampoDoServidor(const std::string& vNome, int vTipoSql, long vTamanho,
+                                     const std::string& vNomeTipo);
     // Tipo declarado do Jet de um campo ("TEXT(50)", "LONG", ...), como o arquivo grava.
     static std::string fDeclaradoJet(const CampoDef& vCampo);
     // Texto lido do servidor → Valor do tipo DAO; e Valor do Jet → texto ODBC (datas "yyyy-mm-dd hh:mm:ss").
@@ -108,4 +109,4 @@ private:
     std::vector<ErroMotor> erros_;
 };
 
-} // namespace tavix
+}  // namespace tavix

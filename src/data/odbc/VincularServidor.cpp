@@ -16,7 +16,8 @@ namespace {
 // Nome livre para pôr de lado a tabela local.
 std::string fNomeLivre(Motor& vMotor, const std::string& vNome) {
     std::string nome = "Local_" + vNome;
-    for (int n = 2; vMotor.fTabela(nome) || vMotor.fConsulta(nome); ++n) nome = "Local_" + vNome + "_" + std::to_string(n);
+    for (int n = 2; vMotor.fTabela(nome) || vMotor.fConsulta(nome); ++n)
+        nome = "Local_" + vNome + "_" + std::to_string(n);
     return nome;
 }
 
@@ -31,7 +32,7 @@ bool fPrepararNome(Motor& vMotor, const std::string& vNome, ResultadoVincular& r
     return false;
 }
 
-} // namespace
+}  // namespace
 
 ResultadoVincular fVincularAoServidor(const std::string& vArquivo, const std::string& vSenha,
                                       const std::string& vConnect) {
@@ -42,8 +43,8 @@ ResultadoVincular fVincularAoServidor(const std::string& vArquivo, const std::st
         servidor.pAbrir(vConnect, false, false, {});
         tabelas = servidor.fTabelas();
     }
-    const auto config = std::find_if(tabelas.begin(), tabelas.end(),
-                                     [](const std::string& t) { return UCase(t) == "TABELA_CONFIG"; });
+    const auto config =
+        std::find_if(tabelas.begin(), tabelas.end(), [](const std::string& t) { return UCase(t) == "TABELA_CONFIG"; });
     if (config == tabelas.end()) throw ErrosJet::fErro(3011, "TABELA_CONFIG");
 
     Camada_BaseDados b;
@@ -80,4 +81,4 @@ ResultadoVincular fVincularAoServidor(const std::string& vArquivo, const std::st
     return r;
 }
 
-} // namespace tavix
+}  // namespace tavix

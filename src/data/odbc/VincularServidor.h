@@ -6,7 +6,7 @@
 namespace tavix {
 
 struct ResultadoVincular {
-    std::vector<std::string> Vinculadas;                      // vínculos novos ou com a conexão trocada
+    std::vector<std::string> Vinculadas;                          // vínculos novos ou com a conexão trocada
     std::vector<std::pair<std::string, std::string>> Renomeadas;  // tabela local posta de lado: (antes, depois)
 };
 
@@ -18,4 +18,4 @@ struct ResultadoVincular {
 ResultadoVincular fVincularAoServidor(const std::string& vArquivo, const std::string& vSenha,
                                       const std::string& vConnect);
 
-} // namespace tavix
+}  // namespace tavix

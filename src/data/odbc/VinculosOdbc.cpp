@@ -73,7 +73,8 @@ int xConectar(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3
     auto* conexoes = static_cast<ConexoesOdbc*>(aux);
     if (argc < 4) return SQLITE_ERROR;
     std::string nomeVinculo = argv[3];
-    if (nomeVinculo.size() >= 2 && nomeVinculo.front() == '"') nomeVinculo = nomeVinculo.substr(1, nomeVinculo.size() - 2);
+    if (nomeVinculo.size() >= 2 && nomeVinculo.front() == '"')
+        nomeVinculo = nomeVinculo.substr(1, nomeVinculo.size() - 2);
     auto it = conexoes->Pendentes.find(nomeVinculo);
     if (it == conexoes->Pendentes.end()) {
         *pzErr = sqlite3_mprintf("vínculo desconhecido");
@@ -144,12 +145,23 @@ int xMelhorIndice(sqlite3_vtab* p, sqlite3_index_info* info) {
         if (!c.usable) continue;
         const char* op = nullptr;
         switch (c.op) {
-        case SQLITE_INDEX_CONSTRAINT_EQ: op = "="; break;
-        case SQLITE_INDEX_CONSTRAINT_LT: op = "<"; break;
-        case SQLITE_INDEX_CONSTRAINT_LE: op = "<="; break;
-        case SQLITE_INDEX_CONSTRAINT_GT: op = ">"; break;
-        case SQLITE_INDEX_CONSTRAINT_GE: op = ">="; break;
-        default: break;
+        case SQLITE_INDEX_CONSTRAINT_EQ:
+            op = "=";
+            break;
+        case SQLITE_INDEX_CONSTRAINT_LT:
+            op = "<";
+            break;
+        case SQLITE_INDEX_CONSTRAINT_LE:
+            op = "<=";
+            break;
+        case SQLITE_INDEX_CONSTRAINT_GT:
+            op = ">";
+            break;
+        case SQLITE_INDEX_CONSTRAINT_GE:
+            op = ">=";
+            break;
+        default:
+            break;
         }
         if (!op) continue;
         if (c.iColumn < 0) {
@@ -281,14 +293,22 @@ int xColuna(sqlite3_vtab_cursor* pc, sqlite3_context* ctx, int i) {
     }
     try {
         switch (t->Campos[static_cast<size_t>(i)].Tipo) {
-        case dao::dbBoolean: sqlite3_result_int(ctx, v.fBooleano() ? -1 : 0); break;
+        case dao::dbBoolean:
+            sqlite3_result_int(ctx, v.fBooleano() ? -1 : 0);
+            break;
         case dao::dbByte:
         case dao::dbInteger:
-        case dao::dbLong: sqlite3_result_int64(ctx, v.fLong()); break;
+        case dao::dbLong:
+            sqlite3_result_int64(ctx, v.fLong());
+            break;
         case dao::dbSingle:
         case dao::dbDouble:
-        case dao::dbCurrency: sqlite3_result_double(ctx, v.fDouble()); break;
-        case dao::dbDate: sqlite3_result_double(ctx, v.fDataSerial()); break;
+        case dao::dbCurrency:
+            sqlite3_result_double(ctx, v.fDouble());
+            break;
+        case dao::dbDate:
+            sqlite3_result_double(ctx, v.fDataSerial());
+            break;
         default: {
             const std::string s = v.fTexto();
             sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -325,8 +345,9 @@ int xAtualizar(sqlite3_vtab* p, int argc, sqlite3_value** argv, sqlite3_int64* p
     MotorOdbc* m = nullptr;
     const bool excluir = argc == 1;
     const bool inserir = !excluir && sqlite3_value_type(argv[0]) == SQLITE_NULL;
-    const auto operacao = excluir ? ErrosOdbc::Operacao::Excluir
-                                  : inserir ? ErrosOdbc::Operacao::Inserir : ErrosOdbc::Operacao::Atualizar;
+    const auto operacao = excluir   ? ErrosOdbc::Operacao::Excluir
+                          : inserir ? ErrosOdbc::Operacao::Inserir
+                                    : ErrosOdbc::Operacao::Atualizar;
     try {
         // Sem chave no servidor a tabela vinculada é só leitura, como no Jet.
         if (t->Chave.empty() && !inserir) return fFalha(t, ErrosJet::fErro(3027));
@@ -335,7 +356,8 @@ int xAtualizar(sqlite3_vtab* p, int argc, sqlite3_value** argv, sqlite3_int64* p
         std::vector<MotorOdbc::Parametro> parametros;
         if (excluir) {
             std::string onde;
-            if (!fOndeChave(t, *m, sqlite3_value_int64(argv[0]), onde, parametros)) return fFalha(t, ErrosJet::fErro(3167));
+            if (!fOndeChave(t, *m, sqlite3_value_int64(argv[0]), onde, parametros))
+                return fFalha(t, ErrosJet::fErro(3167));
             m->fComando("DELETE FROM " + tabela + onde, parametros, operacao, t->Vinculo.Nome);
             return SQLITE_OK;
         }
@@ -346,8 +368,11 @@ int xAtualizar(sqlite3_vtab* p, int argc, sqlite3_value** argv, sqlite3_int64* p
                 sqlite3_value* v = argv[i + 2];
                 const CampoDef& c = t->Campos[i];
                 for (size_t k = 0; k < t->Chave.size(); ++k)
-                    if (t->Chave[k] == static_cast<int>(i)) chave[k] = MotorOdbc::fValorDoServidor(
-                        sqlite3_value_type(v) == SQLITE_NULL ? "" : MotorJetTipos::fValorSqlite(v).fTexto(), c.Tipo);
+                    if (t->Chave[k] == static_cast<int>(i))
+                        chave[k] = MotorOdbc::fValorDoServidor(sqlite3_value_type(v) == SQLITE_NULL
+                                                                   ? ""
+                                                                   : MotorJetTipos::fValorSqlite(v).fTexto(),
+                                                               c.Tipo);
                 if (sqlite3_value_type(v) == SQLITE_NULL) continue;  // padrão do servidor (e IDENTITY)
                 cols += (cols.empty() ? "" : ", ") + m->fCitar(c.Nome);
                 marcas += marcas.empty() ? "?" : ", ?";
@@ -356,7 +381,8 @@ int xAtualizar(sqlite3_vtab* p, int argc, sqlite3_value** argv, sqlite3_int64* p
             m->fComando("INSERT INTO " + tabela + " (" + cols + ") VALUES (" + marcas + ")", parametros, operacao,
                         t->Vinculo.Nome);
             // Rowid da linha nova pela chave dada; sem chave, um número que nada acha depois.
-            *pRowid = t->Chave.empty() ? static_cast<sqlite3_int64>(t->ChaveDoRowid.size() + 1000000) : fRowid(t, chave);
+            *pRowid =
+                t->Chave.empty() ? static_cast<sqlite3_int64>(t->ChaveDoRowid.size() + 1000000) : fRowid(t, chave);
             return SQLITE_OK;
         }
         // Alteração: só as colunas mudadas, pela chave antiga.
@@ -419,8 +445,10 @@ int xFinalizar(sqlite3_vtab* p, bool vConfirmar) {
     MotorOdbc* m = t->Conexoes->fAberta(t->Vinculo.Connect);
     if (!m) return SQLITE_OK;
     try {
-        if (vConfirmar) m->pConfirmarTransacao();
-        else m->pDesfazerTransacao();
+        if (vConfirmar)
+            m->pConfirmarTransacao();
+        else
+            m->pDesfazerTransacao();
         return SQLITE_OK;
     } catch (const ErroTavix& e) {
         return fFalhaOdbc(t, m, e);
@@ -457,7 +485,7 @@ sqlite3_module gModulo = {
     /* xShadowName */ nullptr,
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- conexões
 
@@ -532,4 +560,4 @@ void VinculosOdbc::pDescartar(sqlite3* vBanco, const std::string& vNome) {
     sqlite3_exec(vBanco, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-} // namespace tavix
+}  // namespace tavix

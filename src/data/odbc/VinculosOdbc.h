@@ -51,4 +51,4 @@ public:
     static TabelaDef fDefinicao(ConexoesOdbc& vConexoes, const TabelaDef& vVinculo);
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -20,16 +20,38 @@ TEST(ColacaoJet, OrdemDosDoisNiveisComESemAcento) {
         int sinal;
     };
     const Caso casos[] = {
-        {"ABC", "abc", 0},       {"abc", "abd", -1},       {"ab", "abc", -1},       {"", "", 0},
-        {"", "a", -1},           {"a_", "aZ", 1},          {"P001", "p001", 0},     {"P001", "P0010", -1},
+        {"ABC", "abc", 0},
+        {"abc", "abd", -1},
+        {"ab", "abc", -1},
+        {"", "", 0},
+        {"", "a", -1},
+        {"a_", "aZ", 1},
+        {"P001", "p001", 0},
+        {"P001", "P0010", -1},
         // Acento: igual à letra base no primeiro nível, maior no segundo.
-        {"abé", "abe", 1},       {"abé", "abf", -1},       {"abé", "ABÉ", 0},       {"ab", "abé", -1},
-        {"Z", "á", 1},           {"ação", "acao", 1},      {"ação", "acaz", -1},    {"ÇA", "ca", 1},
-        {"Ábaco", "abaco", 1},   {"abaco", "Ábacos", -1},  {"ÿ", "Y", 1},           {"ÿ", "z", -1},
+        {"abé", "abe", 1},
+        {"abé", "abf", -1},
+        {"abé", "ABÉ", 0},
+        {"ab", "abé", -1},
+        {"Z", "á", 1},
+        {"ação", "acao", 1},
+        {"ação", "acaz", -1},
+        {"ÇA", "ca", 1},
+        {"Ábaco", "abaco", 1},
+        {"abaco", "Ábacos", -1},
+        {"ÿ", "Y", 1},
+        {"ÿ", "z", -1},
         // O acento só decide quando todas as letras base são iguais e os comprimentos também.
-        {"ábc", "abd", -1},      {"ábd", "abc", 1},        {"áb", "abc", -1},       {"aé", "áe", -1},
-        {"TINTA ACRÍLICA TCHÊ", "tinta acrilica tche", 1}, {"TINTA ACRÍLICA A", "TINTA ACRILICA B", -1},
-        {"Šx", "Sy", -1},        {"œ", "Œ", 0},            {"ÇÃO", "ção", 0},       {"cão", "cao ", -1},
+        {"ábc", "abd", -1},
+        {"ábd", "abc", 1},
+        {"áb", "abc", -1},
+        {"aé", "áe", -1},
+        {"TINTA ACRÍLICA TCHÊ", "tinta acrilica tche", 1},
+        {"TINTA ACRÍLICA A", "TINTA ACRILICA B", -1},
+        {"Šx", "Sy", -1},
+        {"œ", "Œ", 0},
+        {"ÇÃO", "ção", 0},
+        {"cão", "cao ", -1},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(fSinal(fCompararJet(c.a, c.b)), c.sinal) << c.a << " x " << c.b;
@@ -45,9 +67,30 @@ std::string fChave(const std::string& s) {
 
 // Textos de pedaços que pegam os dois níveis, o fim antes, UTF-8 de 1 a 4 bytes e bytes inválidos.
 std::vector<std::string> fTextosSorteados(int vQuantos) {
-    const char* pedacos[] = {"a", "A", "\xC3\xA1", "\xC3\x81", "b", "e", "\xC3\xA9", "c", "\xC3\xA7", "y",
-                             "\xC3\xBF", "\xC5\xA0", "s", "\xC5\x93", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                             "\xFF", "\x80", "\xC3", " ", "-", "0", "z", "_"};
+    const char* pedacos[] = {"a",
+                             "A",
+                             "\xC3\xA1",
+                             "\xC3\x81",
+                             "b",
+                             "e",
+                             "\xC3\xA9",
+                             "c",
+                             "\xC3\xA7",
+                             "y",
+                             "\xC3\xBF",
+                             "\xC5\xA0",
+                             "s",
+                             "\xC5\x93",
+                             "\xE2\x82\xAC",
+                             "\xF0\x9F\x98\x80",
+                             "\xFF",
+                             "\x80",
+                             "\xC3",
+                             " ",
+                             "-",
+                             "0",
+                             "z",
+                             "_"};
     std::vector<std::string> r;
     unsigned x = 2024;
     for (int i = 0; i < vQuantos; ++i) {
@@ -94,5 +137,5 @@ TEST(ColacaoJet, OrdemComoJetIgualAOrdenacaoEstavelPelaComparacao) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -15,7 +15,8 @@ TEST(ErrosJet, FalhasDoSqliteViramNumerosDoDao) {
     } casos[] = {
         {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: T.A", 3022, "duplicate values in the index"},
         {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: T.ID", 3022, "duplicate values"},
-        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: TABELA_PRO.CODIGO", 3314, "The field 'CODIGO' cannot contain a Null"},
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: TABELA_PRO.CODIGO", 3314,
+         "The field 'CODIGO' cannot contain a Null"},
         {SQLITE_ERROR, "no such table: main.TABELA_X", 3078, "input table or query 'TABELA_X'"},
         {SQLITE_ERROR, "no such column: PRECOX", 3061, "Too few parameters. Expected 1."},
         {SQLITE_ERROR, "table TABELA_PRO has no column named XX", 3127, "unknown field name: 'XX'"},

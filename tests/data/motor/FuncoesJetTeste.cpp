@@ -60,7 +60,7 @@ std::string fMostrar(const Valor& v) {
     return v.fTextoOuVazio();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(FuncoesJetTeste, TabelaDeCasos) {
     double natal = fSerialData(2024, 12, 25, 14, 5, 9);
@@ -206,8 +206,9 @@ TEST_F(FuncoesJetTeste, TodaFuncaoQueOTradutorChamaEstaRegistrada) {
 }
 
 TEST_F(FuncoesJetTeste, PrimeiroEUltimoDoGrupo) {
-    sqlite3_exec(db, "CREATE TABLE T (G TEXT, V TEXT); INSERT INTO T VALUES ('a', 'x'), ('a', NULL), ('a', 'z'), ('b', 'w');",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE T (G TEXT, V TEXT); INSERT INTO T VALUES ('a', 'x'), ('a', NULL), ('a', 'z'), ('b', 'w');",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT G, JETFIRST(V), JETLAST(V) FROM T GROUP BY G ORDER BY G", -1, &st, nullptr);
     std::vector<std::string> r;

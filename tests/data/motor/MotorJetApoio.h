@@ -13,8 +13,8 @@
 namespace tavix::teste {
 
 // Cria um arquivo SQLite com o SQL dado (e a senha, se houver), do jeito que o gerador de demonstração faz.
-inline std::string fCriarArquivo(const PastaTemporaria& vPasta, const std::string& vSql,
-                                 const std::string& vSenha = {}, const std::string& vNome = "Tavix.mdb") {
+inline std::string fCriarArquivo(const PastaTemporaria& vPasta, const std::string& vSql, const std::string& vSenha = {},
+                                 const std::string& vNome = "Tavix.mdb") {
     std::string caminho = vPasta.Texto() + "/" + vNome;
     sqlite3* db = nullptr;
     sqlite3_open(caminho.c_str(), &db);
@@ -48,4 +48,4 @@ public:
     void pEsperar(int) override {}
 };
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MotorJetCatalogoTeste, TabelasCamposEIndices) {
     auto tabelas = motor.fTabelas();
@@ -127,7 +127,8 @@ TEST_F(MotorJetCatalogoTeste, ConsultasSalvas) {
 
 TEST_F(MotorJetCatalogoTeste, CriarTabelaEIndicesDoJet) {
     auto d = fDef(DefinicaoJet::Operacao::CriarTabela, "TABELA_NOVA");
-    d.Definicoes = {{"ID", "COUNTER"}, {"CODIGO", "TEXT(20) NOT NULL"}, {"VALOR", "MONEY"}, {"ATIVO", "BIT"},
+    d.Definicoes = {{"ID", "COUNTER"},  {"CODIGO", "TEXT(20) NOT NULL"},
+                    {"VALOR", "MONEY"}, {"ATIVO", "BIT"},
                     {"QTD", "INTEGER"}, {"NOTA", "MEMO"}};
     motor.pExecutarDefinicao(d);
     EXPECT_EQ(fNumeroErro([&] { motor.pExecutarDefinicao(d); }), 3010);
@@ -198,7 +199,7 @@ TEST_F(MotorJetCatalogoTeste, AlterarEExcluirColunaReconstroemSemPerderDados) {
     motor.pExecutarDefinicao(alt);
     auto t = motor.fTabela("TABELA_CATEG");
     EXPECT_EQ(fCampo(*t, "NOME")->Tamanho, 100);
-    EXPECT_TRUE(fIndice(*t, "GRUPO"));          // índices recriados
+    EXPECT_TRUE(fIndice(*t, "GRUPO"));                 // índices recriados
     EXPECT_TRUE(fIndice(*t, "PrimaryKey")->Primario);  // atributos do Jet mantidos
     auto rs = motor.fAbrirRecordset("SELECT * FROM TABELA_CATEG WHERE NOME = 'grãos'", 4);
     ASSERT_EQ(rs->RecordCount(), 1);  // colação do Jet continua na coluna

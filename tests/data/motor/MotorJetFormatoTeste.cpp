@@ -35,7 +35,7 @@ Valor fUm(MotorJet& m, const std::string& vSql) {
     return rs->EOF_() ? Valor::fNull() : rs->Fields(0).Value();
 }
 
-} // namespace
+}  // namespace
 
 // Arquivo gravado antes (sim/não verdadeiro = 1): lido como -1 depois da primeira abertura, e só uma vez.
 TEST(MotorJetFormato, SimNaoAntigoViraMenosUmUmaVez) {

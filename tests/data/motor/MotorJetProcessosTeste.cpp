@@ -62,7 +62,7 @@ private:
     bool aberto_ = false;
 };
 
-} // namespace
+}  // namespace
 
 TEST(MotorJetProcessos, ExclusivoDeUmRecusaOOutro) {
     PastaTemporaria pasta;

@@ -74,4 +74,4 @@ TEST(MotorJetRespostas, CadaComandoDaOQueOJetDa) {
     EXPECT_GT(casos, 40);
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // ---------- abertura e senha ----------
 
@@ -152,11 +152,12 @@ TEST_F(MotorJetTeste, ErrosDoMotorNosNumerosDoDao) {
     ASSERT_EQ(motor.fErros().size(), 1u);
     EXPECT_EQ(motor.fErros()[0].Numero, doTradutor);
     // O que só o SQLite recusa vira 3075 com o texto do motor.
-    EXPECT_EQ(fNumeroErro([&] {
-                  motor.fAbrirRecordset(
-                      "SELECT * FROM TABELA_PRO WHERE CODIGO IN (SELECT CODIGO, DESCRICAO FROM TABELA_PRO)", 4);
-              },
-                          &desc),
+    EXPECT_EQ(fNumeroErro(
+                  [&] {
+                      motor.fAbrirRecordset(
+                          "SELECT * FROM TABELA_PRO WHERE CODIGO IN (SELECT CODIGO, DESCRICAO FROM TABELA_PRO)", 4);
+                  },
+                  &desc),
               3075);
     EXPECT_NE(desc.find("sub-select returns 2 columns"), std::string::npos) << desc;
     motor.fExecutar("UPDATE TABELA_PRO SET QT = 0");
@@ -263,7 +264,9 @@ TEST_F(MotorJetTeste, EdicaoGravaNaTabela) {
     rs->MoveNext();
     EXPECT_TRUE(rs->fValor("CODIGO") == Valor("Z9"));
 
-    auto conf = motor.fAbrirRecordset("SELECT CODIGO, PRECO, CADASTRO, ATIVO FROM TABELA_PRO WHERE CATEGORIA = 1 OR CODIGO = 'Z9' ORDER BY CODIGO", 4);
+    auto conf = motor.fAbrirRecordset(
+        "SELECT CODIGO, PRECO, CADASTRO, ATIVO FROM TABELA_PRO WHERE CATEGORIA = 1 OR CODIGO = 'Z9' ORDER BY CODIGO",
+        4);
     ASSERT_EQ(conf->RecordCount(), 2);
     EXPECT_TRUE(conf->fValor("CODIGO") == Valor("C3"));
     EXPECT_TRUE(conf->fValor("PRECO") == Valor(Moeda::fDeTexto("2,5")));
@@ -360,16 +363,19 @@ TEST_F(MotorJetTeste, CacheDeComandosTemLimite) {
     size_t antes = motor.fComandosEmCache();
     for (int i = 0; i < 50; ++i) motor.fAbrirRecordset("SELECT QT FROM TABELA_PRO WHERE CODIGO = 'ABC'", 4);
     EXPECT_LE(motor.fComandosEmCache(), antes + 1);
-    EXPECT_TRUE(motor.fAbrirRecordset("SELECT QT FROM TABELA_PRO WHERE CODIGO = 'ABC'", 4)->fValor("QT") == Valor(299.0));
+    EXPECT_TRUE(motor.fAbrirRecordset("SELECT QT FROM TABELA_PRO WHERE CODIGO = 'ABC'", 4)->fValor("QT") ==
+                Valor(299.0));
 }
 
 TEST_F(MotorJetTeste, ComandosQueSoMudamNosLiteraisUsamUmComandoPreparado) {
     size_t antes = motor.fComandosEmCache();
     for (const char* codigo : {"ABC", "B2", "C3", "D4", "nada"}) {
-        auto rs = motor.fAbrirRecordset(std::string("SELECT TOP 1 QT FROM TABELA_PRO WHERE CODIGO = '") + codigo +
-                                            "' AND CADASTRO <= CDBL(CVDATE('31/12/2024 23:59:59')) ORDER BY CODIGO DESC",
-                                        4);
-        EXPECT_EQ(rs->RecordCount(), std::string(codigo) == "ABC" || std::string(codigo) == "C3" || std::string(codigo) == "D4" ? 1 : 0)
+        auto rs =
+            motor.fAbrirRecordset(std::string("SELECT TOP 1 QT FROM TABELA_PRO WHERE CODIGO = '") + codigo +
+                                      "' AND CADASTRO <= CDBL(CVDATE('31/12/2024 23:59:59')) ORDER BY CODIGO DESC",
+                                  4);
+        EXPECT_EQ(rs->RecordCount(),
+                  std::string(codigo) == "ABC" || std::string(codigo) == "C3" || std::string(codigo) == "D4" ? 1 : 0)
             << codigo;
     }
     EXPECT_EQ(motor.fComandosEmCache(), antes + 1);
@@ -407,8 +413,9 @@ TEST_F(MotorJetTeste, DdlDoJetPeloExecutar) {
 }
 
 TEST_F(MotorJetTeste, ComandoEmOutraBaseCitadaPeloCaminho) {
-    std::string outra = fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET, TAMANHO TEXT(10))",
-                                      {}, "Outra.mdb");
+    std::string outra =
+        fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET, TAMANHO TEXT(10))", {},
+                      "Outra.mdb");
     long n = motor.fExecutar("INSERT INTO [MS ACCESS;DATABASE=" + outra +
                              "].TABELA_GRADE (CODIGO, TAMANHO) SELECT CODIGO, 'G' FROM TABELA_PRO WHERE ATIVO <> 0");
     EXPECT_EQ(n, 3);
@@ -432,7 +439,8 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
     MotorJet m;
     m.pAbrir(arq, false, false, "");
     auto plano = m.fPlanoConsulta(
-        "SELECT TOP 1 SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = 'P1' AND DIA <= CDBL(CVDATE('25/12/2024 23:59:59')) "
+        "SELECT TOP 1 SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = 'P1' AND DIA <= CDBL(CVDATE('25/12/2024 "
+        "23:59:59')) "
         "ORDER BY DIA DESC, CONTADOR DESC");
     std::string tudo;
     for (const auto& p : plano) tudo += p + "\n";
@@ -446,17 +454,16 @@ TEST(MotorJetPlano, MovimentacaoPorProdutoEDataUsaOIndice) {
 
 // Produtos e movimentos com o índice por produto e dia, como na base da suíte.
 const std::string EsquemaProdutosMovimentos =
-        "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
-        "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
-        " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
-        "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);";
+    "CREATE TABLE TABELA_PRO (CODIGO TEXT(20) COLLATE JET);"
+    "CREATE TABLE TABELA_MOV (Codigo_Contador INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO TEXT(20) COLLATE JET,"
+    " DIA DATETIME, CONTADOR LONG, SALDO_QUANTIDADE DOUBLE);"
+    "CREATE INDEX TABELA_MOV_CODIGO_DIA ON TABELA_MOV (CODIGO, DIA, CONTADOR);";
 
 // TOP 1 usado como valor, um por produto: a subconsulta lê pelo índice só as duas primeiras linhas na ordem (a
 // segunda diz se há empate); o que se ordena à parte são essas duas, não as linhas do produto.
 TEST(MotorJetPlano, SubconsultaTop1PorProdutoLeSoODoIndice) {
     PastaTemporaria pasta;
-    std::string arq = fCriarArquivo(
-        pasta, EsquemaProdutosMovimentos);
+    std::string arq = fCriarArquivo(pasta, EsquemaProdutosMovimentos);
     MotorJet m;
     m.pAbrir(arq, false, false, "");
     auto plano = m.fPlanoConsulta(
@@ -480,15 +487,15 @@ TEST(MotorJetPlano, SubconsultaTop1PorProdutoLeSoODoIndice) {
 TEST(MotorJetPlano, SubconsultaTop1PeloContadorNaoConfereEmpate) {
     PastaTemporaria pasta;
     std::string arq = fCriarArquivo(
-        pasta,
-        EsquemaProdutosMovimentos +
-        "INSERT INTO TABELA_PRO VALUES ('P1');"
-        "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES"
-        " (1, 'P1', 45000, 1, 5), (2, 'P1', 45001, 2, 7), (3, 'p1', 45001, 2, 9), (4, 'P1', 45900, 3, 11);");
+        pasta, EsquemaProdutosMovimentos +
+                   "INSERT INTO TABELA_PRO VALUES ('P1');"
+                   "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES"
+                   " (1, 'P1', 45000, 1, 5), (2, 'P1', 45001, 2, 7), (3, 'p1', 45001, 2, 9), (4, 'P1', 45900, 3, 11);");
     MotorJet m;
     m.pAbrir(arq, false, false, "");
-    const std::string fim = " FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND "
-                            "M.DIA <= CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY M.DIA DESC, M.CONTADOR DESC";
+    const std::string fim =
+        " FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND "
+        "M.DIA <= CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY M.DIA DESC, M.CONTADOR DESC";
     const std::string comContador = "SELECT TABELA_PRO.CODIGO, (SELECT TOP 1 M.SALDO_QUANTIDADE" + fim +
                                     ", M.Codigo_Contador DESC) AS SALDO FROM TABELA_PRO";
     const std::string semContador =
@@ -506,18 +513,20 @@ TEST(MotorJetPlano, SubconsultaTop1PeloContadorNaoConfereEmpate) {
 
     // O contador deixa de ser a chave (e repete): a mesma consulta volta a conferir o empate.
     m.fExecutar("DROP TABLE TABELA_MOV");
-    m.fExecutar("CREATE TABLE TABELA_MOV (Codigo_Contador LONG, CODIGO TEXT(20), DIA DATETIME, CONTADOR LONG, "
-                "SALDO_QUANTIDADE DOUBLE)");
+    m.fExecutar(
+        "CREATE TABLE TABELA_MOV (Codigo_Contador LONG, CODIGO TEXT(20), DIA DATETIME, CONTADOR LONG, "
+        "SALDO_QUANTIDADE DOUBLE)");
     for (const char* v : {"(3, 'P1', #12/20/2024#, 2, 7)", "(3, 'P1', #12/20/2024#, 2, 9)"})
         m.fExecutar(std::string("INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE) "
-                                "VALUES ") + v);
+                                "VALUES ") +
+                    v);
     EXPECT_EQ(fNumeroErro([&] { m.fAbrirRecordset(comContador, dao::dbOpenSnapshot); }), 3354);
 }
 
 // Outra base com senha: [MS ACCESS;DATABASE=...;PWD=...] pede a senha dela (3031 sem ela ou errada).
 TEST_F(MotorJetTeste, OutraBaseComSenhaPedeASenha) {
-    std::string outra = fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET)", "girassol",
-                                      "Senha.mdb");
+    std::string outra =
+        fCriarArquivo(pasta, "CREATE TABLE TABELA_GRADE (CODIGO TEXT(20) COLLATE JET)", "girassol", "Senha.mdb");
     auto fInserir = [&](const std::string& vConexao) {
         return fNumeroErro([&] {
             motor.fExecutar("INSERT INTO [MS ACCESS;DATABASE=" + outra + vConexao +
@@ -560,8 +569,9 @@ TEST_F(MotorJetTeste, CacheReduzidoVoltaAoTamanhoDeAntesMesmoAninhado) {
 
 TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
     // Colunas de tabela de vários tipos, nulos e uma expressão de data.
-    const std::string sql = "SELECT CODIGO, PRECO, QT, ATIVO, CADASTRO, OBS, DATEADD('d', 1, CADASTRO) AS DEPOIS "
-                            "FROM TABELA_PRO ORDER BY CODIGO";
+    const std::string sql =
+        "SELECT CODIGO, PRECO, QT, ATIVO, CADASTRO, OBS, DATEADD('d', 1, CADASTRO) AS DEPOIS "
+        "FROM TABELA_PRO ORDER BY CODIGO";
     auto rs = motor.fAbrirRecordset(sql, dao::dbOpenSnapshot);
     std::vector<std::string> nomes;
     size_t linhas = 0;
@@ -589,7 +599,10 @@ TEST_F(MotorJetTeste, PercorrerDaOsMesmosValoresDoConjuntoEOsMesmosErros) {
     EXPECT_EQ(nomes[6], "DEPOIS");
     // Tabela inexistente: o mesmo erro da abertura do conjunto.
     const int esperado = fNumeroErro([&] { motor.fAbrirRecordset("SELECT X FROM NAO_EXISTE", dao::dbOpenSnapshot); });
-    EXPECT_EQ(fNumeroErro([&] { motor.pPercorrer("SELECT X FROM NAO_EXISTE", [](auto&) {}, [](auto&) { return true; }); }),
+    EXPECT_EQ(fNumeroErro([&] {
+                  motor.pPercorrer(
+                      "SELECT X FROM NAO_EXISTE", [](auto&) {}, [](auto&) { return true; });
+              }),
               esperado);
 }
 
@@ -598,10 +611,12 @@ TEST_F(MotorJetTeste, PercorrerParaQuandoALinhaPedeEDepoisRecomecaDoInicio) {
     std::vector<std::string> lidos;
     auto ler = [&](size_t vAte) {
         lidos.clear();
-        motor.pPercorrer(sql, [](auto&) {}, [&](const MotorJet::ValorDaColuna& vLinha) {
-            lidos.push_back(vLinha(0).fTexto());
-            return lidos.size() < vAte;
-        });
+        motor.pPercorrer(
+            sql, [](auto&) {},
+            [&](const MotorJet::ValorDaColuna& vLinha) {
+                lidos.push_back(vLinha(0).fTexto());
+                return lidos.size() < vAte;
+            });
     };
     ler(1);
     ASSERT_EQ(lidos.size(), 1u);

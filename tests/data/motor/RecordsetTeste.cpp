@@ -48,7 +48,7 @@ std::unique_ptr<Recordset> fTabela(std::shared_ptr<GravadorMemoria> g) {
     return std::make_unique<Recordset>(campos, linhas, std::vector<long long>{30, 10, 20, 40}, g, dao::dbOpenTable);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Recordset, EdicaoPedeAoGravadorSoOQueMudou) {
     auto g = std::make_shared<GravadorMemoria>();

@@ -43,12 +43,14 @@ TEST_F(TradutorJetConstrutores, ConsultasDoLivroEDosTotais) {
               " > 0 AND SITUACAO = " + b.Con_Boolean(true) + " AND (" + b.Con_IsNull("DATA_CADASTRO") +
               " OR DATA_CADASTRO <= " + L + ") " + " AND " + b.Con_IsNull("GRUPO") + " AND TIPO_DO_PRODUTO = 0 " +
               "ORDER BY TABELA_PRO.CODIGO");
-    pNoCorpus("SELECT TOP 1 TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
-              "TABELA_NOTA2.QUANTIDADE FROM (TABELA_NOTA2 LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = "
-              "TABELA_NOTA1.LINK) LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO WHERE "
-              "TABELA_NOTA2.CODIGO = " + b.Con_Texto("7891000100103") + " AND TABELA_NOTA2.DIA = " +
-              b.Con_DataHora(Valor("10/12/2024"), false, true, true, false) +
-              " AND TABELA_NOTA2.TIPO IN (5,6) ORDER BY TABELA_NOTA2.DIA DESC");
+    pNoCorpus(
+        "SELECT TOP 1 TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
+        "TABELA_NOTA2.QUANTIDADE FROM (TABELA_NOTA2 LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = "
+        "TABELA_NOTA1.LINK) LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO WHERE "
+        "TABELA_NOTA2.CODIGO = " +
+        b.Con_Texto("7891000100103") +
+        " AND TABELA_NOTA2.DIA = " + b.Con_DataHora(Valor("10/12/2024"), false, true, true, false) +
+        " AND TABELA_NOTA2.TIPO IN (5,6) ORDER BY TABELA_NOTA2.DIA DESC");
 }
 
 TEST_F(TradutorJetConstrutores, LoginECombos) {
@@ -87,5 +89,5 @@ TEST_F(TradutorJetConstrutores, ConstrutoresDentroDeComandos) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

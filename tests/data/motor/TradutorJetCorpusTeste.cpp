@@ -59,8 +59,10 @@ TEST(TradutorJetCorpus, CadaComandoTraduzComoEsperado) {
         std::string literais;
         std::string obtido = teste::fDescreverTraducao(c.Comando, &literais);
         EXPECT_EQ(obtido, c.Esperado) << "linha " << c.Linha << ": " << c.Comando;
-        if (c.TemLiterais) EXPECT_EQ(literais, c.Literais) << "linha " << c.Linha << ": " << c.Comando;
-        else EXPECT_EQ(literais, "") << "linha " << c.Linha << ": literais não listados no corpus";
+        if (c.TemLiterais)
+            EXPECT_EQ(literais, c.Literais) << "linha " << c.Linha << ": " << c.Comando;
+        else
+            EXPECT_EQ(literais, "") << "linha " << c.Linha << ": literais não listados no corpus";
     }
 }
 
@@ -124,5 +126,5 @@ TEST(TradutorJetCorpus, ComandosCortadosDaoErroDoJetOuTraduzem) {
     EXPECT_GT(erros, 0);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -28,9 +28,10 @@ long fNumeroErro(const std::string& vJet, std::string* vDescricao = nullptr) {
 // ---- tokenizador ----
 
 TEST(TradutorJetTokens, CadeiasNomesNumerosEDatas) {
-    auto t = fTokenizarJet("SELECT [Tab 1].[Nome do campo], T.*, 'O''Brien', \"dito \"\"assim\"\"\", 1.5, .5, "
-                           "1E3, #12/25/2024 14:05:09# FROM X WHERE a<>b AND c<=d",
-                           false);
+    auto t = fTokenizarJet(
+        "SELECT [Tab 1].[Nome do campo], T.*, 'O''Brien', \"dito \"\"assim\"\"\", 1.5, .5, "
+        "1E3, #12/25/2024 14:05:09# FROM X WHERE a<>b AND c<=d",
+        false);
     ASSERT_EQ(t.back().Tipo, TipoTokenJet::Fim);
     EXPECT_EQ(t[1].Tipo, TipoTokenJet::Nome);
     ASSERT_EQ(t[1].Partes.size(), 2u);
@@ -57,10 +58,12 @@ TEST(TradutorJetTokens, CadeiasNomesNumerosEDatas) {
 }
 
 TEST(TradutorJetTokens, ErrosDeTokenizacao) {
-    const std::pair<const char*, long> casos[] = {
-        {"SELECT 'aberta", 3075}, {"SELECT [aberto", 3126}, {"SELECT a FROM t WHERE a = ?", 3075},
-        {"SELECT a FROM t WHERE a = #13/45/2024#", 3075}, {"SELECT a FROM t WHERE a = 1x", 3075},
-        {"SELECT a FROM t WHERE a = @b", 3075}};
+    const std::pair<const char*, long> casos[] = {{"SELECT 'aberta", 3075},
+                                                  {"SELECT [aberto", 3126},
+                                                  {"SELECT a FROM t WHERE a = ?", 3075},
+                                                  {"SELECT a FROM t WHERE a = #13/45/2024#", 3075},
+                                                  {"SELECT a FROM t WHERE a = 1x", 3075},
+                                                  {"SELECT a FROM t WHERE a = @b", 3075}};
     for (const auto& [sql, numero] : casos) {
         try {
             fTokenizarJet(sql, false);
@@ -144,12 +147,34 @@ TEST(TradutorJetErros, DescricaoNaoMostraOsLiterais) {
 }
 
 TEST(TradutorJetErros, EntradasEstranhasNaoDerrubam) {
-    const char* entradas[] = {"(", ")", "SELECT", "SELECT (", "SELECT ((((", "UPDATE", "UPDATE T SET", "INSERT INTO",
-                              "DELETE", "CREATE", "CREATE TABLE", "ALTER TABLE T", "DROP", "SELECT * FROM T WHERE",
-                              "SELECT A FROM T ORDER BY", "SELECT IIF(", "SELECT -", "SELECT NOT", ";", "SELECT A,",
-                              "SELECT A FROM (SELECT", "SELECT A FROM T INNER JOIN", "SELECT COUNT(*",
-                              "SELECT A FROM T WHERE A BETWEEN 1", "SELECT A FROM T WHERE A IN ()",
-                              "SELECT A FROM T WHERE A IS", "SELECT T.* AS X FROM T", "SELECT * FROM T.*"};
+    const char* entradas[] = {"(",
+                              ")",
+                              "SELECT",
+                              "SELECT (",
+                              "SELECT ((((",
+                              "UPDATE",
+                              "UPDATE T SET",
+                              "INSERT INTO",
+                              "DELETE",
+                              "CREATE",
+                              "CREATE TABLE",
+                              "ALTER TABLE T",
+                              "DROP",
+                              "SELECT * FROM T WHERE",
+                              "SELECT A FROM T ORDER BY",
+                              "SELECT IIF(",
+                              "SELECT -",
+                              "SELECT NOT",
+                              ";",
+                              "SELECT A,",
+                              "SELECT A FROM (SELECT",
+                              "SELECT A FROM T INNER JOIN",
+                              "SELECT COUNT(*",
+                              "SELECT A FROM T WHERE A BETWEEN 1",
+                              "SELECT A FROM T WHERE A IN ()",
+                              "SELECT A FROM T WHERE A IS",
+                              "SELECT T.* AS X FROM T",
+                              "SELECT * FROM T.*"};
     for (const char* e : entradas) EXPECT_NE(fNumeroErro(e), 0) << e;
 }
 
@@ -187,8 +212,8 @@ TEST(TradutorJetFuncoes, ListaSemRepeticaoEComOsOperadores) {
     for (const auto& f : fFuncoesJetSQLite()) {
         EXPECT_TRUE(nomes.insert(f.Nome).second) << f.Nome;
     }
-    for (const char* n : {"CDBL", "CVDATE", "JETMAIS", "JETCONCAT", "JETLIKE", "FORMAT", "DATEADD",
-                          "DATEDIFF", "CHOOSE", "JETFIRST", "JETLAST", "NOW", "ISDATE", "JETLEFT"})
+    for (const char* n : {"CDBL", "CVDATE", "JETMAIS", "JETCONCAT", "JETLIKE", "FORMAT", "DATEADD", "DATEDIFF",
+                          "CHOOSE", "JETFIRST", "JETLAST", "NOW", "ISDATE", "JETLEFT"})
         EXPECT_TRUE(nomes.count(n)) << n;
     // As embutidas do SQLite ficam de fora; LEFT e RIGHT, palavras do SQLite, não aparecem.
     for (const char* n : {"SUM", "COUNT", "MAX", "MIN", "AVG", "ABS", "LEFT", "RIGHT", "IIF", "ISNULL", "NZ"})
@@ -215,13 +240,20 @@ TEST_F(TradutorJetExecucao, CodigoComApostrofesNaoEncontraNada) {
 }
 
 TEST_F(TradutorJetExecucao, MovimentacaoAteEDepoisDaData) {
-    b.Sql("INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES "
-          "('P1', 1, " + fDia(2024, 12, 1) + ", 1, 10), ('P1', 1, " + fDia(2024, 12, 20) + ", 1, 20), "
-          "('P1', 1, " + fDia(2024, 12, 20) + ", 2, 25), ('P1', 2, " + fDia(2024, 12, 24) + ", 1, 99), "
-          "('P1', 1, " + fDia(2024, 12, 26, 8) + ", 1, 30), ('P1', 1, " + fDia(2024, 12, 27) + ", 1, 40)");
-    const std::string ate = "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = "
-                            "'P1' AND UNIDADE_NEGOCIO = 1 AND DIA <=  CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY "
-                            "TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
+    b.Sql(
+        "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, SALDO_QUANTIDADE) VALUES "
+        "('P1', 1, " +
+        fDia(2024, 12, 1) + ", 1, 10), ('P1', 1, " + fDia(2024, 12, 20) +
+        ", 1, 20), "
+        "('P1', 1, " +
+        fDia(2024, 12, 20) + ", 2, 25), ('P1', 2, " + fDia(2024, 12, 24) +
+        ", 1, 99), "
+        "('P1', 1, " +
+        fDia(2024, 12, 26, 8) + ", 1, 30), ('P1', 1, " + fDia(2024, 12, 27) + ", 1, 40)");
+    const std::string ate =
+        "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE CODIGO = "
+        "'P1' AND UNIDADE_NEGOCIO = 1 AND DIA <=  CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY "
+        "TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC";
     auto r = b.fConsultar(ate);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0][1], "25.0");  // mesmo DIA: o CONTADOR maior vence
@@ -244,13 +276,18 @@ TEST_F(TradutorJetExecucao, TextoForaDeColunaComparaComoOJet) {
 
 TEST_F(TradutorJetExecucao, UpdateComJuncaoAlteraSoAsLinhasDaJuncao) {
     b.Sql("INSERT INTO TABELA_PRO (CODIGO, GRADE, SERIE, TAPETES) VALUES ('A', 0, 0, 0), ('B', 1, 0, 0)");
-    b.Sql("INSERT INTO TABELA_MOV (CODIGO, DIA, TIPO, QUANTIDADE, SALDO_QUANTIDADE) VALUES "
-          "('A', " + fDia(2013, 1, 1) + ", 9, 5, 1), ('B', " + fDia(2013, 1, 1) + ", 9, 5, 1), "
-          "('A', " + fDia(2011, 1, 1) + ", 9, 5, 1), ('A', " + fDia(2013, 1, 1) + ", 1, 5, 1)");
-    int n = b.fExecutar("UPDATE TABELA_MOV  INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO  SET "
-                        "TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE  WHERE TABELA_MOV.TIPO = 9  AND "
-                        "TABELA_MOV.DIA >=   CDBL(CVDATE('20/10/2012'))  AND TABELA_PRO.GRADE =  FALSE  AND "
-                        "TABELA_PRO.SERIE =  FALSE  AND TABELA_PRO.TAPETES =  FALSE ");
+    b.Sql(
+        "INSERT INTO TABELA_MOV (CODIGO, DIA, TIPO, QUANTIDADE, SALDO_QUANTIDADE) VALUES "
+        "('A', " +
+        fDia(2013, 1, 1) + ", 9, 5, 1), ('B', " + fDia(2013, 1, 1) +
+        ", 9, 5, 1), "
+        "('A', " +
+        fDia(2011, 1, 1) + ", 9, 5, 1), ('A', " + fDia(2013, 1, 1) + ", 1, 5, 1)");
+    int n = b.fExecutar(
+        "UPDATE TABELA_MOV  INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO  SET "
+        "TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE  WHERE TABELA_MOV.TIPO = 9  AND "
+        "TABELA_MOV.DIA >=   CDBL(CVDATE('20/10/2012'))  AND TABELA_PRO.GRADE =  FALSE  AND "
+        "TABELA_PRO.SERIE =  FALSE  AND TABELA_PRO.TAPETES =  FALSE ");
     EXPECT_EQ(n, 1);
     auto r = b.fConsultar("SELECT CODIGO, SALDO_QUANTIDADE FROM TABELA_MOV WHERE SALDO_QUANTIDADE = 5");
     ASSERT_EQ(r.size(), 1u);
@@ -279,11 +316,16 @@ std::string fComandoDoCorpus(const std::string& vInicio, const std::string& vSem
 }
 
 TEST_F(TradutorJetExecucao, SaldoFinalUsaOUltimoMovimentoAteAData) {
-    b.Sql("INSERT INTO TABELA_PRO (CODIGO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO) VALUES "
-          "('A', 10, 100, -1, 0), ('B', 4, 5, -1, 0), ('C', 2, 50, -1, 0), ('D', 0, 9, -1, 0)");
-    b.Sql("INSERT INTO TABELA_MOV (CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES "
-          "('A', " + fDia(2024, 12, 20) + ", 1, 7, 3), ('A', " + fDia(2024, 12, 20) + ", 2, 8, 3.5), "
-          "('A', " + fDia(2024, 12, 26) + ", 1, 99, 9), ('C', " + fDia(2024, 12, 1) + ", 1, 0, 1)");
+    b.Sql(
+        "INSERT INTO TABELA_PRO (CODIGO, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, TIPO_DO_PRODUTO) VALUES "
+        "('A', 10, 100, -1, 0), ('B', 4, 5, -1, 0), ('C', 2, 50, -1, 0), ('D', 0, 9, -1, 0)");
+    b.Sql(
+        "INSERT INTO TABELA_MOV (CODIGO, DIA, CONTADOR, SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES "
+        "('A', " +
+        fDia(2024, 12, 20) + ", 1, 7, 3), ('A', " + fDia(2024, 12, 20) +
+        ", 2, 8, 3.5), "
+        "('A', " +
+        fDia(2024, 12, 26) + ", 1, 99, 9), ('C', " + fDia(2024, 12, 1) + ", 1, 0, 1)");
     std::string cmd = fComandoDoCorpus("SELECT TABELA_PRO.CODIGO,   MAX(", "UNIDADE_NEGOCIO IN");
     ASSERT_FALSE(cmd.empty());
     auto r = b.fConsultar(cmd + " ORDER BY TABELA_PRO.CODIGO");
@@ -301,15 +343,18 @@ TEST_F(TradutorJetExecucao, SaldoFinalUsaOUltimoMovimentoAteAData) {
 // janela lê na ordem do índice; só as linhas escolhidas são ordenadas por fora (a última linha do plano).
 TEST_F(TradutorJetExecucao, MovimentacaoPorProdutoEDataUsaOIndice) {
     for (const char* un : {"AND UNIDADE_NEGOCIO = 1 ", ""}) {
-        std::string jet = std::string("SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE "
-                                      "CODIGO = '7891000100103' ") + un +
+        std::string jet = std::string(
+                              "SELECT TOP 1 TABELA_MOV.DIA, TABELA_MOV.SALDO_QUANTIDADE FROM TABELA_MOV WHERE "
+                              "CODIGO = '7891000100103' ") +
+                          un +
                           "AND DIA <=  CDBL(CVDATE('25/12/2024 23:59:59')) ORDER BY TABELA_MOV.DIA DESC, "
                           "TABELA_MOV.CONTADOR DESC";
         sqlite3_stmt* st = nullptr;
         std::string sql = "EXPLAIN QUERY PLAN " + fTraduzirJet(jet).Texto;
         ASSERT_EQ(sqlite3_prepare_v2(b.Banco(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
         std::string texto;
-        while (sqlite3_step(st) == SQLITE_ROW) texto += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+        while (sqlite3_step(st) == SQLITE_ROW)
+            texto += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
         sqlite3_finalize(st);
         EXPECT_NE(texto.find("USING INDEX"), std::string::npos) << texto;
         EXPECT_NE(texto.find("DIA<?"), std::string::npos) << texto;
@@ -335,12 +380,13 @@ TEST(TradutorJetErros, CadeiaAbertaNaoVaiParaAMensagem) {
 }
 
 TEST(TradutorJetExterna, PrefixoDeOutraBaseVaiParaAsBasesExternas) {
-    SqlTraduzido t = fTraduzirJet("INSERT INTO [MS ACCESS;DATABASE=/tmp/x.mdb].TABELA_GRADE (CODIGO) "
-                                  "SELECT CODIGO FROM TABELA_GRADE");
+    SqlTraduzido t = fTraduzirJet(
+        "INSERT INTO [MS ACCESS;DATABASE=/tmp/x.mdb].TABELA_GRADE (CODIGO) "
+        "SELECT CODIGO FROM TABELA_GRADE");
     ASSERT_EQ(t.BasesExternas.size(), 1u);
     EXPECT_EQ(t.BasesExternas[0], "MS ACCESS;DATABASE=/tmp/x.mdb");
     EXPECT_TRUE(fTraduzirJet("SELECT * FROM TABELA_GRADE").BasesExternas.empty());
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -15,14 +15,22 @@ namespace {
 
 const char* fNomeOperacao(DefinicaoJet::Operacao o) {
     switch (o) {
-    case DefinicaoJet::Operacao::CriarTabela: return "CriarTabela";
-    case DefinicaoJet::Operacao::ExcluirTabela: return "ExcluirTabela";
-    case DefinicaoJet::Operacao::AdicionarColuna: return "AdicionarColuna";
-    case DefinicaoJet::Operacao::ExcluirColuna: return "ExcluirColuna";
-    case DefinicaoJet::Operacao::AlterarColuna: return "AlterarColuna";
-    case DefinicaoJet::Operacao::CriarIndice: return "CriarIndice";
-    case DefinicaoJet::Operacao::ExcluirIndice: return "ExcluirIndice";
-    case DefinicaoJet::Operacao::AdicionarRestricao: return "AdicionarRestricao";
+    case DefinicaoJet::Operacao::CriarTabela:
+        return "CriarTabela";
+    case DefinicaoJet::Operacao::ExcluirTabela:
+        return "ExcluirTabela";
+    case DefinicaoJet::Operacao::AdicionarColuna:
+        return "AdicionarColuna";
+    case DefinicaoJet::Operacao::ExcluirColuna:
+        return "ExcluirColuna";
+    case DefinicaoJet::Operacao::AlterarColuna:
+        return "AlterarColuna";
+    case DefinicaoJet::Operacao::CriarIndice:
+        return "CriarIndice";
+    case DefinicaoJet::Operacao::ExcluirIndice:
+        return "ExcluirIndice";
+    case DefinicaoJet::Operacao::AdicionarRestricao:
+        return "AdicionarRestricao";
     }
     return "?";
 }
@@ -36,11 +44,20 @@ void pLigar(sqlite3_stmt* st, const std::vector<Valor>& p) {
         int i = static_cast<int>(k + 1);
         const auto& b = p[k].fBruto();
         switch (p[k].fTipo()) {
-        case Valor::Tipo::Texto: sqlite3_bind_text(st, i, std::get<std::string>(b).c_str(), -1, SQLITE_TRANSIENT); break;
-        case Valor::Tipo::Inteiro: sqlite3_bind_int64(st, i, std::get<std::int64_t>(b)); break;
-        case Valor::Tipo::Double: sqlite3_bind_double(st, i, std::get<double>(b)); break;
-        case Valor::Tipo::Data: sqlite3_bind_double(st, i, std::get<DataHora>(b).Serial); break;
-        default: sqlite3_bind_null(st, i);
+        case Valor::Tipo::Texto:
+            sqlite3_bind_text(st, i, std::get<std::string>(b).c_str(), -1, SQLITE_TRANSIENT);
+            break;
+        case Valor::Tipo::Inteiro:
+            sqlite3_bind_int64(st, i, std::get<std::int64_t>(b));
+            break;
+        case Valor::Tipo::Double:
+            sqlite3_bind_double(st, i, std::get<double>(b));
+            break;
+        case Valor::Tipo::Data:
+            sqlite3_bind_double(st, i, std::get<DataHora>(b).Serial);
+            break;
+        default:
+            sqlite3_bind_null(st, i);
         }
     }
 }
@@ -55,17 +72,24 @@ sqlite3_stmt* fPreparar(sqlite3* db, const std::string& vJet) {
     return st;
 }
 
-} // namespace
+}  // namespace
 
 std::string fDescreverLiteral(const Valor& v) {
     char buf[64];
     const auto& b = v.fBruto();
     switch (v.fTipo()) {
-    case Valor::Tipo::Texto: return "t:" + std::get<std::string>(b);
-    case Valor::Tipo::Inteiro: return "n:" + std::to_string(std::get<std::int64_t>(b));
-    case Valor::Tipo::Double: std::snprintf(buf, sizeof buf, "n:%.10g", std::get<double>(b)); return buf;
-    case Valor::Tipo::Data: std::snprintf(buf, sizeof buf, "d:%.10g", std::get<DataHora>(b).Serial); return buf;
-    default: return "?";
+    case Valor::Tipo::Texto:
+        return "t:" + std::get<std::string>(b);
+    case Valor::Tipo::Inteiro:
+        return "n:" + std::to_string(std::get<std::int64_t>(b));
+    case Valor::Tipo::Double:
+        std::snprintf(buf, sizeof buf, "n:%.10g", std::get<double>(b));
+        return buf;
+    case Valor::Tipo::Data:
+        std::snprintf(buf, sizeof buf, "d:%.10g", std::get<DataHora>(b).Serial);
+        return buf;
+    default:
+        return "?";
     }
 }
 
@@ -126,14 +150,14 @@ BancoMemoria::BancoMemoria(bool vComExtras) {
 void BancoMemoria::pRegistrarFuncoes() {
     for (const auto& f : fFuncoesJetSQLite()) {
         std::vector<int> aridades;
-        if (f.AridadeMaxima < 0) aridades.push_back(-1);
+        if (f.AridadeMaxima < 0)
+            aridades.push_back(-1);
         else
             for (int n = f.AridadeMinima; n <= f.AridadeMaxima; ++n) aridades.push_back(n);
         for (int n : aridades) {
-            int rc = f.Agregada ? sqlite3_create_function(db_, f.Nome, n, SQLITE_UTF8, nullptr, nullptr, pPassoNulo,
-                                                          pFimNulo)
-                                : sqlite3_create_function(db_, f.Nome, n, SQLITE_UTF8, nullptr, pFuncaoNula, nullptr,
-                                                          nullptr);
+            int rc = f.Agregada
+                         ? sqlite3_create_function(db_, f.Nome, n, SQLITE_UTF8, nullptr, nullptr, pPassoNulo, pFimNulo)
+                         : sqlite3_create_function(db_, f.Nome, n, SQLITE_UTF8, nullptr, pFuncaoNula, nullptr, nullptr);
             if (rc != SQLITE_OK) throw std::runtime_error(std::string("registro de ") + f.Nome);
         }
     }
@@ -195,4 +219,4 @@ int BancoMemoria::fExecutar(const std::string& vJet) {
     return sqlite3_changes(db_);
 }
 
-} // namespace tavix::teste
+}  // namespace tavix::teste

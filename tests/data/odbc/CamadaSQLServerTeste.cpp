@@ -60,8 +60,9 @@ TEST_F(CamadaSQLServer, LeituraEComandoDePassagem) {
     // O texto guardado na consulta de passagem é o lote do T-SQL, como foi montado.
     auto q = b.fMotor()->fConsulta("ConsultaPadraolivro-inventario");
     ASSERT_TRUE(q);
-    EXPECT_EQ(q->SQL, " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
-                      "SELECT NOME FROM TABELA_CATEG WHERE TIPO = 1 ORDER BY CODIGO");
+    EXPECT_EQ(q->SQL,
+              " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
+              "SELECT NOME FROM TABELA_CATEG WHERE TIPO = 1 ORDER BY CODIGO");
     EXPECT_EQ(q->Connect, servidor->Connect());
 
     b.COMANDO_Executar("UPDATE TABELA_CATEG SET GRUPO = 'GX' WHERE TIPO = 1", true, false, true, 270);
@@ -76,9 +77,10 @@ TEST_F(CamadaSQLServer, JetSobreVinculosJuntaComTabelaLocalEGrava) {
     // Tabela local no arquivo Jet, junta com a vinculada.
     b.COMANDO_Executar("CREATE TABLE LOCAL_X (CODIGO LONG, PESO DOUBLE)", true, true, true, 270);
     b.COMANDO_Executar("INSERT INTO LOCAL_X (CODIGO, PESO) VALUES (2, 1.5)", true, true, true, 270);
-    auto rs = b.CONSULTA_Carregar("SELECT TABELA_CATEG.NOME, LOCAL_X.PESO FROM TABELA_CATEG INNER JOIN LOCAL_X ON "
-                                  "TABELA_CATEG.CODIGO = LOCAL_X.CODIGO",
-                                  true, true, 270);
+    auto rs = b.CONSULTA_Carregar(
+        "SELECT TABELA_CATEG.NOME, LOCAL_X.PESO FROM TABELA_CATEG INNER JOIN LOCAL_X ON "
+        "TABELA_CATEG.CODIGO = LOCAL_X.CODIGO",
+        true, true, 270);
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->fValor("NOME").fTexto(), "Limpeza");
@@ -87,7 +89,8 @@ TEST_F(CamadaSQLServer, JetSobreVinculosJuntaComTabelaLocalEGrava) {
     b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'Faxina' WHERE CODIGO IN (2, 9)", true, true, true, 270);
     EXPECT_EQ(b.RegistrosAfetados, 1);
     EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 2"), "Faxina");
-    b.COMANDO_Executar("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (7, 'O''Brien', 1)", true, true, true, 270);
+    b.COMANDO_Executar("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (7, 'O''Brien', 1)", true, true, true,
+                       270);
     EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 7"), "O'Brien");
     b.COMANDO_Executar("DELETE FROM TABELA_CATEG WHERE CODIGO > 2 AND TIPO = 2", true, true, true, 270);
     EXPECT_EQ(b.RegistrosAfetados, 1);
@@ -184,8 +187,8 @@ TEST_F(CamadaSQLServer, ServidorForaDoArNaPartidaEncerraOPrograma) {
     EXPECT_EQ(m.find("segredo"), std::string::npos);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -207,8 +210,8 @@ TEST_F(CamadaSQLServer, VinculoNovoLevaCondicoesAoServidorComoParametros) {
     EXPECT_EQ(m->fUltimoTexto(), "UPDATE \"TABELA_Z\" SET \"QTD\" = ? WHERE \"COD\" = ?");
 
     // IN e comparação na chave vão ao servidor; a coluna sem índice fica para o Jet.
-    auto rs = b.CONSULTA_Carregar("SELECT NOME FROM TABELA_Z WHERE COD IN ('c', 'd', 'x') AND NOME <> 'Dê'", true,
-                                  true, 270);
+    auto rs =
+        b.CONSULTA_Carregar("SELECT NOME FROM TABELA_Z WHERE COD IN ('c', 'd', 'x') AND NOME <> 'Dê'", true, true, 270);
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->fValor("NOME").fTexto(), "Cê");
@@ -246,8 +249,8 @@ TEST_F(CamadaSQLServer, AtualizarVinculosNaCopiaLocalVoltaAoArquivoCompartilhado
     sqlite3_close(db);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -264,21 +267,23 @@ TEST_F(CamadaSQLServer, TransacaoDoJetValeNoServidor) {
 }
 
 TEST_F(CamadaSQLServer, InclusaoRecusadaPeloServidorEh3155ComOErroDoServidor) {
-    b.COMANDO_Executar("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (1, 'Repetido', 1)", false, true, true, 270);
+    b.COMANDO_Executar("INSERT INTO TABELA_CATEG (CODIGO, NOME, TIPO) VALUES (1, 'Repetido', 1)", false, true, true,
+                       270);
     ASSERT_EQ(fake.Mensagens.size(), 1u);
     const std::string& m = fake.Mensagens[0].Texto;
-    EXPECT_EQ(m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). ODBC--insert on a linked table 'TABELA_CATEG' "
-                      "failed.",
-                      0),
-              0u)
+    EXPECT_EQ(
+        m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). ODBC--insert on a linked table 'TABELA_CATEG' "
+                "failed.",
+                0),
+        0u)
         << m;
     // A coleção de erros traz o do servidor antes do 3155.
     EXPECT_NE(m.find("UNIQUE constraint failed"), std::string::npos) << m;
     EXPECT_NE(m.find(")(3155-ODBC--insert on a linked table 'TABELA_CATEG' failed.)"), std::string::npos) << m;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -296,8 +301,8 @@ TEST_F(CamadaSQLServer, EstruturaNoServidorCriaEVinculaATabela) {
     EXPECT_EQ(b.fMotor()->fTabela("TABELA_ESTR")->Connect, servidor->Connect());
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -314,8 +319,8 @@ TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoTambemEncerra) {
     EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria");
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -334,8 +339,8 @@ TEST_F(CamadaSQLServer, TempoLimiteDaConsultaGuardadaVaiParaOComando) {
     EXPECT_EQ(b.RegistrosAfetados, 1);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
 
 namespace tavix {
 namespace {
@@ -354,5 +359,5 @@ TEST_F(CamadaSQLServer, ComparacoesDoJetNoVinculoUsamOsTiposDoServidor) {
     }
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

@@ -18,8 +18,9 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     PlataformaInstalada instalada(fake);
     MotorOdbc::pServidorDeTesteSQLite(true);
     teste::BaseTeste base("cascavel", 2, "9.00.010");
-    base.Sql("INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao, Concentrador) VALUES (1, 'Matriz', -1), "
-             "(2, 'Filial d''Oeste', 0)");
+    base.Sql(
+        "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao, Concentrador) VALUES (1, 'Matriz', -1), "
+        "(2, 'Filial d''Oeste', 0)");
     base.Sql("INSERT INTO Tabela_Nota1 (Link, Tipo, StatusPDO, Dia, Unidade_Negocio) VALUES (5, 23, 2, " +
              teste::BaseTeste::Dia("31/01/2024 13:45:00") + ", 1)");
     base.Fechar();
@@ -61,5 +62,5 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

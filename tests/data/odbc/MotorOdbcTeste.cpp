@@ -12,8 +12,9 @@ protected:
     void SetUp() override {
         if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
         servidor = std::make_unique<teste::ServidorOdbcTeste>();
-        servidor->Sql("CREATE TABLE TABELA_X (CODIGO NVARCHAR(20) PRIMARY KEY, NOME NVARCHAR(50), QTD INT, "
-                      "PRECO MONEY, DIA DATETIME, ATIVO BIT, OBS NVARCHAR(4000))");
+        servidor->Sql(
+            "CREATE TABLE TABELA_X (CODIGO NVARCHAR(20) PRIMARY KEY, NOME NVARCHAR(50), QTD INT, "
+            "PRECO MONEY, DIA DATETIME, ATIVO BIT, OBS NVARCHAR(4000))");
         servidor->Sql("INSERT INTO TABELA_X VALUES ('A1', 'Caneta', 3, 1.5, '2024-01-31 10:20:30', 1, NULL)");
         servidor->Sql("INSERT INTO TABELA_X VALUES ('B2', 'Lápis', 7, 0.25, '2023-12-01 00:00:00', 0, 'x')");
         motor.pAbrir(servidor->Connect(), false, false, "");
@@ -25,9 +26,10 @@ protected:
 };
 
 TEST_F(MotorOdbcTeste, LoteDevolveOUltimoConjuntoTipadoPeloServidor) {
-    auto rs = motor.fAbrirRecordset("UPDATE TABELA_X SET QTD = QTD + 1 WHERE CODIGO = 'A1';\r\n"
-                                    "SELECT CODIGO, NOME, QTD, PRECO, DIA, ATIVO, OBS FROM TABELA_X ORDER BY CODIGO",
-                                    dao::dbOpenSnapshot);
+    auto rs = motor.fAbrirRecordset(
+        "UPDATE TABELA_X SET QTD = QTD + 1 WHERE CODIGO = 'A1';\r\n"
+        "SELECT CODIGO, NOME, QTD, PRECO, DIA, ATIVO, OBS FROM TABELA_X ORDER BY CODIGO",
+        dao::dbOpenSnapshot);
     ASSERT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->fValor("CODIGO").fTexto(), "A1");
     EXPECT_EQ(rs->fValor("NOME").fTexto(), "Caneta");
@@ -47,8 +49,11 @@ TEST_F(MotorOdbcTeste, LoteDevolveOUltimoConjuntoTipadoPeloServidor) {
 TEST_F(MotorOdbcTeste, ComandoComParametrosNaoColaTextoNoSQL) {
     const std::string malicioso = "x'); DROP TABLE TABELA_X; --";
     auto r = motor.fComando("INSERT INTO TABELA_X (CODIGO, NOME, QTD, DIA, ATIVO) VALUES (?, ?, ?, ?, ?)",
-                            {{Valor("C3"), dao::dbText}, {Valor(malicioso), dao::dbText}, {Valor(9L), dao::dbLong},
-                             {Valor::fData(45322.5), dao::dbDate}, {Valor(true), dao::dbBoolean}});
+                            {{Valor("C3"), dao::dbText},
+                             {Valor(malicioso), dao::dbText},
+                             {Valor(9L), dao::dbLong},
+                             {Valor::fData(45322.5), dao::dbDate},
+                             {Valor(true), dao::dbBoolean}});
     EXPECT_EQ(r.Afetados, 1);
     auto rs = motor.fAbrirRecordset("SELECT NOME, DIA, ATIVO FROM TABELA_X WHERE CODIGO = 'C3'", dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->EOF_());
@@ -120,7 +125,10 @@ TEST(ErrosOdbc, TabelaDeTraducao) {
         long Primeiro;
     };
     const std::vector<Caso> casos{
-        {ErrosOdbc::Operacao::Comando, {{"23000", 2601, "[FreeTDS][SQL Server]Cannot insert duplicate key row"}}, 3146, 2601},
+        {ErrosOdbc::Operacao::Comando,
+         {{"23000", 2601, "[FreeTDS][SQL Server]Cannot insert duplicate key row"}},
+         3146,
+         2601},
         {ErrosOdbc::Operacao::Comando, {{"40001", 1205, "deadlock victim"}}, 3146, 1205},
         {ErrosOdbc::Operacao::Comando, {{"08S01", 20004, "Read from the server failed"}}, 3146, 10054},
         {ErrosOdbc::Operacao::Conexao, {{"08001", 20009, "Unable to connect"}}, 3151, 20009},
@@ -150,18 +158,21 @@ TEST(LoteParaServidorDeTeste, TopViraLimitNasSubconsultas) {
         std::vector<std::string> Esperado;
     };
     const Caso casos[] = {
-        {" SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\nSELECT TOP 1 A FROM T ORDER BY A",
+        {" SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\nSELECT TOP 1 A FROM T ORDER "
+         "BY A",
          {"SELECT A FROM T ORDER BY A LIMIT 1"}},
         {"SELECT X, (SELECT TOP 1 B FROM U WHERE U.C = T.C ORDER BY B DESC) AS Y FROM T",
          {"SELECT X, (SELECT B FROM U WHERE U.C = T.C ORDER BY B DESC LIMIT 1) AS Y FROM T"}},
         {"SELECT A FROM T LEFT JOIN U ON U.K = (SELECT TOP 1 K FROM U AS M WHERE M.N = ')(' AND M.D <= (1 + 2) "
-         "ORDER BY K) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (select top 2 K FROM V ORDER BY K) ELSE NULL END)",
+         "ORDER BY K) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (select top 2 K FROM V ORDER BY K) ELSE NULL "
+         "END)",
          {"SELECT A FROM T LEFT JOIN U ON U.K = (SELECT K FROM U AS M WHERE M.N = ')(' AND M.D <= (1 + 2) ORDER BY K "
-          "LIMIT 1) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (SELECT K FROM V ORDER BY K LIMIT 2) ELSE NULL END)"}},
+          "LIMIT 1) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (SELECT K FROM V ORDER BY K LIMIT 2) ELSE NULL "
+          "END)"}},
         {"SELECT TOP 1 A, (SELECT TOP 3 B FROM U) FROM T", {"SELECT A, (SELECT B FROM U LIMIT 3) FROM T LIMIT 1"}},
     };
     for (const auto& c : casos) EXPECT_EQ(MotorOdbc::fLoteParaServidorDeTeste(c.Lote), c.Esperado) << c.Lote;
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix

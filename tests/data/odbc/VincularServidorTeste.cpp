@@ -80,5 +80,5 @@ TEST(VincularServidor, ServidorSemConfiguracaoOuForaDoAr) {
     EXPECT_EQ(b.TipoBancoDados, 0);
 }
 
-} // namespace
-} // namespace tavix
+}  // namespace
+}  // namespace tavix
