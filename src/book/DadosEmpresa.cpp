@@ -7,7 +7,7 @@
 
 namespace tavix {
 
-std::optional<TipoDadosEmpresa> fBuscarDadosEmpresa(long vUnidade) {
+std::optional<TipoDadosEmpresa> fBuscarDadosEmpresa(long vUnidade, bool* vDaUnidade) {
     auto& bd = BaseDados();
     std::string sql = "SELECT NOME, ENDERECO, CIDADE, IE, CNPJ, UNIDADE_NEGOCIO FROM TABELA_EMPRESA WHERE " +
                       bd.Con_IsNull("UNIDADE_NEGOCIO");
@@ -28,6 +28,7 @@ std::optional<TipoDadosEmpresa> fBuscarDadosEmpresa(long vUnidade) {
         }
     }
     if (rs) rs->Close();
+    if (vDaUnidade) *vDaUnidade = daUnidade.has_value();
     return daUnidade ? daUnidade : semUnidade;
 }
 
@@ -39,10 +40,18 @@ std::string fMensagemSemDadosEmpresa(long vUnidade) {
            "\r\nCadastre o nome, o endereço, a cidade, a inscrição estadual e o CNPJ da empresa para imprimir.";
 }
 
-std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade) {
+std::string fMensagemEmpresaDeOutroRegistro(long vUnidade, const TipoDadosEmpresa& vUsada) {
+    // Cada estabelecimento escritura o seu livro com o seu CNPJ e a sua inscrição: quem imprime precisa saber.
+    return "A unidade de negócio " + std::to_string(vUnidade) +
+           " não tem registro próprio na TABELA_EMPRESA: foram usados os dados do registro sem unidade de negócio (" +
+           vUsada.Nome + ", CNPJ " + vUsada.CNPJ + ", IE " + vUsada.IE + ").";
+}
+
+std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade, bool vAvisarUnidade) {
     std::optional<TipoDadosEmpresa> d;
+    bool daUnidade = false;
     try {
-        d = fBuscarDadosEmpresa(vUnidade);
+        d = fBuscarDadosEmpresa(vUnidade, &daUnidade);
     } catch (const ErroTavix& e) {
         plataforma().fMensagem(fTextoOcorreuErro(e) + "\r\nDadosEmpresa.fCarregarDadosEmpresa\r\n" +
                                    fMensagemSemDadosEmpresa(vUnidade),
@@ -53,6 +62,8 @@ std::optional<TipoDadosEmpresa> fCarregarDadosEmpresa(long vUnidade) {
         plataforma().fMensagem(fMensagemSemDadosEmpresa(vUnidade), Botoes::OK, Icone::Exclamacao);
         return std::nullopt;
     }
+    if (vAvisarUnidade && vUnidade > 0 && !daUnidade)
+        plataforma().fMensagem(fMensagemEmpresaDeOutroRegistro(vUnidade, *d), Botoes::OK, Icone::Exclamacao);
     return d;
 }
 

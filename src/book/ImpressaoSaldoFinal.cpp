@@ -249,12 +249,17 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
             EstoquePDO PDO;
             MapaTexto<double> Estoques;
         };
+        // "Todas": as notas de PDO sem unidade contam uma vez por produto, não uma vez por unidade.
+        const bool todas = P.UsaUN && P.UnidadeConfig == -1;
+        std::optional<EstoquePDOTodas> pdoTodas;
+        if (todas) pdoTodas = fEstoquePDOTodas(D);
         std::vector<DadosUnidade> dados;
         for (const auto& u : unidades) {
             DadosUnidade d;
             d.Unidade = u;
             d.UnidadeMov = P.fUnidadeMovimentos(u);
-            d.PDO = fEstoquePDO(D, u ? std::to_string(*u) : std::string());
+            d.PDO =
+                todas ? pdoTodas->fDaUnidade(u.value_or(-1)) : fEstoquePDO(D, u ? std::to_string(*u) : std::string());
             if (u) d.Estoques = fEstoquesDaUnidade(bd, *u);
             dados.push_back(std::move(d));
         }
@@ -319,7 +324,8 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                     atual = e.IsNull() ? 0.0 : e.fDouble();
                 }
                 atual = Valor(Format(Valor(atual), "0.000")).fDouble();
-                const PosicaoProduto pos = posicoes.fPosicao(codigo, d.UnidadeMov, atual, custoAtual, d.PDO);
+                PosicaoProduto pos = posicoes.fPosicao(codigo, d.UnidadeMov, atual, custoAtual, d.PDO);
+                if (todas) pos.Quantidade += pdoTodas->SemUnidade.fRetirar(codigo);
                 if (!pos.fConta()) continue;
                 saldo.Quantidade += pos.Quantidade;
                 saldo.Custo = pos.Custo;

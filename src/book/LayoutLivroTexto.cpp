@@ -11,24 +11,19 @@ namespace tavix {
 
 namespace {
 
-// Alinha à direita em n; maior que n fica com os últimos n caracteres.
-std::string fDireita(const std::string& s, long n) {
-    if (Len(s) > n) return Right(s, n);
-    return Space(n - Len(s)) + s;
-}
-
 // Número alinhado à direita em n. Um número mais longo que o campo nunca perde algarismos: ocupa os
-// espaços finais do campo anterior (fica ao menos um) e, se ainda faltar lugar, a linha cresce.
+// espaços finais do campo anterior (fica ao menos um) e, se ainda faltar lugar, a linha cresce. Um número
+// que enche o campo exatamente também não encosta no campo anterior: sem branco antes, a linha cresce um.
 void pNumero(std::string& vLinha, const std::string& s, long n) {
-    const long falta = Len(s) - n;
-    if (falta <= 0) {
-        vLinha += Space(n - Len(s)) + s;
-        return;
-    }
     long brancos = 0;
     while (brancos < static_cast<long>(vLinha.size()) &&
            vLinha[vLinha.size() - 1 - static_cast<size_t>(brancos)] == ' ')
         ++brancos;
+    const long falta = Len(s) - n;
+    if (falta < 0 || (falta == 0 && (brancos > 0 || vLinha.empty()))) {
+        vLinha += Space(n - Len(s)) + s;
+        return;
+    }
     const long tirar = std::min(falta, std::max(0L, brancos - 1));
     vLinha.erase(vLinha.size() - static_cast<size_t>(tirar));
     if (brancos == 0) vLinha += ' ';
@@ -95,7 +90,8 @@ std::string LayoutLivroTexto::fLinhaProduto(const Valor& vCodigo, const Valor& v
 
     linha += fEsquerda(Left(vUnidade.fTextoOuVazio(), 5), 5);
     pNumero(linha, vQT, 10);
-    if (vOpcoes.MostrarICMS) linha += fDireita(Len(vICMS) > 3 ? Left(vICMS, 4) : vICMS, 4);
+    // A alíquota sai inteira (cortada, 12,25 viraria 12,2).
+    if (vOpcoes.MostrarICMS) pNumero(linha, vICMS, 4);
     pNumero(linha, vCU, 12);
     pNumero(linha, vVT, 12);
     return linha;
@@ -105,8 +101,11 @@ std::string LayoutLivroTexto::fLinhaTotais(const std::string& vQ, const std::str
                                            const OpcoesLivroTexto& vOpcoes) {
     long espacos = vOpcoes.MostrarICMS ? 32 : 36;
     if (vOpcoes.CodigoNoArquivo) espacos += 20;
-    return "Valoracao total de estoque:" + Space(espacos) + fDireita(vQ, 14) +
-           fDireita(vV, vOpcoes.MostrarICMS ? 28 : 24);
+    // Os totais seguem a regra das linhas: nenhum algarismo cortado, nunca encostados.
+    std::string linha = "Valoracao total de estoque:" + Space(espacos);
+    pNumero(linha, vQ, 14);
+    pNumero(linha, vV, vOpcoes.MostrarICMS ? 28 : 24);
+    return linha;
 }
 
 }  // namespace tavix

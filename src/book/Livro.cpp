@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "comum/Data.h"
+#include "comum/Decimal.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
@@ -131,6 +133,25 @@ std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_Base
     return sSQL;
 }
 
+std::string fSQLEstoquePDOPorUnidade(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase,
+                                     const std::string& vData) {
+    std::string sSQL =
+        "SELECT Tabela_Nota2.Codigo, Tabela_Nota1.Unidade_Negocio, SUM(Tabela_Nota2.Quantidade) AS "
+        "Estoque FROM Tabela_Nota2 ";
+    sSQL += "INNER JOIN Tabela_Nota1 ON Tabela_Nota2.Link = Tabela_Nota1.Link ";
+    sSQL += "WHERE Tabela_Nota1.Tipo = 23 And Tabela_Nota1.StatusPDO = 2 AND Tabela_Nota1.Dia <= " +
+            vPrincipal.Con_DataHora(Valor(vData), true, true, true);
+    sSQL += " AND Tabela_Nota2.situacao = " + vBase.Con_Boolean(false) +
+            " GROUP BY Tabela_Nota2.Codigo, Tabela_Nota1.Unidade_Negocio ";
+    return sSQL;
+}
+
+const EstoquePDO& EstoquePDOTodas::fDaUnidade(long vUnidade) const {
+    static const EstoquePDO vazio;
+    auto it = PorUnidade.find(vUnidade);
+    return it == PorUnidade.end() ? vazio : it->second;
+}
+
 std::string EstoquePDO::fChave(const std::string& vCodigo) { return UCase(vCodigo); }
 
 void pDefinirPainelStatus(PainelStatus vPainel) { fPainel() = std::move(vPainel); }
@@ -213,7 +234,12 @@ void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const s
     }
 }
 
-EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
+namespace {
+
+// Roda a consulta do PDO onde ele está (PDO.MDB na pasta atual, com a senha e as opções da base principal;
+// senão a própria base principal) e entrega cada linha com código.
+void pConsultarPDO(const std::function<std::string(const Camada_BaseDados&)>& vSQL,
+                   const std::function<void(const std::string&, double, Recordset&)>& vLinha) {
     Camada_BaseDados& principal = BaseDados();
     std::unique_ptr<Camada_BaseDados> basePDO;
     Camada_BaseDados* base = &principal;
@@ -226,9 +252,8 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
         base = basePDO.get();
     }
 
-    const std::string sSQL = fSQLEstoquePDO(principal, *base, vData, vUnidade);
+    const std::string sSQL = vSQL(*base);
 
-    EstoquePDO tabela;
     std::unique_ptr<Recordset> rs;
     {
         CacheReduzido cache(base->fMotor());  // uma passada pelas notas
@@ -239,13 +264,36 @@ EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
             const Valor& codigo = rs->fValor("Codigo");
             if (!codigo.IsNull()) {
                 const Valor& estoque = rs->fValor("Estoque");
-                tabela.pSomar(codigo.fTexto(), estoque.IsNull() ? 0.0 : estoque.fDouble());
+                vLinha(codigo.fTexto(), estoque.IsNull() ? 0.0 : estoque.fDouble(), *rs);
             }
             rs->MoveNext();
         }
         rs->Close();
     }
+}
+
+}  // namespace
+
+EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade) {
+    EstoquePDO tabela;
+    pConsultarPDO([&](const Camada_BaseDados& vBase) { return fSQLEstoquePDO(BaseDados(), vBase, vData, vUnidade); },
+                  [&](const std::string& vCodigo, double vQuantidade, Recordset&) {
+                      tabela.pSomar(vCodigo, vQuantidade);
+                  });
     return tabela;
+}
+
+EstoquePDOTodas fEstoquePDOTodas(const std::string& vData) {
+    EstoquePDOTodas r;
+    pConsultarPDO([&](const Camada_BaseDados& vBase) { return fSQLEstoquePDOPorUnidade(BaseDados(), vBase, vData); },
+                  [&](const std::string& vCodigo, double vQuantidade, Recordset& vRs) {
+                      const Valor& u = vRs.fValor("Unidade_Negocio");
+                      if (u.IsNull())
+                          r.SemUnidade.pSomar(vCodigo, vQuantidade);
+                      else
+                          r.PorUnidade[static_cast<long>(u.fLong())].pSomar(vCodigo, vQuantidade);
+                  });
+    return r;
 }
 
 bool fArrumarSaldoQuantidadeErrados() {
@@ -311,6 +359,12 @@ std::string fApenasDigitos(const std::string& vTexto) {
     for (char c : vTexto)
         if (c >= '0' && c <= '9') r += c;
     return r;
+}
+
+Moeda fValorQuantidadeCusto(double vQuantidade, Moeda vCusto) {
+    // A quantidade entra como o número que é (os algarismos do double), sem passar por moeda.
+    const Decimal produto = fMultiplicarDecimal(fDecimalDeDouble(vQuantidade), fDecimalDeMoeda(vCusto));
+    return Moeda::fDeDecimal(fArredondarDecimal(produto, 2, false));
 }
 
 std::string fFormatarNumero(double vValor) {

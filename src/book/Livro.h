@@ -21,12 +21,29 @@ public:
         auto it = mapa_.find(fChave(vCodigo));
         return it == mapa_.end() ? 0.0 : it->second;
     }
+    // Quantidade do produto, que sai da tabela: a próxima consulta dele dá 0.
+    double fRetirar(const std::string& vCodigo) {
+        auto it = mapa_.find(fChave(vCodigo));
+        if (it == mapa_.end()) return 0.0;
+        const double q = it->second;
+        mapa_.erase(it);
+        return q;
+    }
     size_t fQuantidade() const { return mapa_.size(); }
     const std::unordered_map<std::string, double>& fMapa() const { return mapa_; }
 
 private:
     static std::string fChave(const std::string& vCodigo);
     std::unordered_map<std::string, double> mapa_;
+};
+
+// PDO em aberto de "Todas" as unidades: o de cada unidade só com as notas dela; as notas sem unidade, que o
+// livro de cada unidade inclui, ficam à parte para entrar uma vez por produto (fRetirar na primeira unidade em
+// que o produto é somado), e não uma vez por unidade.
+struct EstoquePDOTodas {
+    std::unordered_map<long, EstoquePDO> PorUnidade;
+    EstoquePDO SemUnidade;
+    const EstoquePDO& fDaUnidade(long vUnidade) const;
 };
 
 // Quantidade e custo de um produto na data.
@@ -43,11 +60,16 @@ void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const s
                               Moeda& vCusto);
 // vUnidade vazia = todas.
 EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade);
+// O PDO em aberto de todas as unidades numa consulta, separado por unidade (veja EstoquePDOTodas).
+EstoquePDOTodas fEstoquePDOTodas(const std::string& vData);
 void pArrumarSaldoQuantidadeErrados();
 // O mesmo reparo; falso quando ele falhou (a falha já foi mostrada e a marca não foi gravada).
 bool fArrumarSaldoQuantidadeErrados();
 std::string fApenasDigitos(const std::string& vTexto);
 std::string fFormatarNumero(double vValor);
+// Valor de um produto nos totais: quantidade (sem arredondar) × custo, arredondado a centavos com a metade
+// longe do zero, como o número formatado "##,##0.00" e lido de volta. Estouro = erro 6.
+Moeda fValorQuantidadeCusto(double vQuantidade, Moeda vCusto);
 
 // A regra de posição de um produto que o livro e os totais por grupo aplicam.
 // vDataApuracao: "dd/mm/yyyy"; vUnidadeMov: unidade da busca de movimentos (combo, ou MinhaUN sem unidades);
@@ -72,6 +94,9 @@ std::string fSQLUltimaMovimentacao(const Camada_BaseDados& vBase, const std::str
 // vPrincipal escreve a data; vBase (onde a consulta roda) o falso. Unidade só como número inteiro (erro 13).
 std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase, const std::string& vData,
                            const std::string& vUnidade);
+// A mesma consulta do PDO sem condição de unidade, somada por produto e unidade.
+std::string fSQLEstoquePDOPorUnidade(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase,
+                                     const std::string& vData);
 std::string fSQLVerificaSaldoInventario(const Camada_BaseDados& vBase);
 std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase);
 

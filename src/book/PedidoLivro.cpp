@@ -41,7 +41,10 @@ long fUnidadeEmpresa(const PedidoLivro& vPedido, Execucao vExecucao) {
 }
 
 bool fCarregarEmpresa(PedidoLivro& vPedido, Execucao vExecucao) {
-    vPedido.Empresa = fCarregarDadosEmpresa(fUnidadeEmpresa(vPedido, vExecucao));
+    // Uma unidade escolhida sem registro próprio na TABELA_EMPRESA sai com os dados do registro sem unidade:
+    // avisado. Os totais de "Todas" são da empresa toda (sem aviso).
+    const bool todas = vExecucao == Execucao::Grupos && !(vPedido.Unidade && *vPedido.Unidade > 0);
+    vPedido.Empresa = fCarregarDadosEmpresa(fUnidadeEmpresa(vPedido, vExecucao), vPedido.UsaUN && !todas);
     return vPedido.Empresa.has_value();
 }
 

@@ -201,6 +201,11 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             if (rsG) rsG->Close();
         }
 
+        // "Todas": as notas de PDO sem unidade contam uma vez por produto, não uma vez por unidade.
+        const bool todas = Pedido.UsaUN && Pedido.Unidade.value_or(-1) == -1;
+        std::optional<EstoquePDOTodas> pdoTodas;
+        if (todas) pdoTodas = fEstoquePDOTodas(D);
+
         std::vector<TotalGrupo> totais(grupos.size());
         PosicoesNaData posicoes(Pedido.Data);
         std::vector<long> mov;
@@ -220,14 +225,16 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                                                grupos, UltimaConsulta);
             for (size_t u = inicio; u < fim; ++u) {
                 const auto& unidade = unidades[u];
-                const EstoquePDO pdo = fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
+                EstoquePDO pdoUnidade;
+                if (!todas) pdoUnidade = fEstoquePDO(D, unidade ? std::to_string(*unidade) : std::string());
+                const EstoquePDO& pdo = todas ? pdoTodas->fDaUnidade(unidade.value_or(-1)) : pdoUnidade;
                 auto somar = [&](size_t g, const std::string& vCodigo, double vEstoque, Moeda vCusto) {
-                    const PosicaoProduto pos = posicoes.fPosicao(vCodigo, mov[u], vEstoque, vCusto, pdo);
+                    PosicaoProduto pos = posicoes.fPosicao(vCodigo, mov[u], vEstoque, vCusto, pdo);
+                    if (todas) pos.Quantidade += pdoTodas->SemUnidade.fRetirar(vCodigo);
                     if (pos.fConta()) {
                         totais[g].Quantidade += pos.Quantidade;
                         // Quantidade × custo arredondado a centavos antes de somar.
-                        totais[g].Valor_ += Moeda::fProduto(Moeda::fDeDouble(pos.Quantidade), pos.Custo, 2,
-                                                            Arredondamento::LongeDoZero);
+                        totais[g].Valor_ += fValorQuantidadeCusto(pos.Quantidade, pos.Custo);
                     }
                 };
                 if (umaConsulta) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "comum/Moeda.h"
 
@@ -143,6 +144,24 @@ std::string fAlgarismosFracao(const Decimal& vNumero, int vCasas) {
     else
         f.resize(static_cast<size_t>(vCasas));
     return f;
+}
+
+Decimal fMultiplicarDecimal(const Decimal& vA, const Decimal& vB) {
+    Decimal r;
+    if (vA.fZero() || vB.fZero()) return r;
+    // Multiplicação escolar, do algarismo menos significativo para o mais.
+    std::vector<int> soma(vA.Digitos.size() + vB.Digitos.size(), 0);
+    for (size_t i = vA.Digitos.size(); i-- > 0;)
+        for (size_t j = vB.Digitos.size(); j-- > 0;) soma[i + j + 1] += (vA.Digitos[i] - '0') * (vB.Digitos[j] - '0');
+    for (size_t k = soma.size(); k-- > 1;) {
+        soma[k - 1] += soma[k] / 10;
+        soma[k] %= 10;
+    }
+    for (int d : soma) r.Digitos += static_cast<char>('0' + d);
+    r.Expoente = vA.Expoente + vB.Expoente;
+    r.Negativo = vA.Negativo != vB.Negativo;
+    pNormalizar(r);
+    return r;
 }
 
 double fDecimalParaDouble(const Decimal& vNumero) {

@@ -27,6 +27,8 @@ Decimal fArredondarDecimal(const Decimal& vNumero, int vCasas, bool vMetadeParaP
 std::string fAlgarismosInteiros(const Decimal& vNumero);
 std::string fAlgarismosFracao(const Decimal& vNumero, int vCasas);
 double fDecimalParaDouble(const Decimal& vNumero);
+// Produto exato de dois decimais (sem arredondar).
+Decimal fMultiplicarDecimal(const Decimal& vA, const Decimal& vB);
 
 // Lê um texto numérico como o run time num sistema brasileiro: "," decimal, "." de milhar,
 // espaços nas pontas, sinal antes ou depois, parênteses como negativo, "R$", expoente (E/D),

@@ -221,6 +221,23 @@ TEST_F(LoteDemo, SenhaErradaSaiComErro) {
     EXPECT_EQ(amb.Codigo, 0) << amb.Erro;
 }
 
+// Uma filial sem registro próprio na TABELA_EMPRESA: uma linha no erro padrão diz de quem são os dados; o livro
+// sai como sempre saiu, com os do registro sem unidade.
+TEST_F(LoteDemo, FilialSemRegistroProprioAvisaNoErroPadrao) {
+    const std::string aviso =
+        "A unidade de negócio 3 não tem registro próprio na TABELA_EMPRESA: foram usados os "
+        "dados do registro sem unidade de negócio (Comercial Gaúcha de Utilidades Ltda, CNPJ "
+        "12.345.678/0001-90, IE 096/1234567).\n";
+    const auto e3 = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 3 --texto filial3.txt");
+    ASSERT_EQ(e3.Codigo, 0) << e3.Erro;
+    EXPECT_NE(e3.Erro.find(aviso), std::string::npos) << e3.Erro;
+    EXPECT_NE(fLer(P() + "/filial3.txt").find("\r\nCNPJ     : 12.345.678/0001-90\r\n"), std::string::npos);
+    const auto e2 = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 2 --texto filial2.txt");
+    ASSERT_EQ(e2.Codigo, 0) << e2.Erro;
+    EXPECT_EQ(e2.Erro.find("registro próprio"), std::string::npos) << e2.Erro;
+    EXPECT_NE(fLer(P() + "/filial2.txt").find("\r\nCNPJ     : 12.345.678/0002-70\r\n"), std::string::npos);
+}
+
 TEST_F(LoteDemo, CondicoesDaJanelaPrincipal) {
     auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/02/2026 --unidade 1 --texto x.txt");
     EXPECT_NE(e.Codigo, 0);

@@ -43,12 +43,12 @@ TEST(LayoutLivroTexto, CamposDaLinhaDeProduto) {
         LayoutLivroTexto::fLinhaProduto(Valor("P1"), Valor("8471.30.12"), Valor("  DESCRIÇÃO COM ESPAÇOS  "),
                                         Valor("UNIDADE"), "1.234,5000", "18", "12,34", "15.234,57", {false, false});
     EXPECT_EQ(sem,
-              " 84713012 DESCRIÇÃO COM ESPAÇOS" + std::string(30, ' ') + "UNIDA1.234,5000       12,34   15.234,57");
-    // Com ICMS: descrição em 47, alíquota em 4 (cortada aos 4 primeiros).
+              " 84713012 DESCRIÇÃO COM ESPAÇOS" + std::string(30, ' ') + "UNIDA 1.234,5000       12,34   15.234,57");
+    // Com ICMS: descrição em 47, alíquota em 4; a que não cabe sai inteira, depois de um branco.
     const std::string com =
         LayoutLivroTexto::fLinhaProduto(Valor::fNull(), Valor("123.456.789.012"), Valor(std::string(60, 'D')),
                                         Valor::fNull(), "3,5000", "7,5000", "1,00", "3,50", {false, true});
-    EXPECT_EQ(com, " 123456789" + std::string(46, 'D') + " " + "     " + "    3,5000" + "7,50" + "        1,00" +
+    EXPECT_EQ(com, " 123456789" + std::string(46, 'D') + " " + "     " + "    3,5000" + " 7,5000" + "        1,00" +
                        "        3,50");
     // Código: 21 colunas, maior que 19 vira 18 + ".".
     const std::string cod = LayoutLivroTexto::fLinhaProduto(Valor("ABCDEFGHIJKLMNOPQRST"), Valor("1"), Valor("X"),

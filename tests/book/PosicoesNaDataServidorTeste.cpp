@@ -164,7 +164,11 @@ TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
     EXPECT_TRUE(fluxo.str().empty());
     ASSERT_FALSE(fake_.Mensagens.empty());
-    const std::string& m = fake_.Mensagens.front().Texto;
+    // Antes da falha, só o aviso da unidade 1 da demonstração, que não tem registro próprio na TABELA_EMPRESA.
+    size_t i = 0;
+    if (fake_.Mensagens[0].Texto.rfind("A unidade de negócio 1 não tem registro próprio", 0) == 0) i = 1;
+    ASSERT_GT(fake_.Mensagens.size(), i);
+    const std::string& m = fake_.Mensagens[i].Texto;
     EXPECT_EQ(m.rfind("Ocorreu o erro 3146 - ", 0), 0u) << m;
     EXPECT_NE(m.find("\r\nLivro.pBuscaUltimaMovimentacao\r\n\r\nSQL: SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador"),
               std::string::npos)
