@@ -16,6 +16,7 @@
 #include "comum/Texto.h"
 #include "plataforma/Segredos.h"
 #include "fileops/Global.h"
+#include "plataforma/PermissoesCompartilhadas.h"
 #include "log/ErrosBaseDados.h"
 #include "plataforma/Caminhos.h"
 #include "plataforma/Plataforma.h"
@@ -82,7 +83,12 @@ void sub_Grava_Log(const std::string& vTipo, const std::string& vTexto, bool vCo
         std::string pasta = base;
         if (Right(pasta, 1) != "\\") pasta += "\\";
         pasta += "LOGs\\";
-        if (!fPastaExiste(pasta)) pCriarPasta(pasta);
+        // A base da pasta dá o grupo e a gravação pelo grupo ao que se cria aqui (uma loja, vários usuários).
+        const std::string arquivoBase = fCaminhoReal(pasta.substr(0, pasta.size() - 5) + "Tavix.mdb");
+        if (!fPastaExiste(pasta)) {
+            pCriarPasta(pasta);
+            pCompartilharComoBase(fCaminhoReal(pasta), arquivoBase);
+        }
 
         const std::string arquivo = pasta + "Log_" + vTipo + ".txt";
         if (fArquivoExiste(arquivo) && !LogTamanhoVerificado()) {
@@ -94,7 +100,12 @@ void sub_Grava_Log(const std::string& vTipo, const std::string& vTexto, bool vCo
             const double mb = std::nearbyint(static_cast<double>(tamanho) / 1048576.0 * 100.0) / 100.0;
             if (mb >= LimiteLogMB) pExcluirArquivo(arquivo, false);
         }
-        Arquivo f(::open(fCaminhoReal(arquivo).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+        int fd = ::open(fCaminhoReal(arquivo).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            pCompartilharComoBase(fd, arquivoBase);
+        else if (errno == EEXIST)
+            fd = ::open(fCaminhoReal(arquivo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        Arquivo f(fd);
         if (f.fd() < 0) pErroRunTime(fErroRunTimeDoSistema(errno));
 
         if (vNovoMomento || Trim(MomentoErro()).empty()) MomentoErro() = fAgoraFormatado();

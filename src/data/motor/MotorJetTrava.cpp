@@ -7,9 +7,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
+#include "plataforma/PermissoesCompartilhadas.h"
+
 namespace tavix {
+
+namespace {
+
+// Alguém (qualquer processo) segura um flock no arquivo: a tabela de travas do núcleo lista o nó dele. Só o
+// número do nó é comparado (o dispositivo pode sair diferente numa montagem sobreposta): na dúvida, travado.
+bool fTravadoPorAlguem(const std::string& vCaminho) {
+    struct stat st {};
+    if (::stat(vCaminho.c_str(), &st) != 0) return false;
+    std::ifstream travas("/proc/locks");
+    if (!travas) return true;
+    char no[32];
+    std::snprintf(no, sizeof no, ":%llu ", static_cast<unsigned long long>(st.st_ino));
+    std::string linha;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
+    while (std::getline(travas, linha))
+        if (linha.find(no) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 MotorJetTrava::~MotorJetTrava() { pSoltar(); }
 
@@ -24,8 +48,24 @@ MotorJetTrava::Resultado MotorJetTrava::fTravar(const std::string& vArquivo, boo
     pSoltar();
     std::string caminho = fCaminhoTrava(vArquivo);
     // Poucas tentativas: um último que está fechando segura o exclusivo só por um instante.
+    bool limpou = false;
     for (int tentativa = 0; tentativa < 40; ++tentativa) {
-        int fd = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        int fd = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Criado agora: com o grupo da base e, se ela o tem, a gravação pelo grupo (outro usuário da loja
+            // abre a base depois deste).
+            pCompartilharComoBase(fd, vArquivo);
+        } else if (errno == EEXIST) {
+            fd = ::open(caminho.c_str(), O_RDWR | O_CLOEXEC);
+            // De outro usuário e sem gravação para nós: a trava (flock) vale com o arquivo aberto só para leitura.
+            if (fd < 0 && errno == EACCES) fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT) continue;  // o último que fechou acabou de apagá-lo
+            // Nem para leitura: se ninguém o tem travado, é de um processo que morreu; sai, e recomeça.
+            if (fd < 0 && errno == EACCES && !limpou && !fTravadoPorAlguem(caminho)) {
+                limpou = true;
+                if (::unlink(caminho.c_str()) == 0) continue;
+            }
+        }
         if (fd < 0) return Resultado::SemTrava;
         if (::flock(fd, (vExclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             int erro = errno;
