@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -33,12 +35,15 @@ namespace tavix {
 
 namespace {
 
+// Códigos de funcionário e de unidade são de 32 bits: fora disso (ou estourando) é inválido, nunca outro número.
 bool fLerInteiro(const std::string& vTexto, long& vValor) {
     if (vTexto.empty()) return false;
     char* fim = nullptr;
-    const long v = std::strtol(vTexto.c_str(), &fim, 10);
-    if (!fim || *fim != '\0') return false;
-    vValor = v;
+    errno = 0;
+    const long long v = std::strtoll(vTexto.c_str(), &fim, 10);
+    if (!fim || *fim != '\0' || errno == ERANGE) return false;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    vValor = static_cast<long>(v);
     return true;
 }
 

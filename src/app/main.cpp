@@ -7,8 +7,11 @@
 #include "app/ModoLote.h"
 #include "app/PrincipalInicio.h"
 #include "comum/Erro.h"
+#include "fileops/Temporarios.h"
 
 int main(int argc, char** argv) {
+    // Interrompido (kill, Ctrl-C, terminal fechado): nenhum temporário de saída fica na pasta.
+    tavix::pInstalarLimpezaAoSinal();
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (tavix::ModoLote::fPedeLote(args)) {

@@ -30,6 +30,13 @@ void pNumero(std::string& vLinha, const std::string& s, long n) {
     vLinha += s;
 }
 
+// Quebras de linha e tabulações de um texto do cadastro viram espaços: a linha do produto fica uma só linha.
+std::string fUmaLinha(std::string s) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\t' || c == '\f') c = ' ';
+    return s;
+}
+
 // Alinha à esquerda em n (completa com espaços ou corta).
 std::string fEsquerda(const std::string& s, long n) { return fAjustarEsquerda(s, n); }
 
@@ -74,7 +81,7 @@ std::string LayoutLivroTexto::fLinhaProduto(const Valor& vCodigo, const Valor& v
                                             const OpcoesLivroTexto& vOpcoes) {
     std::string linha;
     if (vOpcoes.CodigoNoArquivo) {
-        std::string codigo = Trim(vCodigo.fTextoOuVazio());
+        std::string codigo = Trim(fUmaLinha(vCodigo.fTextoOuVazio()));
         if (Len(codigo) > 19) codigo = Left(codigo, 18) + ".";
         linha += "  " + fEsquerda(codigo, 19);
     }
@@ -82,13 +89,13 @@ std::string LayoutLivroTexto::fLinhaProduto(const Valor& vCodigo, const Valor& v
     if (Len(ncm) > 9) ncm = Left(ncm, 9);
     linha += " " + fEsquerda(ncm, 9);
 
-    const std::string descricao = vDescricao.fTextoOuVazio();
+    const std::string descricao = fUmaLinha(vDescricao.fTextoOuVazio());
     if (vOpcoes.MostrarICMS)
         linha += fEsquerda(Left(Trim(descricao), 46), 47);
     else
         linha += fEsquerda(Trim(Left(descricao, 50)), 51);
 
-    linha += fEsquerda(Left(vUnidade.fTextoOuVazio(), 5), 5);
+    linha += fEsquerda(Left(fUmaLinha(vUnidade.fTextoOuVazio()), 5), 5);
     pNumero(linha, vQT, 10);
     // A alíquota sai inteira (cortada, 12,25 viraria 12,2).
     if (vOpcoes.MostrarICMS) pNumero(linha, vICMS, 4);

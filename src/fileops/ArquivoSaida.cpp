@@ -2,6 +2,7 @@
 #include "fileops/ArquivoSaida.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "fileops/Global.h"
+#include "fileops/Temporarios.h"
 #include "plataforma/Caminhos.h"
+#include "plataforma/PermissoesCompartilhadas.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -106,6 +109,10 @@ std::optional<std::string> fMotivoDestinoRecusado(const std::string& vCaminho) {
 }
 
 void ArquivoSaida::pErroGravacao(int vErrno, const std::string& vDestino) {
+    // Um nome acima do limite do sistema não é uma pasta ausente.
+    if (vErrno == ENAMETOOLONG)
+        throw ErroTavix(erros::NomeOuNumeroArquivoInvalido,
+                        "Nome de arquivo longo demais (mais de 255 bytes): " + vDestino, "ArquivoSaida");
     const long numero = fErroRunTimeDoSistema(vErrno);
     if (numero == erros::DiscoCheio) throw ErroTavix(numero, "Disco cheio ao gravar " + vDestino, "ArquivoSaida");
     if (numero == erros::PermissaoNegada)
@@ -121,21 +128,39 @@ ArquivoSaida::ArquivoSaida(const std::string& vDestino) : destino_(vDestino) {
     const fs::path real(fCaminhoReal(vDestino));
     fs::path pasta = real.parent_path();
     if (pasta.empty()) pasta = ".";
-    std::string modelo = (pasta / ("." + real.filename().string() + ".XXXXXX")).string();
+    if (real.filename().string().size() > 255) pErroGravacao(ENAMETOOLONG, vDestino);
+    // Os temporários que uma execução morta deixou nesta pasta saem agora.
+    pLimparTemporariosVelhos(pasta.string());
+    // O nome do temporário cabe no limite de um nome de arquivo mesmo quando o do destino quase o ocupa.
+    std::string modelo = (pasta / fModeloTemporario(real.filename().string())).string();
     std::vector<char> buf(modelo.begin(), modelo.end());
     buf.push_back('\0');
     const int fd = ::mkstemp(buf.data());
     if (fd < 0) pErroGravacao(errno, vDestino);
-    ::close(fd);
     temporario_ = buf.data();
+    vaga_ = fRegistrarTemporario(temporario_);
+    // A trava fica até a troca ou o abandono: quem limpa a pasta não apaga um temporário vivo.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        trava_ = fd;
+    else
+        ::close(fd);
 }
 
 ArquivoSaida::~ArquivoSaida() {
     if (!confirmado_) pAbandonar();
+    pSoltarTrava();
+}
+
+void ArquivoSaida::pSoltarTrava() {
+    pSoltarTemporario(vaga_);
+    vaga_ = -1;
+    if (trava_ >= 0) ::close(trava_);
+    trava_ = -1;
 }
 
 void ArquivoSaida::pAbandonar() {
     if (!temporario_.empty() && !confirmado_) ::unlink(temporario_.c_str());
+    pSoltarTrava();
 }
 
 void ArquivoSaida::pConfirmar() {
@@ -158,9 +183,12 @@ void ArquivoSaida::pConfirmar() {
         const mode_t mascara = ::umask(0);
         ::umask(mascara);
         ::chmod(temporario_.c_str(), 0666 & ~mascara);
+        // Um arquivo novo fica com o grupo da base e, quando ela o tem, a gravação pelo grupo.
+        pCompartilharComoBase(temporario_, fCaminhoReal(plataforma().fPastaAtual() + "/Tavix.mdb"));
     }
     if (::rename(temporario_.c_str(), real.c_str()) != 0) pErroGravacao(errno, destino_);
     confirmado_ = true;
+    pSoltarTrava();
 }
 
 }  // namespace tavix

@@ -37,6 +37,10 @@ private:
     std::string destino_;
     std::string temporario_;
     bool confirmado_ = false;
+    // Trava do temporário enquanto ele vive (marca que não está abandonado) e a sua vaga no registro dos sinais.
+    int trava_ = -1;
+    int vaga_ = -1;
+    void pSoltarTrava();
 };
 
 }  // namespace tavix

@@ -81,6 +81,11 @@ TEST(ArgumentosLote, Recusas) {
         {{"--lote", "--usuario", "1", "--data", "1/1/2024", "--csv", "b", "--sem-cabecalho"}, "--sem-cabecalho"},
         {{"--lote", "--data", "1/1/2024", "--csv", "b"}, "Selecione o Funcionário!"},
         {{"--lote", "--usuario", "um", "--csv", "b"}, "Código de funcionário inválido"},
+        // Estouro: nunca vira outro número (9223372036854775807).
+        {{"--lote", "--usuario", "1", "--unidade", "99999999999999999999", "--csv", "b"},
+         "Unidade de negócio inválida: 99999999999999999999."},
+        {{"--lote", "--usuario", "1", "--unidade", "2147483648", "--csv", "b"}, "Unidade de negócio inválida"},
+        {{"--lote", "--usuario", "99999999999999999999", "--csv", "b"}, "Código de funcionário inválido"},
         {{"--lote", "--usuario", "1", "--csv"}, "Falta o valor de --csv"},
         {{"--lote", "--usuario", "1", "--csv", "b", "--xyz"}, "Opção desconhecida: --xyz"},
         {{"--usuario", "1", "--csv", "b"}, "--lote"},

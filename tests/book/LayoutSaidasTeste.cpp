@@ -65,6 +65,17 @@ TEST(LayoutLivroTexto, CamposDaLinhaDeProduto) {
     EXPECT_EQ(encostado.substr(61), "UNIDA 1.234.567,5000 99.999.999,99 999.999.999,99");
 }
 
+// Quebra de linha dentro da descrição, da unidade ou do código: a linha do produto continua uma só.
+TEST(LayoutLivroTexto, QuebraDeLinhaNoCadastroNaoPartALinha) {
+    const std::string l = LayoutLivroTexto::fLinhaProduto(Valor("A\r\nB"), Valor("1"), Valor("CAMISA\r\nAZUL\tP"),
+                                                          Valor("U\nN"), "1", "0", "1,00", "1,00", {true, false});
+    EXPECT_EQ(l.find_first_of("\r\n\t\f"), std::string::npos) << l;
+    EXPECT_EQ(l.substr(0, 21), "  A  B" + std::string(15, ' '));
+    EXPECT_EQ(l.substr(31, 51), "CAMISA  AZUL P" + std::string(37, ' '));
+    EXPECT_EQ(l.substr(82, 5), "U N  ");
+    EXPECT_EQ(l.size(), 121u);
+}
+
 TEST(LayoutLivroTexto, Totais) {
     EXPECT_EQ(LayoutLivroTexto::fLinhaTotais("1.234,500", "98.765,43", {false, false}),
               "Valoracao total de estoque:" + std::string(36, ' ') + "     1.234,500" + std::string(15, ' ') +

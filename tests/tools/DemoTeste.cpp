@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "apoio/BaseTeste.h"
@@ -93,6 +96,21 @@ TEST(Demo, OpcaoInvalidaRecusada) {
     PastaTemporaria p;
     std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " --produtos x 2> /dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
+// Anos demais levariam as datas para antes de 1900 (ano negativo): recusado sem criar a base.
+TEST(Demo, AnosAntesDe1900Recusados) {
+    PastaTemporaria p;
+    const std::string erro = p.Texto() + "/erro.txt";
+    std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() +
+                      "/base --anos 10000 --ate 31/12/2025 2> " + erro;
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::stringstream t;
+    t << std::ifstream(erro).rdbuf();
+    EXPECT_NE(t.str().find("--anos 10000: o histórico começaria antes de 01/01/1900 (no máximo 126 anos)"),
+              std::string::npos)
+        << t.str();
+    EXPECT_FALSE(std::filesystem::exists(p.Texto() + "/base/Tavix.mdb"));
 }
 
 }  // namespace

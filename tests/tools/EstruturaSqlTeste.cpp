@@ -52,6 +52,18 @@ protected:
     BaseTeste base;
 };
 
+// Uma pasta no lugar do arquivo da lista: recusada, nada aplicado (não "Estrutura atualizada").
+TEST_F(EstruturaSql, PastaNoLugarDaListaERecusada) {
+    const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-sql " + base.Pasta() + " --estrutura " +
+                            base.Pasta() + " > " + base.Pasta() + "/saida.txt 2>&1";
+    const int estado = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, 2);
+    std::stringstream t;
+    t << std::ifstream(base.Pasta() + "/saida.txt").rdbuf();
+    EXPECT_NE(t.str().find("não é um arquivo comum"), std::string::npos) << t.str();
+    EXPECT_EQ(t.str().find("atualizada"), std::string::npos) << t.str();
+}
+
 TEST_F(EstruturaSql, ListaRodaEContaCadaRegistro) {
     const Saida s = fRodar(base,
                            "# versão 9.01\n"

@@ -194,14 +194,20 @@ struct Saldo {
 
 ResumoDemo fGerarDemo(const OpcoesDemo& o) {
     namespace fs = std::filesystem;
+    const double ate = o.Ate > 0 ? std::floor(o.Ate) : fHojeSerial();
+    const double inicio = ate - 365.0 * std::max(1L, o.Anos);
+    // Datas antes de 1900 não são datas de movimento: recusado antes de tocar na pasta.
+    constexpr double Dia01011900 = 2;
+    if (inicio < Dia01011900)
+        throw std::invalid_argument("--anos " + std::to_string(o.Anos) +
+                                    ": o histórico começaria antes de 01/01/1900 (no máximo " +
+                                    std::to_string(static_cast<long>((ate - Dia01011900) / 365.0)) + " anos).");
     fs::create_directories(o.Pasta);
     fs::path arquivo = fs::path(o.Pasta) / "Tavix.mdb";
     if (fs::exists(arquivo)) fs::remove(arquivo);
 
     Sorteio r(o.Semente);
     ResumoDemo resumo;
-    const double ate = o.Ate > 0 ? std::floor(o.Ate) : fHojeSerial();
-    const double inicio = ate - 365.0 * std::max(1L, o.Anos);
     const long nUn = std::max(0L, o.Unidades);
     const bool usaUN = nUn > 0;
 

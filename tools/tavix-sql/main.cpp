@@ -1,4 +1,5 @@
 // tavix-sql: roda um comando, no dialeto do tipo da base, pela camada de dados e imprime as linhas.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -35,6 +36,15 @@ public:
 };
 
 int fEstrutura(const std::string& vPasta, const std::string& vArquivo) {
+    // Uma pasta "abre" como arquivo e lê como vazia: seria uma estrutura vazia aplicada com sucesso.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(vArquivo, ec)) {
+        std::cerr << "O arquivo de estrutura " << vArquivo
+                  << (std::filesystem::exists(vArquivo, ec) ? " não é um arquivo comum (é uma pasta?)."
+                                                            : " não foi encontrado.")
+                  << "\n";
+        return 2;
+    }
     std::ifstream entrada(vArquivo);
     if (!entrada) {
         std::cerr << "Não foi possível abrir o arquivo de estrutura " << vArquivo << "\n";
@@ -46,6 +56,7 @@ int fEstrutura(const std::string& vPasta, const std::string& vArquivo) {
     try {
         tavix::Camada_BaseDados& base = tavix::BaseDados();
         tavix::pEnfileirarEstrutura(base, entrada);
+        if (entrada.bad()) throw std::runtime_error("não foi possível ler o arquivo de estrutura " + vArquivo);
         std::string local = vPasta + "/Tavix.mdb";
         base.BASE_Definir(local, tavix::fSenhaBancoDados(), true, false, false, false, false, false);
         r = tavix::fExecutarEstrutura(base, std::cout);
