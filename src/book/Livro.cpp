@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "book/GravacaoComEspera.h"
 #include "comum/Data.h"
 #include "comum/Decimal.h"
 #include "comum/Erro.h"
@@ -209,28 +210,24 @@ void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const s
     Camada_BaseDados& base = BaseDados();
     const double quantidadeAtual = vQuantidade;
     const Moeda custoAtual = vCusto;
-    for (;;) {
-        std::string sSQL;
-        try {
-            pBuscarPosicao(base, vCodigo, vUnidade, vData, vQuantidade, vCusto, sSQL);
-            return;
-        } catch (const ErroJaInformado&) {
-            throw;
-        } catch (const ErroTavix& e) {
-            // Base ocupada por outra estação: a pergunta de sempre, e a busca recomeça do zero.
-            if (Camada_BaseDados::fErroBaseOcupada(e.Numero())) {
-                base.Erro_Carregar(e);
-                if (base.Erro_Tratar(true, "Livro.pBuscaUltimaMovimentacao", "", false, false, false, sSQL) == 4) {
-                    vQuantidade = quantidadeAtual;
-                    vCusto = custoAtual;
-                    continue;
-                }
-                throw ErroJaInformado(e);
-            }
-            // Mostrada a falha, o chamador não segue com o estoque de hoje no lugar da posição na data.
-            pMostrarErro(e, "Livro.pBuscaUltimaMovimentacao", sSQL);
-            throw ErroJaInformado(e);
-        }
+    std::string sSQL;
+    try {
+        // Base ocupada por outra estação (a gravação do custo que faltava): a busca recomeça do zero, com espera
+        // crescente e depois a pergunta de sempre.
+        pGravarComEspera(
+            base, "Livro.pBuscaUltimaMovimentacao", sSQL,
+            [&] {
+                vQuantidade = quantidadeAtual;
+                vCusto = custoAtual;
+                pBuscarPosicao(base, vCodigo, vUnidade, vData, vQuantidade, vCusto, sSQL);
+            },
+            false);
+    } catch (const ErroJaInformado&) {
+        throw;
+    } catch (const ErroTavix& e) {
+        // Mostrada a falha, o chamador não segue com o estoque de hoje no lugar da posição na data.
+        pMostrarErro(e, "Livro.pBuscaUltimaMovimentacao", sSQL);
+        throw ErroJaInformado(e);
     }
 }
 
@@ -315,22 +312,42 @@ bool fArrumarSaldoQuantidadeErrados() {
             return false;
         }
 
-        // A correção e a marca de feito numa só transação: uma falha não deixa uma sem a outra.
-        base.BeginTrans();
-        emTransacao = true;
-        if (*haErrados) {
-            sSQL = fSQLArrumaSaldoInventario(base);
-            base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
-        }
-        sSQL.clear();
-        fTemPermissao(MarcaReparoSaldo, 0, true, true);
-        marcaGravada = true;
-        base.CommitTrans();
-        emTransacao = false;
+        // A correção e a marca de feito numa só transação: uma falha não deixa uma sem a outra. Com a base
+        // ocupada por outro programa, a transação inteira é refeita (espera, depois a pergunta de repetir).
+        const std::string sqlReparo = *haErrados ? fSQLArrumaSaldoInventario(base) : std::string();
+        pGravarComEspera(base, "Livro.pArrumarSaldoQuantidadeErrados", sqlReparo, [&] {
+            try {
+                base.BeginTrans();
+                emTransacao = true;
+                if (!sqlReparo.empty()) {
+                    sSQL = sqlReparo;
+                    base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
+                }
+                sSQL.clear();
+                fTemPermissao(MarcaReparoSaldo, 0, true, true);
+                marcaGravada = true;
+                base.CommitTrans();
+                emTransacao = false;
+            } catch (const ErroTavix&) {
+                if (emTransacao) {
+                    try {
+                        base.Rollback();
+                        if (marcaGravada) fTemPermissao(MarcaReparoSaldo, 0, true, false);
+                    } catch (const ErroTavix&) {}
+                    emTransacao = marcaGravada = false;
+                }
+                throw;
+            }
+        });
 
         plataforma().pPonteiro(Ponteiro::Normal);
         if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
         return true;
+    } catch (const ErroJaInformado&) {
+        // Base ocupada e o operador cancelou: já informado; o reparo fica para a próxima vez.
+        plataforma().pPonteiro(Ponteiro::Normal);
+        if (fPainel().pEsconderStatus) fPainel().pEsconderStatus();
+        return false;
     } catch (const ErroTavix& e) {
         if (emTransacao) {
             try {

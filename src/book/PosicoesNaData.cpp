@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "book/GravacaoComEspera.h"
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
@@ -278,20 +279,30 @@ void PosicoesNaData::pGravarCustos() {
     if (servidor_) return pGravarCustosServidor();
     Camada_BaseDados& base = BaseDados();
     std::string sSQL;
-    base.BeginTrans();
     try {
-        for (const auto& [contador, custo] : custos_) {
-            sSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + custo.fTextoSQL() +
-                   " WHERE Codigo_Contador = " + std::to_string(contador);
-            base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
-        }
-        base.CommitTrans();
+        // Base ocupada por outro programa: a transação inteira é refeita (espera, depois a pergunta de repetir).
+        pGravarComEspera(base, LocalBusca, sSQL, [&] {
+            base.BeginTrans();
+            try {
+                for (const auto& [contador, custo] : custos_) {
+                    sSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + custo.fTextoSQL() +
+                           " WHERE Codigo_Contador = " + std::to_string(contador);
+                    base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
+                }
+                base.CommitTrans();
+            } catch (const ErroTavix&) {
+                try {
+                    base.Rollback();
+                } catch (const ErroTavix&) {}
+                throw;
+            }
+        });
         custos_.clear();
+    } catch (const ErroJaInformado&) {
+        custos_.clear();
+        throw;
     } catch (const ErroTavix& e) {
-        // Nada fica pela metade: a transação é desfeita e a falha mostrada como na busca da posição.
-        try {
-            base.Rollback();
-        } catch (const ErroTavix&) {}
+        // Nada fica pela metade: a transação foi desfeita e a falha é mostrada como na busca da posição.
         custos_.clear();
         pMostrarErro(e, LocalBusca, sSQL);
         throw ErroJaInformado(e);

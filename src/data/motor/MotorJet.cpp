@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +27,26 @@ const char* OrigemWs = "DAO.Workspace";
 const char* OrigemEngine = "DAO.DBEngine";
 // Espera por um arquivo ocupado por outro programa, na abertura e em cada comando.
 constexpr int TempoOcupadoMs = 3000;
+
+// O arquivo está num disco desta máquina (não numa pasta de rede nem num sistema de arquivos do usuário).
+bool fArquivoLocal(const std::string& vCaminho) {
+    struct statfs info {};
+    if (::statfs(vCaminho.c_str(), &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE
+    case 0x564C0000UL:  // NCP
+    case 0x73757245UL:  // Coda
+    case 0x5346414FUL:  // AFS
+    case 0x01021997UL:  // 9P
+        return false;
+    default:
+        return true;
+    }
+}
 
 // Um comando que é só o nome de uma tabela ou consulta ("TABELA_CONFIG", "[Minha Tabela]"): o DAO procura o
 // texto nas coleções antes de lê-lo como SQL. Sem espaço não há comando SQL.
@@ -157,7 +178,12 @@ void MotorJet::pAbrir(const std::string& vCaminho, bool vExclusivo, bool vSoment
                                     "; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF;";
         sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
         cacheKiB_ = CachePadraoKiB;
-        if (!vSomenteLeitura) sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+        // Arquivo local: diário WAL, em que quem lê nunca espera por quem grava (um caixa ou outra instância
+        // gravando não derruba o livro). Numa pasta de rede a memória compartilhada do WAL não vale entre as
+        // máquinas: lá fica o diário apagado ao fim de cada transação.
+        if (!vSomenteLeitura)
+            sqlite3_exec(db, fArquivoLocal(vCaminho) ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;",
+                         nullptr, nullptr, nullptr);
 
         conexao_ = std::make_shared<ConexaoJet>();
         conexao_->Banco = db;
@@ -995,7 +1021,9 @@ void MotorJet::pIniciarTransacao() {
                 }
         }
         MotorJetComando::pExecutar(db,
-                                   nivelTransacao_ == 0 ? std::string("BEGIN")
+                                   // A transação do programa é para gravar: a vez de gravar é pedida já no
+                                   // início (esperando o tempo de ocupado), e não numa leitura que já começou.
+                                   nivelTransacao_ == 0 ? std::string("BEGIN IMMEDIATE")
                                                         : "SAVEPOINT tavix_t" + std::to_string(nivelTransacao_),
                                    OrigemWs);
         ++nivelTransacao_;
