@@ -1,6 +1,7 @@
 // Passos de abertura comuns à janela principal e ao modo lote.
 #include "app/InicioBase.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -38,7 +39,8 @@ void pAbrirBaseDoPrograma() {
     }
 
     const std::string versao = Trim(bd.VersaoBase);
-    const double numero = versao.empty() ? 0.0 : std::strtod(versao.c_str(), nullptr);
+    double numero = 0.0;
+    std::from_chars(versao.data(), versao.data() + versao.size(), numero);
     if (numero != static_cast<double>(TAVIX_VERSAO_PRINCIPAL)) {
         p.fMensagem("O banco de dados do TAVIX não está na versão " + std::to_string(TAVIX_VERSAO_PRINCIPAL) + "!",
                     Botoes::OK, Icone::Critico);

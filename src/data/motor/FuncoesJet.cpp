@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -299,7 +300,12 @@ Valor fVal(Args a, int) {
         if (j > k) n += e;
     }
     if (!digito) return Valor(0.0);
-    return Valor(std::strtod(n.c_str(), nullptr));
+    // from_chars: o ponto decimal não depende do locale do processo (o Qt adota o do usuário).
+    double d = 0.0;
+    const char* ini = n.c_str();
+    if (*ini == '+') ++ini;
+    std::from_chars(ini, n.c_str() + n.size(), d);
+    return Valor(d);
 }
 
 Valor fFormat(Args a, int n) {

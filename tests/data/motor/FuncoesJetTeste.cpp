@@ -1,6 +1,7 @@
 // Funções do Jet no SQLite: sentido do Jet e tratamento de Null, caso a caso.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <variant>
 
@@ -177,6 +178,18 @@ TEST_F(FuncoesJetTeste, TabelaDeCasos) {
             EXPECT_TRUE(v == c.Esperado) << fMostrar(v) << " <> " << fMostrar(c.Esperado);
         }
     }
+}
+
+TEST_F(FuncoesJetTeste, ValComOLocaleBrasileiroDoProcesso) {
+    // O Qt adota o locale do usuário; VAL lê o ponto como o Jet, nunca pela vírgula do pt_BR.
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) GTEST_SKIP() << "locale pt_BR.UTF-8 não instalado";
+    Valor v = fAvaliar("VAL('12.25')");
+    Valor w = fAvaliar("VAL('-1.5e2')");
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    ASSERT_EQ(v.fTipo(), Valor::Tipo::Double);
+    EXPECT_DOUBLE_EQ(std::get<double>(v.fBruto()), 12.25);
+    EXPECT_DOUBLE_EQ(std::get<double>(w.fBruto()), -150.0);
 }
 
 TEST_F(FuncoesJetTeste, FuncaoNumaConsultaLinhaALinha) {
