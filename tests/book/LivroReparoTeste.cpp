@@ -1,6 +1,8 @@
 // Reparo único dos saldos de inventário: verificação, atualização, marca 9137 e falhas.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +25,18 @@ std::string Produto(const std::string& vCodigo, int vGrade, int vTipoProduto) {
            vCodigo + "', " + std::to_string(vGrade) + ", 0, 0, " + std::to_string(vTipoProduto) + ", 1, 1);";
 }
 
+// Número no texto do SQL sempre com ponto, qualquer que seja o locale do processo.
+std::string Num(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 std::string Mov(int vId, const std::string& vCodigo, const std::string& vDia, int vTipo, double vQtd, double vSaldo) {
     return "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, "
            "QUANTIDADE, SALDO_QUANTIDADE) VALUES (" +
            std::to_string(vId) + ", '" + vCodigo + "', 1, " + BaseTeste::Dia(vDia) + ", 1, " + std::to_string(vTipo) +
-           ", 1, " + std::to_string(vQtd) + ", " + std::to_string(vSaldo) + ");";
+           ", 1, " + Num(vQtd) + ", " + Num(vSaldo) + ");";
 }
 
 class LivroReparo : public ::testing::Test {
