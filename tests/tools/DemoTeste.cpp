@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "apoio/BaseTeste.h"
@@ -14,8 +17,8 @@ namespace {
 
 using tavix::teste::PastaTemporaria;
 
-std::string fGerar(const std::string& pasta, const std::string& extra) {
-    std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + pasta +
+std::string fGerar(const std::string& pasta, const std::string& extra, const std::string& ambiente = "") {
+    std::string cmd = ambiente + " " + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + pasta +
                       " --produtos 300 --movimentos 30 --ate 30/11/2026 " + extra + " > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return pasta + "/Tavix.mdb";
@@ -34,7 +37,7 @@ TEST(Demo, MesmaSementeMesmosDados) {
 
 TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     PastaTemporaria p;
-    auto f = fGerar(p.Texto(), "--unidades 3 --senha s3gr3do");
+    auto f = fGerar(p.Texto(), "--unidades 3", "TAVIX_SENHA=s3gr3do");
     auto n = [&](const std::string& cond, const std::string& tabela = "TABELA_MOV") {
         return std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM " + tabela + " WHERE " + cond));
     };
@@ -93,6 +96,13 @@ TEST(Demo, OpcaoInvalidaRecusada) {
     PastaTemporaria p;
     std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " --produtos x 2> /dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
+    // Senha na linha de comando (o ps a mostraria) e senha com caractere fora do Windows-1252 (viraria "?"):
+    // recusadas antes de criar a base.
+    cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " --senha s3gr3do 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    cmd = "TAVIX_SENHA='Ção€😀 x' " + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    EXPECT_FALSE(std::filesystem::exists(p.Caminho() / "Tavix.mdb"));
 }
 
 }  // namespace
