@@ -168,9 +168,9 @@ TEST(LoteSQLServer, DuasInstanciasAoMesmoTempoNaMesmaBase) {
         fs::remove(loja.Caminho() / "grupos.txt");
         const std::string bin = "timeout 600 '" + std::string(TAVIX_BIN_DIR) + "/src/livro-inventario' ";
         const std::string cmd = "cd '" + loja.Texto() + "' && export USERPROFILE='" + perfil.Texto() +
-                                "' TAVIX_SENHA=1234 && (" + bin + csv +
+                                "' TAVIX_SENHA=1234 && { (" + bin + csv +
                                 " > /dev/null 2> erro1.txt; echo $? > rc1) & (" + bin + grupos +
-                                " > grupos.txt 2> erro2.txt; echo $? > rc2) & wait";
+                                " > grupos.txt 2> erro2.txt; echo $? > rc2) & wait; }";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         const std::string erros = fConteudo(loja.Texto() + "/erro1.txt") + fConteudo(loja.Texto() + "/erro2.txt");
         EXPECT_EQ(fConteudo(loja.Texto() + "/rc1"), "0\n") << erros;

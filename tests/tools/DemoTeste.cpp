@@ -102,6 +102,12 @@ TEST(Demo, OpcaoInvalidaRecusada) {
     EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
     cmd = "TAVIX_SENHA='Ção€😀 x' " + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " 2> /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    // Texto de conexão com a senha do servidor na linha de comando: recusado (ela vem de TAVIX_SENHA_SERVIDOR).
+    cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() +
+          " --odbc 'ODBC;DSN=Tavix;UID=sa; pwd=x' 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-vincular " + p.Texto() + " 'ODBC;DSN=Tavix;PWD=x' 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
     EXPECT_FALSE(std::filesystem::exists(p.Caminho() / "Tavix.mdb"));
 }
 
