@@ -73,14 +73,14 @@ bool ModoLote::fPedeLote(const std::vector<std::string>& vArgs) {
 }
 
 std::string ModoLote::fAjuda() {
-    return "Uso: livro-inventario --lote --usuario N [--senha S] --data DD/MM/AAAA [opções] COMANDO\n"
+    return "Uso: TAVIX_SENHA=S livro-inventario --lote --usuario N --data DD/MM/AAAA [opções] COMANDO\n"
            "\n"
            "Roda um comando do Livro de Inventário sem janelas, na pasta corrente (a que tem o Tavix.mdb),\n"
            "depois da mesma abertura e do mesmo login da janela principal.\n"
            "\n"
            "Login:\n"
            "  --usuario N                código do funcionário (gerente ou administrativo; -1 = usuário mestre)\n"
-           "  --senha S                  senha; sem ela vale a variável de ambiente TAVIX_SENHA\n"
+           "  (a senha vem da variável de ambiente TAVIX_SENHA; na linha de comando os outros a veriam)\n"
            "\n"
            "Apuração:\n"
            "  --data DD/MM/AAAA          data da apuração (obrigatória)\n"
@@ -154,7 +154,13 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
         }
         a.Usuario = n;
     }
-    a.Senha = valor("senha");
+    // A senha na linha de comando fica à vista de todos no ps: só pelo ambiente.
+    if (parser.isSet("senha")) {
+        vErro =
+            "A senha não é aceita na linha de comando (outros usuários a veem): use a variável de ambiente "
+            "TAVIX_SENHA.";
+        return std::nullopt;
+    }
     a.Data = valor("data").value_or("");
     if (auto v = valor("unidade")) {
         long n = 0;
@@ -262,10 +268,7 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     pAbrirBaseDoPrograma();
     auto& cfg = ConfigBase();
     std::string senha;
-    if (a.Senha)
-        senha = *a.Senha;
-    else if (auto s = plataforma().fAmbiente("TAVIX_SENHA"))
-        senha = *s;
+    if (auto s = plataforma().fAmbiente("TAVIX_SENHA")) senha = *s;
     if (senha.empty()) return fFalha("Informe a Senha!", Icone::Exclamacao);
     Global_().CodigoCustomizacao = CodigoModulo;
     if (const DecisaoLogin d = fDecidirLogin(*a.Usuario, senha); d != DecisaoLogin::Aceito)

@@ -12,7 +12,6 @@ struct ArgumentosLote {
     Comando Comando_ = Comando::Nenhum;
     bool Ajuda = false;
     std::optional<long> Usuario;
-    std::optional<std::string> Senha;
     std::string Data;
     std::optional<long> Unidade;
     bool ICMS = false;

@@ -17,6 +17,11 @@ TipoResultadoSenha& ResultadoSenha() {
 
 TipoResultadoSenha fValidarSenha(long vCodigo, std::string& vSenha) {
     TipoResultadoSenha r;
+    // Caractere fora do Windows-1252 não existe numa senha gravada: não vira "?" para conferir com outra.
+    if (!fCabeEmCp1252(vSenha)) {
+        ResultadoSenha() = r;
+        return r;
+    }
     if (vCodigo == -1) {
         if (fSenhaMestreConfere(vSenha)) r = {true, -1};
         ResultadoSenha() = r;
@@ -45,7 +50,7 @@ std::string fCodigoServicoDiario() { return std::to_string(static_cast<long long
 
 bool fSenhaMestreConfere(const std::string& vTexto) {
     if (fCodigoServicoDiarioAceito() && vTexto == fCodigoServicoDiario()) return true;
-    if (Trim(vTexto).empty()) return false;
+    if (Trim(vTexto).empty() || !fCabeEmCp1252(vTexto)) return false;
     return UCase(fCodificarSenha(vTexto, true)) == UCase(fSenhaMestreGravada());
 }
 

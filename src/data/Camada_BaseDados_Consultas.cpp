@@ -6,6 +6,7 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/MotorJet.h"
+#include "data/motor/MotorPassagem.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -62,16 +63,20 @@ Valor fValorSeek(const std::string& vTexto, int vTipoCampo) {
     return texto;
 }
 
-}  // namespace
-
-// A consulta de passagem guardada, com o lote e o tempo-limite de agora.
-void Camada_BaseDados::pPrepararPassagem(const std::string& vNome, const std::string& vLote, int vTimeOut) {
-    auto q = motor_->fConsulta(vNome);
+// O lote vai direto pela conexão da consulta de passagem guardada (o Connect dela), com o tempo-limite de agora:
+// nada é gravado no arquivo por comando, e duas instâncias nunca dividem o texto de um comando.
+std::unique_ptr<Recordset> fAbrirPassagem(Motor& vMotor, const std::string& vNome, const std::string& vLote,
+                                          int vTimeOut) {
+    auto* passagem = dynamic_cast<MotorPassagem*>(&vMotor);
+    if (!passagem) throw ErroTavix(3251, "Operation is not supported for this type of object.", "DAO.QueryDef");
+    auto q = vMotor.fConsulta(vNome);
     if (!q) throw ErroTavix(3265, "Item not found in this collection.", "DAO.QueryDefs");
     q->SQL = vLote;
     q->ODBCTimeout = vTimeOut;
-    motor_->pAlterarConsulta(*q);
+    return passagem->fAbrirPassagem(*q);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- textos do SQL Server
 
@@ -128,8 +133,7 @@ std::unique_ptr<Recordset> Camada_BaseDados::CONSULTA_Carregar(const std::string
             rs = motor_->fAbrirRecordset(fComandoConsultaSQLServer(vSQL), dao::dbOpenDynaset, dao::dbSeeChanges);
         } else {
             CONSULTA_CriarConsultaPassagem(false);
-            pPrepararPassagem(cConsultaPadrao, fLoteConsulta(fComandoConsultaSQLServer(vSQL)), tempo);
-            rs = motor_->fAbrirRecordset(cConsultaPadrao, dao::dbOpenSnapshot);
+            rs = fAbrirPassagem(*motor_, cConsultaPadrao, fLoteConsulta(fComandoConsultaSQLServer(vSQL)), tempo);
         }
         if (rs) rs->Name(vSQL);
         return rs;
@@ -165,8 +169,7 @@ void Camada_BaseDados::COMANDO_Executar(const std::string& vSQL, bool vRotinaQue
         }
         CONSULTA_CriarConsultaPassagem(true);
         comando = fLoteComando(vSQL, vDefinirIdioma);
-        pPrepararPassagem(cConsultaExecutar, comando, vTimeOut);
-        auto rs = motor_->fAbrirRecordset(cConsultaExecutar, dao::dbOpenSnapshot);
+        auto rs = fAbrirPassagem(*motor_, cConsultaExecutar, comando, vTimeOut);
         if (rs && !rs->EOF_()) RegistrosAfetados = static_cast<long>(rs->fValor("RegistroAfetados").fLong());
         if (rs) rs->Close();
     } catch (const ErroTavix& e) {

@@ -1,12 +1,24 @@
 // Definição e abertura da base (tipo, cópia local do SQL Server, troca de senha, versão e unidade).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <system_error>
+#include <vector>
 
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "plataforma/Segredos.h"
 #include "data/Camada_BaseDados.h"
 #include "fileops/ArquivoSaida.h"
+#include "data/motor/MotorJetTrava.h"
 #include "fileops/Global.h"
 #include "plataforma/Caminhos.h"
 #include "plataforma/Plataforma.h"
@@ -30,6 +42,121 @@ void pCopiarArquivoBase(const std::string& vDe, const std::string& vPara) {
     if (!fs::is_regular_file(de, ec)) pErroRunTime(erros::ArquivoNaoEncontrado, "FileCopy");
     fs::copy_file(de, fs::path(fCaminhoReal(vPara)), fs::copy_options::overwrite_existing, ec);
     if (ec) pErroRunTime(fErroRunTimeDoSistema(ec.value()), "FileCopy");
+}
+
+// Identidade da base de onde sai a cópia local: o caminho real, o arquivo (dispositivo e inode) e o vínculo da
+// TABELA_CONFIG. Vai para o disco só o resumo: o texto de conexão traz a senha do servidor.
+std::string fIdentidadeBase(const std::string& vArquivo, const std::string& vConexao) {
+    std::error_code ec;
+    fs::path real = fs::absolute(fs::path(fCaminhoReal(vArquivo)), ec);
+    if (const fs::path c = fs::weakly_canonical(real, ec); !ec) real = c;
+    std::string texto = real.string() + '\n';
+    struct stat info {};
+    if (::stat(real.c_str(), &info) == 0)
+        texto += std::to_string(static_cast<unsigned long long>(info.st_dev)) + ':' +
+                 std::to_string(static_cast<unsigned long long>(info.st_ino));
+    texto += '\n' + vConexao;
+    return QCryptographicHash::hash(QByteArray::fromStdString(texto), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// Ao lado da cópia, o arquivo que diz de que base ela é.
+std::string fArquivoOrigem(const std::string& vCopia) { return fCaminhoReal(vCopia) + ".origem"; }
+
+bool fCopiaDaBase(const std::string& vCopia, const std::string& vIdentidade) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fCaminhoReal(vCopia), ec)) return false;
+    std::ifstream f(fArquivoOrigem(vCopia));
+    std::string linha;
+    return std::getline(f, linha) && linha == vIdentidade;
+}
+
+// Um processo vivo tem a cópia aberta (segura o .ldb dela).
+bool fCopiaEmUso(const std::string& vCopia) {
+    return MotorJetTrava::fEmUso(fCaminhoReal(MotorJetTrava::fCaminhoTrava(fCaminhoReal(vCopia))));
+}
+
+// Grava vConteudo num temporário da mesma pasta (só o dono lê) e o põe no lugar de vPara de uma vez.
+void pGravarNoLugar(const std::string& vPara, const std::function<void(int)>& vConteudo) {
+    std::string modelo = vPara + ".XXXXXX";
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0) pErroRunTime(fErroRunTimeDoSistema(errno), "FileCopy");
+    try {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        vConteudo(fd);
+        if (::close(fd) != 0) pErroRunTime(fErroRunTimeDoSistema(errno), "FileCopy");
+    } catch (...) {
+        ::close(fd);
+        ::unlink(modelo.c_str());
+        throw;
+    }
+    if (::rename(modelo.c_str(), vPara.c_str()) != 0) {
+        const int erro = errno;
+        ::unlink(modelo.c_str());
+        pErroRunTime(fErroRunTimeDoSistema(erro), "FileCopy");
+    }
+}
+
+void pEscreverTudo(int vFd, const char* vDados, size_t vTamanho) {
+    while (vTamanho > 0) {
+        const ssize_t n = ::write(vFd, vDados, vTamanho);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) pErroRunTime(fErroRunTimeDoSistema(n < 0 ? errno : ENOSPC), "FileCopy");
+        vDados += n;
+        vTamanho -= static_cast<size_t>(n);
+    }
+}
+
+// Enquanto existe, só esta definição decide sobre as cópias locais da pasta (duas instâncias que partem juntas
+// não trocam a cópia uma da outra entre a decisão e a abertura). Solta sozinha se o processo morre.
+class TravaDefinicao {
+public:
+    explicit TravaDefinicao(const std::string& vArquivo) {
+        fd_ = ::open(vArquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~TravaDefinicao() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TravaDefinicao(const TravaDefinicao&) = delete;
+    TravaDefinicao& operator=(const TravaDefinicao&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Cópia local nova da base: nada de uma cópia anterior sobra (diário do SQLite incluído, que seria aplicado
+// por cima do arquivo novo), o arquivo só aparece inteiro, só o dono o lê (o vínculo traz a senha do servidor)
+// e ganha ao lado a identidade da base de onde saiu.
+void pRenovarCopiaLocal(const std::string& vDe, const std::string& vCopia, const std::string& vIdentidade) {
+    const std::string de = fCaminhoReal(vDe);
+    const std::string copia = fCaminhoReal(vCopia);
+    std::error_code ec;
+    if (!fs::is_regular_file(de, ec)) pErroRunTime(erros::ArquivoNaoEncontrado, "FileCopy");
+    fs::remove(fArquivoOrigem(vCopia), ec);
+    for (const char* resto : {"-journal", "-wal", "-shm"}) fs::remove(copia + resto, ec);
+    const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
+    if (origem < 0) pErroRunTime(fErroRunTimeDoSistema(errno), "FileCopy");
+    try {
+        pGravarNoLugar(copia, [&](int vFd) {
+            std::vector<char> bloco(1 << 16);
+            for (;;) {
+                const ssize_t n = ::read(origem, bloco.data(), bloco.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) pErroRunTime(fErroRunTimeDoSistema(errno), "FileCopy");
+                if (n == 0) break;
+                pEscreverTudo(vFd, bloco.data(), static_cast<size_t>(n));
+            }
+        });
+    } catch (...) {
+        ::close(origem);
+        throw;
+    }
+    ::close(origem);
+    pGravarNoLugar(fArquivoOrigem(vCopia), [&](int vFd) {
+        const std::string linha = vIdentidade + "\n";
+        pEscreverTudo(vFd, linha.data(), linha.size());
+    });
 }
 
 }  // namespace
@@ -149,27 +276,43 @@ void Camada_BaseDados::pDefinir(std::string& vLocal, const std::string& vSenha, 
             // O arquivo é o compartilhado: trabalha numa cópia sob o perfil do usuário.
             vBancoOriginal_ConexaoCopia = vBancoOriginal_Conexao;
             pCriarPasta(perfil + "/Temp");
-            const std::string pasta = fPastaLocal();
+            std::string pasta = fPastaLocal();
             if (!Outros_Arquivos_ExisteDiretorio(pasta)) pCriarPasta(pasta);
             vBancoOriginal_Local = vLocal;
             vBancoOriginal_Conexao = fDefinicaoTabela("TABELA_CONFIG").value_or(TabelaDef{}).Connect;
             pFecharBanco();
             const std::string nome = Outros_Arquivos_RetornaBanco(vLocal);
-            const std::string trava = Replace(UCase(nome), ".MDB", ".LDB");
-            vBancoTemporario_Local = pasta + nome;
-            if (Outros_Arquivos_ExisteArquivo(pasta + nome)) {
-                // Cópia cuja trava existe está em uso por outro programa da suíte e fica.
-                if (!vSQLServerNaoExcluirTemporario && !Outros_Arquivos_ExisteArquivo(pasta + trava))
-                    pExcluirArquivoLocal(pasta + nome);
+            // Da decisão até a cópia aberta (o .ldb dela seguro), nenhuma outra instância mexe nas cópias.
+            const TravaDefinicao trava(fCaminhoReal(pasta + nome) + ".definicao");
+            // A cópia é desta base (caminho, arquivo e vínculo conferidos a cada partida). A de outra base que um
+            // processo vivo ainda usa não é tocada nem aproveitada: esta base fica numa pasta só dela.
+            const std::string identidade = fIdentidadeBase(vLocal, vBancoOriginal_Conexao);
+            if (fCopiaEmUso(pasta + nome) && Outros_Arquivos_ExisteArquivo(pasta + nome) &&
+                !fCopiaDaBase(pasta + nome, identidade)) {
+                pasta += "base-" + identidade.substr(0, 16) + "/";
+                if (!Outros_Arquivos_ExisteDiretorio(pasta)) pCriarPasta(pasta);
             }
-            if (!Outros_Arquivos_ExisteArquivo(pasta + nome) && !Outros_Arquivos_ExisteArquivo(pasta + trava))
-                pCopiarArquivoBase(vLocal, pasta + nome);
+            vBancoTemporario_Local = pasta + nome;
+            const bool emUso = fCopiaEmUso(pasta + nome);
+            const bool daBase = fCopiaDaBase(pasta + nome, identidade);
+            if (emUso && !daBase && Outros_Arquivos_ExisteArquivo(pasta + nome))
+                throw ErroTavix(3356,
+                                "A cópia local " + pasta + nome +
+                                    " está aberta por outro programa numa outra base. Feche-o e tente de novo.",
+                                "Camada_BaseDados.BASE_Definir");
+            // Sem uso, a cópia é refeita a cada definição (ou só quando é de outra base, se o chamador pede que
+            // fique). Em uso, fica: nunca se troca o arquivo que outro processo tem aberto.
+            if (!emUso && (!daBase || !vSQLServerNaoExcluirTemporario))
+                pRenovarCopiaLocal(vLocal, pasta + nome, identidade);
             std::string copia = pasta + nome;
             BASE_Definir(copia, vSenha, vRotinaQueChamaTemTratamentoErro, false, true, false, false, false);
         } else if (UCase(vLocal) != UCase(vBancoOriginal_Local) &&
                    fDefinicaoTabela("TABELA_CONFIG").value_or(TabelaDef{}).Connect != vBancoOriginal_ConexaoCopia) {
             pFecharBanco();
-            pCopiarArquivoBase(vBancoOriginal_Local, vLocal);
+            if (!fCopiaEmUso(vLocal)) {
+                pRenovarCopiaLocal(vBancoOriginal_Local, vLocal,
+                                   fIdentidadeBase(vBancoOriginal_Local, vBancoOriginal_ConexaoCopia));
+            }
             BASE_Definir(vLocal, vSenha, vRotinaQueChamaTemTratamentoErro, false, true, false, false, false);
         }
     }

@@ -22,8 +22,8 @@ std::optional<ArgumentosLote> fLer(std::vector<std::string> v, std::string& erro
 
 TEST(ArgumentosLote, ComandosEOpcoes) {
     std::string erro;
-    auto a = fLer({"--lote", "--usuario", "1", "--senha", "x", "--data", "31/12/2024", "--texto", "l.txt",
-                   "--sem-cabecalho", "--icms", "--codigo-no-arquivo"},
+    auto a = fLer({"--lote", "--usuario", "1", "--data", "31/12/2024", "--texto", "l.txt", "--sem-cabecalho", "--icms",
+                   "--codigo-no-arquivo"},
                   erro);
     ASSERT_TRUE(a) << erro;
     EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Texto);
@@ -38,7 +38,9 @@ TEST(ArgumentosLote, ComandosEOpcoes) {
     EXPECT_EQ(a->Comando_, ArgumentosLote::Comando::Grupos);
     EXPECT_EQ(a->PdfGrupos, "g.pdf");
     EXPECT_EQ(*a->Unidade, 2);
-    EXPECT_FALSE(a->Senha);
+    // A senha nunca pela linha de comando (ficaria à vista no ps).
+    EXPECT_FALSE(fLer({"--lote", "--usuario", "1", "--senha", "x", "--data", "1/1/2024", "--grupos"}, erro));
+    EXPECT_NE(erro.find("TAVIX_SENHA"), std::string::npos) << erro;
 
     a = fLer({"--lote", "--usuario", "1", "--data", "1/1/2024", "--pdf", "l.pdf", "--termos-na-data-apuracao"}, erro);
     ASSERT_TRUE(a) << erro;
@@ -99,9 +101,9 @@ TEST(ArgumentosLote, Recusas) {
 
 TEST(ArgumentosLote, AjudaEmPortugues) {
     const std::string a = ModoLote::fAjuda();
-    for (const char* o : {"--lote", "--usuario", "--senha", "TAVIX_SENHA", "--data", "--unidade", "--icms",
-                          "--codigo-no-arquivo", "--termos-na-data-apuracao", "--resumido", "--texto",
-                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--efd", "--motivo", "--help"})
+    for (const char* o : {"--lote", "--usuario", "TAVIX_SENHA", "--data", "--unidade", "--icms", "--codigo-no-arquivo",
+                          "--termos-na-data-apuracao", "--resumido", "--texto", "--sem-cabecalho", "--pdf", "--grupos",
+                          "--csv", "--efd", "--motivo", "--help"})
         EXPECT_NE(a.find(o), std::string::npos) << o;
     std::ostringstream s;
     EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);
@@ -127,9 +129,10 @@ Execucao fRodar(const std::string& vPasta, const std::string& vArgs, const std::
                 const std::string& vSaidaPadrao = "") {
     const std::string saida = vPasta + "/.saida", erro = vPasta + "/.erro";
     // O timeout garante que nada espere por uma pessoa diante de uma janela.
-    const std::string cmd = "cd '" + vPasta + "' && " + vAmbiente + " timeout 300 '" + std::string(TAVIX_BIN_DIR) +
-                            "/src/livro-inventario' " + vArgs + " > '" + (vSaidaPadrao.empty() ? saida : vSaidaPadrao) +
-                            "' 2> '" + erro + "'";
+    // A senha do login pelo ambiente (a da demonstração, salvo outra em vAmbiente).
+    const std::string cmd = "cd '" + vPasta + "' && TAVIX_SENHA=1234 " + vAmbiente + " timeout 300 '" +
+                            std::string(TAVIX_BIN_DIR) + "/src/livro-inventario' " + vArgs + " > '" +
+                            (vSaidaPadrao.empty() ? saida : vSaidaPadrao) + "' 2> '" + erro + "'";
     const int st = std::system(cmd.c_str());
     Execucao e;
     e.Codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -152,7 +155,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(demoOk_) << "tavix-demo não criou a base"; }
     static std::string P() { return pasta_->Texto(); }
-    static const char* Login() { return "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 1"; }
+    static const char* Login() { return "--lote --usuario 1 --data 30/06/2026 --unidade 1"; }
 
     static teste::PastaTemporaria* pasta_;
     static bool demoOk_;
@@ -197,8 +200,7 @@ TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
 }
 
 TEST_F(LoteDemo, TotaisPorGrupoNaSaidaPadrao) {
-    const auto e =
-        fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade -1 --grupos --pdf grupos.pdf");
+    const auto e = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade -1 --grupos --pdf grupos.pdf");
     ASSERT_EQ(e.Codigo, 0) << e.Erro;
     EXPECT_EQ(e.Saida.rfind("Grupo", 0), 0u) << e.Saida;
     EXPECT_NE(e.Saida.find("\nTOTAL "), std::string::npos);
@@ -217,11 +219,11 @@ TEST_F(LoteDemo, ArquivoCsv) {
 }
 
 TEST_F(LoteDemo, SenhaErradaSaiComErro) {
-    const auto e = fRodar(P(), "--lote --usuario 1 --senha errada --data 30/06/2026 --unidade 1 --texto x.txt");
+    const auto e = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade 1 --texto x.txt", "TAVIX_SENHA=errada");
     EXPECT_NE(e.Codigo, 0);
     EXPECT_NE(e.Erro.find("Senha Inválida"), std::string::npos) << e.Erro;
     EXPECT_FALSE(std::filesystem::exists(P() + "/x.txt"));
-    // A senha pode vir do ambiente.
+    // A senha certa vem do ambiente.
     const auto amb = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade 1 --grupos", "TAVIX_SENHA=1234");
     EXPECT_EQ(amb.Codigo, 0) << amb.Erro;
 }
@@ -244,10 +246,10 @@ TEST_F(LoteDemo, FilialSemRegistroProprioAvisaNoErroPadrao) {
 }
 
 TEST_F(LoteDemo, CondicoesDaJanelaPrincipal) {
-    auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/02/2026 --unidade 1 --texto x.txt");
+    auto e = fRodar(P(), "--lote --usuario 1 --data 31/02/2026 --unidade 1 --texto x.txt");
     EXPECT_NE(e.Codigo, 0);
     EXPECT_NE(e.Erro.find("Data de apuração inválida."), std::string::npos) << e.Erro;
-    e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade -1 --texto x.txt");
+    e = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade -1 --texto x.txt");
     EXPECT_NE(e.Codigo, 0);
     EXPECT_NE(e.Erro.find("unidade"), std::string::npos) << e.Erro;
     EXPECT_FALSE(std::filesystem::exists(P() + "/x.txt"));
@@ -335,8 +337,8 @@ TEST_F(LoteDemo, InventarioEFDIgualAoLivro) {
 
 TEST_F(LoteDemo, SoMenosUmEOsCodigosPositivosSaoFuncionarios) {
     for (const char* u : {"0", "-2", "-99"}) {
-        const auto e = fRodar(P(), std::string("--lote --usuario ") + u +
-                                       " --senha 1234 --data 30/06/2026 --unidade 1 --texto u.txt");
+        const auto e =
+            fRodar(P(), std::string("--lote --usuario ") + u + " --data 30/06/2026 --unidade 1 --texto u.txt");
         EXPECT_EQ(e.Codigo, 1) << u;
         EXPECT_NE(e.Erro.find("Senha Inválida"), std::string::npos) << u << ": " << e.Erro;
     }
@@ -344,8 +346,8 @@ TEST_F(LoteDemo, SoMenosUmEOsCodigosPositivosSaoFuncionarios) {
 }
 
 TEST_F(LoteDemo, OpcaoMalDigitadaNaoAbreAJanela) {
-    for (const char* args : {"--LOTE --usuario 1 --senha 1234 --data 30/06/2026 --grupos",
-                             "--lotes --usuario 1 --senha 1234 --data 30/06/2026 --grupos"}) {
+    for (const char* args :
+         {"--LOTE --usuario 1 --data 30/06/2026 --grupos", "--lotes --usuario 1 --data 30/06/2026 --grupos"}) {
         // Sem tela: se a janela abrisse, o programa falharia ou esperaria até o timeout.
         const auto e = fRodar(P(), args, "QT_QPA_PLATFORM=offscreen");
         EXPECT_EQ(e.Codigo, 2) << args << ": " << e.Erro;
@@ -377,7 +379,7 @@ TEST_F(LoteDemo, SaidaPadraoCheiaNaoESucesso) {
 
 TEST(LoteSemBase, BaseAusente) {
     teste::PastaTemporaria vazia;
-    const auto e = fRodar(vazia.Texto(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --csv e.csv");
+    const auto e = fRodar(vazia.Texto(), "--lote --usuario 1 --data 30/06/2026 --csv e.csv");
     EXPECT_NE(e.Codigo, 0);
     EXPECT_NE(e.Erro.find("Não foi possível localizar a base de dados!"), std::string::npos) << e.Erro;
 }

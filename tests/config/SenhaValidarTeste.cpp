@@ -157,5 +157,18 @@ TEST_F(SenhaValidar, SemLinhaDeConfiguracao) {
     EXPECT_TRUE(fSenhaMestreConfere(fCodigoServicoDiario()));
 }
 
+// Um caractere fora do Windows-1252 não vira "?": a senha "Ção€?x" gravada não abre com emojis no lugar do "?".
+TEST_F(SenhaValidar, CaractereForaDoWindows1252NuncaConfere) {
+    pFuncionario(4, "Ção€? x", true, false);
+    for (const char* tentada : {"Ção€😀 x", "Ção€𝄞 x"}) {
+        std::string s = tentada;
+        EXPECT_FALSE(fValidar(4, s).Encontrado) << tentada;
+        EXPECT_EQ(fTentativas(), 0) << tentada;
+    }
+    std::string certa = "ção€? X";
+    EXPECT_TRUE(fValidar(4, certa).Encontrado);
+    EXPECT_FALSE(fSenhaMestreConfere("Ção€😀 x"));
+}
+
 }  // namespace
 }  // namespace tavix

@@ -199,7 +199,7 @@ protected:
     Camada_BaseDados b;
 };
 
-TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAbreAConsultaGuardada) {
+TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEOMandaPelaConexaoDaConsultaGuardada) {
     e->AoAbrirRecordset = [](const std::string&, int) {
         return std::make_unique<Recordset>(std::vector<CampoDef>{{"VERSAO", dao::dbText, 10}},
                                            std::vector<std::vector<Valor>>{{Valor("9.00")}});
@@ -209,17 +209,21 @@ TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAbreAConsultaGuardada) {
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->fValor("VERSAO").fTexto(), "9.00");
     EXPECT_EQ(rs->Name(), "tabela_config");
-    // A leitura é a consulta de passagem guardada, aberta como snapshot.
-    ASSERT_FALSE(e->RecordsetsAbertos.empty());
-    EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("ConsultaPadraolivro-inventario"), 4));
+    // A consulta guardada é criada com o texto inicial e só dá a conexão; o lote vai numa passagem temporária.
     ASSERT_TRUE(e->Consultas.count("ConsultaPadraolivro-inventario"));
-    const ConsultaDef& q = e->Consultas["ConsultaPadraolivro-inventario"];
+    const ConsultaDef& guardada = e->Consultas["ConsultaPadraolivro-inventario"];
+    EXPECT_EQ(guardada.SQL, "SELECT VERSAO FROM TABELA_CONFIG");
+    EXPECT_EQ(guardada.Connect, "ODBC;SERVER=s;DATABASE=d");
+    EXPECT_TRUE(guardada.ReturnsRecords);
+    ASSERT_EQ(e->Passagens.size(), 1u);
+    const ConsultaDef& q = e->Passagens.back();
+    EXPECT_EQ(q.Nome, "ConsultaPadraolivro-inventario");
     EXPECT_EQ(q.SQL,
               " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
               "SELECT * FROM tabela_config");
     EXPECT_EQ(q.ODBCTimeout, 3);  // em transação
     EXPECT_EQ(q.Connect, "ODBC;SERVER=s;DATABASE=d");
-    EXPECT_TRUE(q.ReturnsRecords);
+    EXPECT_TRUE(e->RecordsetsAbertos.empty());
     // Para editar: pelo Jet nas tabelas vinculadas, dynaset.
     rs = b.CONSULTA_Carregar("TABELA_CONFIG", true, true, 270);
     EXPECT_EQ(e->RecordsetsAbertos.back(), std::make_pair(std::string("SELECT * FROM TABELA_CONFIG"), 2));
@@ -227,7 +231,9 @@ TEST_F(ConsultasSQLServer, ConsultaMontaOLoteDePassagemEAbreAConsultaGuardada) {
 
 TEST_F(ConsultasSQLServer, ComandoMontaOLoteComContagem) {
     b.COMANDO_Executar("UPDATE TABELA_PRO SET A = 1", false, false, false, 120);
-    const ConsultaDef& q = e->Consultas["ConsultaExecutarlivro-inventario"];
+    ASSERT_EQ(e->Passagens.size(), 1u);
+    const ConsultaDef& q = e->Passagens.back();
+    EXPECT_EQ(q.Nome, "ConsultaExecutarlivro-inventario");
     EXPECT_EQ(q.SQL, " SET NOCOUNT ON \r\nUPDATE TABELA_PRO SET A = 1\r\n SELECT @@RowCount AS RegistroAfetados ");
     EXPECT_EQ(q.ODBCTimeout, 120);
     EXPECT_EQ(b.RegistrosAfetados, 0);
@@ -239,6 +245,32 @@ TEST_F(ConsultasSQLServer, ComandoMontaOLoteComContagem) {
     b.COMANDO_Executar("UPDATE TABELA_CONFIG SET A = 1", true, true, true, 270);
     EXPECT_EQ(e->Executados.back(), "UPDATE TABELA_CONFIG SET A = 1");
     EXPECT_EQ(b.RegistrosAfetados, 1);
+}
+
+// Muitos comandos de passagem: as consultas guardadas são criadas uma vez e nunca regravadas por comando; apagadas
+// por outro programa no meio tempo, são criadas de novo (uma vez) e o comando desta instância não muda.
+TEST_F(ConsultasSQLServer, ComandosDePassagemNaoGravamNadaNoArquivo) {
+    e->AoAbrirRecordset = [](const std::string& vNome, int) {
+        const bool executar = vNome.rfind("ConsultaExecutar", 0) == 0;
+        return std::make_unique<Recordset>(std::vector<CampoDef>{{executar ? "RegistroAfetados" : "N", dao::dbLong, 4}},
+                                           std::vector<std::vector<Valor>>{{Valor(7L)}});
+    };
+    for (int i = 0; i < 50; ++i) {
+        auto rs = b.CONSULTA_Carregar("SELECT N FROM T WHERE K = " + std::to_string(i), false, true, 270);
+        ASSERT_TRUE(rs);
+        b.COMANDO_Executar("UPDATE T SET N = " + std::to_string(i), true, false, true, 270);
+        EXPECT_EQ(b.RegistrosAfetados, 7);
+        if (i == 10) {
+            e->Consultas.clear();
+        }
+    }
+    EXPECT_EQ(e->ConsultasAlteradas, 4);  // a criação das duas, e a recriação depois de apagadas
+    ASSERT_EQ(e->Passagens.size(), 100u);
+    EXPECT_EQ(e->Passagens[98].SQL,
+              " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
+              "SELECT N FROM T WHERE K = 49");
+    EXPECT_EQ(e->Passagens[99].Connect, "ODBC;SERVER=s;DATABASE=d");
+    EXPECT_TRUE(fake.Mensagens.empty());
 }
 
 TEST_F(ConsultasSQLServer, ConsultaJaCriadaPorOutroProgramaGanhaAConexao) {
@@ -307,7 +339,8 @@ TEST_F(ConsultasSQLServer, TamanhoDoCampoPeloInformationSchema) {
                                            std::vector<std::vector<Valor>>{{Valor(60L)}});
     };
     EXPECT_EQ(b.CONSULTA_TamanhoCampo("TABELA_PRO", "DESCRICAO"), 60);
-    EXPECT_EQ(e->Consultas["ConsultaPadraolivro-inventario"].SQL,
+    ASSERT_FALSE(e->Passagens.empty());
+    EXPECT_EQ(e->Passagens.back().SQL,
               " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
               "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'TABELA_PRO' AND "
               "COLUMN_NAME = 'DESCRICAO'");

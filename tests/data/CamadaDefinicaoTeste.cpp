@@ -1,6 +1,10 @@
 // Definição da base: tipo, versão e unidade lidos do arquivo; falhas com as mensagens e o fim do programa.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -230,59 +234,127 @@ TEST(BaseDefinirSQLServer, TipoEMembrosDaConexao) {
     EXPECT_EQ(b.SQL_Servidor, "s2");
 }
 
-// Cópia local: apagada e copiada de novo quando ninguém a usa; mantida quando a trava existe
-// ou quando o chamador pede.
+// Cópia local: amarrada à base de onde saiu. Sem uso, é refeita a cada definição; em uso por um processo vivo
+// (que segura o .ldb), fica; a de outra base nunca é aproveitada, e a de outra base em uso nem é tocada.
+enum class Dona { Nenhuma, EstaBase, OutraBase, SemIdentidade };
+
 struct CasoCopia {
     const char* Nome;
-    bool CopiaExiste;
-    bool TravaExiste;
+    Dona Copia;
+    bool TravaViva;   // um processo segura o .ldb da cópia
+    bool TravaMorta;  // o .ldb ficou de um processo que morreu
     bool NaoExcluir;
-    bool CopiaRenovada;  // o conteúdo da cópia passa a ser o do compartilhado
+    bool CopiaRenovada;  // a cópia aberta tem o conteúdo do compartilhado
+    bool PastaPropria;   // a cópia desta base vai para uma pasta só dela
 };
 
-class CopiaLocal : public ::testing::TestWithParam<CasoCopia> {};
+class CopiaLocal : public ::testing::TestWithParam<CasoCopia> {
+protected:
+    void SetUp() override {
+        fake.Ambiente["USERPROFILE"] = perfil.Texto();
+        fake.NomeExecutavel = "livro-inventario";
+        std::ofstream(original) << "compartilhado";
+        std::ofstream(outra) << "outra loja";
+    }
+    ~CopiaLocal() override {
+        if (fdTrava >= 0) ::close(fdTrava);
+    }
+    // BASE_Definir como na partida, com motores falsos (o compartilhado e a cópia vinculados ao mesmo servidor).
+    std::shared_ptr<teste::EstadoMotorFalso> fDefinir(Camada_BaseDados& b, const std::string& vArquivo,
+                                                      bool vNaoExcluir) {
+        uso.fProximo()->pVincularConfig("ODBC;SERVER=s;DATABASE=d");
+        auto copia = uso.fProximo();
+        copia->pVincularConfig("ODBC;SERVER=s;DATABASE=d");
+        std::string local = vArquivo;
+        b.BASE_Definir(local, Senha, true, true, false, false, vNaoExcluir, false);
+        return copia;
+    }
+    std::string fConteudo(const std::string& vArquivo) {
+        std::ifstream f(vArquivo);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
 
-TEST_P(CopiaLocal, DecideEntreCopiarEReaproveitar) {
-    const CasoCopia& c = GetParam();
     PlataformaFake fake;
-    PlataformaInstalada instalada(fake);
-    PastaTemporaria perfil, compartilhada;
-    fake.Ambiente["USERPROFILE"] = perfil.Texto();
-    fake.NomeExecutavel = "livro-inventario";
+    PlataformaInstalada instalada{fake};
+    PastaTemporaria perfil, compartilhada, outraLoja;
     const std::string original = compartilhada.Texto() + "/Tavix.mdb";
-    std::ofstream(original) << "compartilhado";
+    const std::string outra = outraLoja.Texto() + "/Tavix.mdb";
     const std::string pastaLocal = perfil.Texto() + "/Temp/livro-inventario/";
-    if (c.CopiaExiste || c.TravaExiste) fs::create_directories(pastaLocal);
-    if (c.CopiaExiste) std::ofstream(pastaLocal + "Tavix.mdb") << "copia antiga";
-    if (c.TravaExiste) std::ofstream(pastaLocal + "Tavix.ldb") << "";
-
     teste::UsoMotorFalso uso;
-    auto compartilhado = uso.fProximo();
-    compartilhado->pVincularConfig("ODBC;SERVER=s;DATABASE=d");
-    auto copia = uso.fProximo();
-    copia->pVincularConfig("ODBC;SERVER=s;DATABASE=d");
-    Camada_BaseDados b;
-    std::string local = original;
-    b.BASE_Definir(local, Senha, true, true, false, false, c.NaoExcluir, false);
+    int fdTrava = -1;
+};
 
+TEST_P(CopiaLocal, AmarradaABaseDeOrigem) {
+    const CasoCopia& c = GetParam();
+    if (c.Copia == Dona::EstaBase || c.Copia == Dona::OutraBase) {
+        Camada_BaseDados anterior;
+        fDefinir(anterior, c.Copia == Dona::EstaBase ? original : outra, false);
+    } else if (c.Copia == Dona::SemIdentidade) {
+        fs::create_directories(pastaLocal);
+    }
+    if (c.Copia != Dona::Nenhuma) std::ofstream(pastaLocal + "Tavix.mdb") << "copia antiga";
+    if (c.TravaViva || c.TravaMorta) std::ofstream(pastaLocal + "Tavix.ldb") << "";
+    if (c.TravaViva) {
+        fdTrava = ::open((pastaLocal + "Tavix.ldb").c_str(), O_RDWR);
+        ASSERT_EQ(::flock(fdTrava, LOCK_SH), 0);
+    }
+
+    Camada_BaseDados b;
+    auto copia = fDefinir(b, original, c.NaoExcluir);
+    const std::string pasta = c.PastaPropria ? b.BancoDados_Local.substr(0, b.BancoDados_Local.size() - 9) : pastaLocal;
+    if (c.PastaPropria) {
+        EXPECT_EQ(b.BancoDados_Local.rfind(pastaLocal + "base-", 0), 0u) << b.BancoDados_Local;
+        // A cópia da outra base, em uso, ficou como estava.
+        EXPECT_EQ(fConteudo(pastaLocal + "Tavix.mdb"), "copia antiga") << c.Nome;
+    }
     ASSERT_EQ(copia->Aberturas.size(), 1u) << c.Nome;
-    EXPECT_EQ(copia->Aberturas[0].Caminho, pastaLocal + "Tavix.mdb") << c.Nome;
-    EXPECT_EQ(b.BancoDados_Local, pastaLocal + "Tavix.mdb") << c.Nome;
-    EXPECT_FALSE(compartilhado->Aberto) << c.Nome;
-    std::ifstream f(pastaLocal + "Tavix.mdb");
-    std::string conteudo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (c.CopiaRenovada)
-        EXPECT_EQ(conteudo, "compartilhado") << c.Nome;
-    else
-        EXPECT_EQ(conteudo, "copia antiga") << c.Nome;
+    EXPECT_EQ(copia->Aberturas[0].Caminho, pasta + "Tavix.mdb") << c.Nome;
+    EXPECT_EQ(b.BancoDados_Local, pasta + "Tavix.mdb") << c.Nome;
+    EXPECT_EQ(fConteudo(pasta + "Tavix.mdb"), c.CopiaRenovada ? "compartilhado" : "copia antiga") << c.Nome;
+    if (c.CopiaRenovada) {
+        // Só o dono lê a cópia: o vínculo guarda a senha do servidor.
+        EXPECT_EQ(fs::status(pasta + "Tavix.mdb").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << c.Nome;
+    }
+    if (c.CopiaRenovada && !c.PastaPropria) {
+        // Na definição seguinte, sem uso e com pedido para manter, a cópia desta base é aproveitada.
+        std::ofstream(pasta + "Tavix.mdb") << "mexida";
+        Camada_BaseDados depois;
+        fDefinir(depois, original, true);
+        EXPECT_EQ(fConteudo(pasta + "Tavix.mdb"), "mexida") << c.Nome;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CopiaLocal,
-                         ::testing::Values(CasoCopia{"sem copia: copia", false, false, false, true},
-                                           CasoCopia{"copia sem uso: apagada e copiada de novo", true, false, false,
-                                                     true},
-                                           CasoCopia{"copia em uso (trava): reaproveitada", true, true, false, false},
-                                           CasoCopia{"pedido para manter: reaproveitada", true, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CopiaLocal,
+    ::testing::Values(
+        CasoCopia{"sem copia: copia", Dona::Nenhuma, false, false, false, true, false},
+        CasoCopia{"copia sem uso: apagada e copiada de novo", Dona::EstaBase, false, false, false, true, false},
+        CasoCopia{"copia desta base em uso: reaproveitada", Dona::EstaBase, true, false, false, false, false},
+        CasoCopia{"pedido para manter: reaproveitada", Dona::EstaBase, false, false, true, false, false},
+        CasoCopia{"trava de processo morto: copiada de novo", Dona::EstaBase, false, true, false, true, false},
+        CasoCopia{"copia de outra base, trava morta: copiada de novo", Dona::OutraBase, false, true, false, true,
+                  false},
+        CasoCopia{"copia de outra base, pedido para manter: copiada de novo", Dona::OutraBase, false, false, true, true,
+                  false},
+        CasoCopia{"copia sem identidade: copiada de novo", Dona::SemIdentidade, false, false, true, true, false},
+        CasoCopia{"copia de outra base em uso: pasta propria", Dona::OutraBase, true, false, false, true, true}));
+
+// O arquivo compartilhado trocado no mesmo caminho (uma restauração) não é a mesma base.
+TEST_F(CopiaLocal, ArquivoTrocadoNoMesmoCaminhoNaoEAMesmaBase) {
+    {
+        Camada_BaseDados anterior;
+        fDefinir(anterior, original, false);
+    }
+    std::ofstream(pastaLocal + "Tavix.mdb") << "copia antiga";
+    // Outro arquivo (outro inode) posto no mesmo caminho.
+    std::ofstream(original + ".novo") << "restaurado";
+    fs::rename(original + ".novo", original);
+    Camada_BaseDados b;
+    fDefinir(b, original, true);
+    EXPECT_EQ(fConteudo(pastaLocal + "Tavix.mdb"), "restaurado");
+}
 
 TEST(CopiaLocalSQLServer, TravaSemCopiaNaoCopiaEAAberturaFalhaComMensagem) {
     PlataformaFake fake;
@@ -294,6 +366,9 @@ TEST(CopiaLocalSQLServer, TravaSemCopiaNaoCopiaEAAberturaFalhaComMensagem) {
     const std::string pastaLocal = perfil.Texto() + "/Temp/livro-inventario/";
     fs::create_directories(pastaLocal);
     std::ofstream(pastaLocal + "TAVIX.LDB") << "";
+    // Um processo vivo segura a trava.
+    const int fd = ::open((pastaLocal + "TAVIX.LDB").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
 
     teste::UsoMotorFalso uso;
     uso.fProximo()->pVincularConfig("ODBC;SERVER=s");
@@ -302,6 +377,7 @@ TEST(CopiaLocalSQLServer, TravaSemCopiaNaoCopiaEAAberturaFalhaComMensagem) {
     Camada_BaseDados b;
     std::string local = original;
     EXPECT_THROW(b.BASE_Definir(local, Senha, false, true, false, false, false, false), FimPrograma);
+    ::close(fd);
     EXPECT_FALSE(fs::exists(pastaLocal + "Tavix.mdb"));
     ASSERT_EQ(fake.Mensagens.size(), 1u);
     EXPECT_NE(fake.Mensagens[0].Texto.find("(Base de dados = " + pastaLocal + "Tavix.mdb)"), std::string::npos)

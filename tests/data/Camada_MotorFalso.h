@@ -12,6 +12,7 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/motor/Motor.h"
+#include "data/motor/MotorPassagem.h"
 
 namespace tavix::teste {
 
@@ -36,6 +37,8 @@ struct EstadoMotorFalso {
     std::vector<std::string> Executados;
     std::vector<std::pair<std::string, int>> RecordsetsAbertos;
     std::vector<std::pair<std::string, std::string>> SenhasTrocadas;
+    std::vector<ConsultaDef> Passagens;  // consultas de passagem temporárias abertas
+    int ConsultasAlteradas = 0;          // gravações de consultas guardadas (criação ou alteração)
     bool Aberto = false;
     std::string Caminho;
 
@@ -48,7 +51,7 @@ struct EstadoMotorFalso {
     }
 };
 
-class MotorFalso : public Motor {
+class MotorFalso : public Motor, public MotorPassagem {
 public:
     explicit MotorFalso(std::shared_ptr<EstadoMotorFalso> vEstado = std::make_shared<EstadoMotorFalso>())
         : e(std::move(vEstado)) {}
@@ -104,10 +107,18 @@ public:
     void pCriarConsulta(const ConsultaDef& vDef) override {
         if (e->Consultas.count(vDef.Nome)) throw ErroTavix(3012, "Object '" + vDef.Nome + "' already exists.");
         e->Consultas[vDef.Nome] = vDef;
+        ++e->ConsultasAlteradas;
     }
     void pAlterarConsulta(const ConsultaDef& vDef) override {
         if (!e->Consultas.count(vDef.Nome)) throw ErroTavix(3265, "Item not found in this collection.");
         e->Consultas[vDef.Nome] = vDef;
+        ++e->ConsultasAlteradas;
+    }
+    // A resposta programada é a de AoAbrirRecordset pelo nome da consulta.
+    std::unique_ptr<Recordset> fAbrirPassagem(const ConsultaDef& vConsulta) override {
+        e->Passagens.push_back(vConsulta);
+        if (e->AoAbrirRecordset) return e->AoAbrirRecordset(vConsulta.Nome, 4);
+        throw ErroTavix(3146, "ODBC--call failed.");
     }
     void pExcluirConsulta(const std::string& vNome) override { e->Consultas.erase(vNome); }
     void pNovaSenha(const std::string& vAntiga, const std::string& vNova) override {

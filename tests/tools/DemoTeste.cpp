@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +19,8 @@ namespace {
 
 using tavix::teste::PastaTemporaria;
 
-std::string fGerar(const std::string& pasta, const std::string& extra) {
-    std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + pasta +
+std::string fGerar(const std::string& pasta, const std::string& extra, const std::string& ambiente = "") {
+    std::string cmd = ambiente + " " + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + pasta +
                       " --produtos 300 --movimentos 30 --ate 30/11/2026 " + extra + " > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return pasta + "/Tavix.mdb";
@@ -37,7 +39,7 @@ TEST(Demo, MesmaSementeMesmosDados) {
 
 TEST(Demo, TemOsCasosQueOLivroPrecisa) {
     PastaTemporaria p;
-    auto f = fGerar(p.Texto(), "--unidades 3 --senha s3gr3do");
+    auto f = fGerar(p.Texto(), "--unidades 3", "TAVIX_SENHA=s3gr3do");
     auto n = [&](const std::string& cond, const std::string& tabela = "TABELA_MOV") {
         return std::stol(tavix::teste::fConsultaArquivo(f, "SELECT COUNT(*) FROM " + tabela + " WHERE " + cond));
     };
@@ -96,6 +98,19 @@ TEST(Demo, OpcaoInvalidaRecusada) {
     PastaTemporaria p;
     std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " --produtos x 2> /dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
+    // Senha na linha de comando (o ps a mostraria) e senha com caractere fora do Windows-1252 (viraria "?"):
+    // recusadas antes de criar a base.
+    cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " --senha s3gr3do 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    cmd = "TAVIX_SENHA='Ção€😀 x' " + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() + " 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    // Texto de conexão com a senha do servidor na linha de comando: recusado (ela vem de TAVIX_SENHA_SERVIDOR).
+    cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + p.Texto() +
+          " --odbc 'ODBC;DSN=Tavix;UID=sa; pwd=x' 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-vincular " + p.Texto() + " 'ODBC;DSN=Tavix;PWD=x' 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    EXPECT_FALSE(std::filesystem::exists(p.Caminho() / "Tavix.mdb"));
 }
 
 // Anos demais levariam as datas para antes de 1900 (ano negativo): recusado sem criar a base.

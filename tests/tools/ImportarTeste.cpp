@@ -331,10 +331,12 @@ TEST(Importar, SqlDoJetComJuncaoEOrdemDeTextoComAcento) {
 TEST(Importar, SenhaDaBase) {
     EXIGIR_REAL(origem, "DateTestDatabase.mdb");
     PastaTemporaria padrao, outra;
-    // Sem --senha: a senha com que o programa abre a base.
+    // A senha com que o programa abre a base.
     ASSERT_EQ(fImportar(origem, padrao.Texto()).Codigo, 0);
     EXPECT_EQ(fSql(padrao.Texto(), "SELECT COUNT(*) AS N FROM DateTest").Saida, "N\n6\n");
-    ASSERT_EQ(fImportar(origem, outra.Texto(), {"--senha", "Outra#1"}).Codigo, 0);
+    // Outra, só pelo ambiente: na linha de comando é recusada.
+    EXPECT_EQ(fImportar(origem, outra.Texto(), {"--senha", "Outra#1"}).Codigo, 2);
+    ASSERT_EQ(fRodar({fImportador(), origem, outra.Texto()}, "TAVIX_SENHA_BASE='Outra#1'").Codigo, 0);
     auto s = fSql(outra.Texto(), "SELECT COUNT(*) AS N FROM DateTest");
     EXPECT_NE(s.Codigo, 0);
     EXPECT_NE(s.Erro.find("3031"), std::string::npos) << s.Erro;

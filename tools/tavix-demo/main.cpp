@@ -6,8 +6,10 @@
 
 #include "GeradorDemo.h"
 #include "comum/Data.h"
+#include "comum/Texto.h"
 #include "comum/Erro.h"
 #include "plataforma/Segredos.h"
+#include "plataforma/SenhaServidor.h"
 #include "data/odbc/CopiarParaServidor.h"
 #include "data/odbc/ErrosOdbc.h"
 #include "data/odbc/VincularServidor.h"
@@ -16,9 +18,11 @@ namespace {
 
 void pUso() {
     std::cerr << "uso: tavix-demo PASTA [--produtos N] [--unidades U (0 = sem unidades de negócio)] [--anos A]\n"
-                 "                  [--movimentos M (por produto)] [--semente S] [--senha S] [--ate DD/MM/AAAA]\n"
-                 "                  [--odbc \"ODBC;DRIVER=...;SERVER=...;DATABASE=...;UID=...;PWD=...\"]\n"
-                 "  --odbc: grava os dados no servidor pelo ODBC e deixa PASTA/Tavix.mdb com as tabelas vinculadas.\n";
+                 "                  [--movimentos M (por produto)] [--semente S] [--ate DD/MM/AAAA]\n"
+                 "                  [--odbc \"ODBC;DRIVER=...;SERVER=...;DATABASE=...;UID=...\"]\n"
+                 "  A senha do gerente (funcionário 1) vem de TAVIX_SENHA (padrão 1234).\n"
+                 "  --odbc: grava os dados no servidor pelo ODBC e deixa PASTA/Tavix.mdb com as tabelas vinculadas;\n"
+                 "          a senha do servidor vem da variável de ambiente TAVIX_SENHA_SERVIDOR (nunca PWD= aqui).\n";
 }
 
 }  // namespace
@@ -46,9 +50,11 @@ int main(int argc, char** argv) {
                 o.MovimentosPorProduto = std::stol(v);
             else if (a == "--semente")
                 o.Semente = std::stoull(v);
-            else if (a == "--senha")
-                o.SenhaGerente = v;
-            else if (a == "--odbc")
+            else if (a == "--senha") {
+                // Na linha de comando os outros usuários veriam a senha (ps).
+                std::cerr << "A senha não é aceita na linha de comando: use a variável de ambiente TAVIX_SENHA.\n";
+                return 2;
+            } else if (a == "--odbc")
                 odbc = v;
             else if (a == "--ate") {
                 auto d = tavix::fLerData(v);
@@ -59,6 +65,21 @@ int main(int argc, char** argv) {
         }
         if (o.Produtos < 1 || o.Unidades < 0 || o.Anos < 1 || o.MovimentosPorProduto < 1)
             throw std::invalid_argument("");
+        if (!odbc.empty()) {
+            std::string motivo;
+            odbc = tavix::fConexaoDaLinhaDeComando(odbc, motivo);
+            if (!motivo.empty()) {
+                std::cerr << motivo << "\n";
+                return 2;
+            }
+        }
+        // A senha do gerente (funcionário 1) é a do login em lote, quando dada.
+        if (const char* senha = std::getenv("TAVIX_SENHA"); senha && *senha) o.SenhaGerente = senha;
+        // A senha é gravada em Windows-1252: um caractere fora dele viraria "?" e casaria com outros.
+        if (!tavix::fCabeEmCp1252(o.SenhaGerente)) {
+            std::cerr << "A senha tem caracteres fora do Windows-1252 (emojis, símbolos); escolha outra.\n";
+            return 2;
+        }
     } catch (const std::exception&) {
         pUso();
         return 2;

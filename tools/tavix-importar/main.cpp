@@ -9,9 +9,9 @@
 namespace {
 
 void pUso() {
-    std::cerr << "uso: tavix-importar ORIGEM.mdb PASTA [--senha S] [--substituir]\n"
-                 "  Lê ORIGEM (.mdb do Jet 3/Jet 4 ou .accdb sem criptografia) e grava PASTA/Tavix.mdb.\n"
-                 "  --senha S      senha da base gravada no arquivo novo (padrão: a que o programa usa)\n"
+    std::cerr << "uso: tavix-importar ORIGEM.mdb PASTA [--substituir]\n"
+                 "  Lê ORIGEM (.mdb do Jet 3/Jet 4 ou .accdb sem criptografia) e grava PASTA/Tavix.mdb, com a\n"
+                 "  senha com que o programa abre a base (variável de ambiente TAVIX_SENHA_BASE).\n"
                  "  --substituir   troca um PASTA/Tavix.mdb que já exista\n";
 }
 
@@ -19,8 +19,6 @@ void pUso() {
 
 int main(int argc, char** argv) {
     tavix::importar::OpcoesImportacao o;
-    std::string senha;
-    bool temSenha = false;
     int posicionais = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -31,12 +29,9 @@ int main(int argc, char** argv) {
         if (a == "--substituir") {
             o.Substituir = true;
         } else if (a == "--senha") {
-            if (i + 1 >= argc) {
-                pUso();
-                return 2;
-            }
-            senha = argv[++i];
-            temSenha = true;
+            // Na linha de comando os outros usuários veriam a senha (ps).
+            std::cerr << "A senha não é aceita na linha de comando: use a variável de ambiente TAVIX_SENHA_BASE.\n";
+            return 2;
         } else if (a.rfind("--", 0) == 0) {
             std::cerr << "Opção desconhecida: " << a << "\n";
             pUso();
@@ -56,8 +51,8 @@ int main(int argc, char** argv) {
         pUso();
         return 2;
     }
-    // Sem --senha, a senha com que o programa abre a base (sem o ";pwd=").
-    o.Senha = temSenha ? senha : tavix::fSenhaBancoDados().substr(5);
+    // A senha com que o programa abre a base (sem o ";pwd=").
+    o.Senha = tavix::fSenhaBancoDados().substr(5);
     o.Progresso = &std::cerr;
     try {
         auto r = tavix::importar::fImportar(o);

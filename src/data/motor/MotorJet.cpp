@@ -738,25 +738,35 @@ std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vT
         return fLer(e->Comando, {}, tipo, editavel);
     }
     if (auto q = cat.fConsulta(vNome)) {
-        if (!fAparado(q->Connect).empty()) {
-            // Consulta de passagem: o texto vai ao servidor como está, com o tempo-limite da consulta.
-            MotorOdbc& m = odbc_.fConexao(q->Connect);
-            m.pTempoLimite(q->ODBCTimeout);
-            try {
-                auto rs = m.fAbrirRecordset(q->SQL, dao::dbOpenSnapshot);
-                rs->Name(vNome);
-                return rs;
-            } catch (const ErroTavix&) {
-                odbc_.UltimosErros = m.fErros();
-                throw;
-            }
-        }
+        if (!fAparado(q->Connect).empty()) return fLerPassagem(*q);
         if (vProfundidade > 8) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
         std::string sql = q->SQL;
         if (!fNomeSimples(sql).empty()) return fAbrirNome(fNomeSimples(sql), vTipo, vProfundidade + 1);
         return fAbrirRecordset(sql, vTipo == dao::dbOpenTable ? dao::dbOpenDynaset : vTipo, 0);
     }
     ErrosJet::pLancar(3078, vNome, {}, OrigemDb);
+}
+
+// Consulta de passagem: o texto vai ao servidor como está, com o tempo-limite da consulta.
+std::unique_ptr<Recordset> MotorJet::fLerPassagem(const ConsultaDef& vConsulta) {
+    MotorOdbc& m = odbc_.fConexao(vConsulta.Connect);
+    m.pTempoLimite(vConsulta.ODBCTimeout);
+    try {
+        auto rs = m.fAbrirRecordset(vConsulta.SQL, dao::dbOpenSnapshot);
+        rs->Name(vConsulta.Nome);
+        return rs;
+    } catch (const ErroTavix&) {
+        odbc_.UltimosErros = m.fErros();
+        throw;
+    }
+}
+
+std::unique_ptr<Recordset> MotorJet::fAbrirPassagem(const ConsultaDef& vConsulta) {
+    return fProteger([&]() -> std::unique_ptr<Recordset> {
+        fBanco();
+        if (fAparado(vConsulta.Connect).empty()) ErrosJet::pLancar(3219, {}, {}, OrigemDb);
+        return fLerPassagem(vConsulta);
+    });
 }
 
 std::unique_ptr<Recordset> MotorJet::fAbrirRecordset(const std::string& vSQL, int vTipo, int vOpcoes) {

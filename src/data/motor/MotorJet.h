@@ -10,6 +10,7 @@
 #include "data/motor/MotorJetGatilhos.h"
 #include "data/motor/MotorJetGravador.h"
 #include "data/motor/MotorJetTrava.h"
+#include "data/motor/MotorPassagem.h"
 #include "data/motor/TradutorJet.h"
 #include "data/odbc/VinculosOdbc.h"
 
@@ -18,7 +19,7 @@ struct sqlite3_stmt;
 
 namespace tavix {
 
-class MotorJet : public Motor {
+class MotorJet : public Motor, public MotorPassagem {
 public:
     MotorJet();
     ~MotorJet() override;
@@ -48,6 +49,7 @@ public:
     void pCriarConsulta(const ConsultaDef& vDef) override;
     void pAlterarConsulta(const ConsultaDef& vDef) override;
     void pExcluirConsulta(const std::string& vNome) override;
+    std::unique_ptr<Recordset> fAbrirPassagem(const ConsultaDef& vConsulta) override;
 
     void pNovaSenha(const std::string& vAntiga, const std::string& vNova) override;
 
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave,
                                     const std::vector<std::string>& vColunasData = {});
     std::unique_ptr<Recordset> fAbrirNome(const std::string& vNome, int vTipo, int vProfundidade);
+    std::unique_ptr<Recordset> fLerPassagem(const ConsultaDef& vConsulta);
     void pVerificarSenha(const std::string& vConnect);
     void pAtualizarFormato();
     void pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache::Entrada& vEntrada);

@@ -95,6 +95,16 @@ MotorJetTrava::Resultado MotorJetTrava::fTravar(const std::string& vArquivo, boo
     return Resultado::EmUso;
 }
 
+bool MotorJetTrava::fEmUso(const std::string& vTrava) {
+    int fd = ::open(vTrava.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    // Sem esperar: o exclusivo só é negado enquanto outra conexão segura o arquivo.
+    const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int erro = errno;
+    ::close(fd);
+    return !livre && erro == EWOULDBLOCK;
+}
+
 void MotorJetTrava::pSoltar() {
     if (fd_ < 0) return;
     // Conseguir o exclusivo sem esperar = ninguém mais tem o arquivo: apagar antes de soltar.

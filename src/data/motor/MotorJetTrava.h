@@ -25,6 +25,9 @@ public:
     // Solta; o último a sair apaga o .ldb.
     void pSoltar();
     bool fTravado() const { return fd_ >= 0; }
+    // Algum processo vivo segura o .ldb (vTrava é o caminho do próprio .ldb). Um .ldb que ficou de um processo
+    // que morreu não tem trava e não conta.
+    static bool fEmUso(const std::string& vTrava);
 
 private:
     int fd_ = -1;

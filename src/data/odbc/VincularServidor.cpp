@@ -51,6 +51,11 @@ ResultadoVincular fVincularAoServidor(const std::string& vArquivo, const std::st
     std::string local = vArquivo;
     b.BASE_Definir(local, vSenha, true, false, false, false, false, false);
     Motor& m = *b.fMotor();
+    // Os textos de conexão dos vínculos de antes: as consultas guardadas que apontam para eles mudam junto.
+    std::vector<std::string> antigas;
+    for (const auto& nome : m.fTabelas())
+        if (auto t = m.fTabela(nome); t && !Trim(t->Connect).empty() && t->Connect != vConnect)
+            antigas.push_back(t->Connect);
     // 1. TABELA_CONFIG decide o tipo: vinculada primeiro, com o texto de conexão dado.
     if (fPrepararNome(m, *config, r)) {
         m.pAlterarConnect(*config, vConnect);
@@ -78,6 +83,15 @@ ResultadoVincular fVincularAoServidor(const std::string& vArquivo, const std::st
     // 3. Releitura de todos os vínculos no servidor (e os que faltarem pelo catálogo do servidor).
     b.Est_Tabela_AtualizarVinculos();
     if (b.ErroNumero) throw ErroTavix(b.ErroNumero, b.ErroDescricao, "Camada_BaseDados.Est_Tabela_AtualizarVinculos");
+    // 4. Consultas guardadas do servidor antigo (a de passagem de cada programa) vão para o novo.
+    Motor& depois = *b.fMotor();
+    for (const auto& nome : depois.fConsultas()) {
+        auto q = depois.fConsulta(nome);
+        if (!q || std::find(antigas.begin(), antigas.end(), q->Connect) == antigas.end()) continue;
+        q->Connect = vConnect;
+        depois.pAlterarConsulta(*q);
+        r.ConsultasApontadas.push_back(q->Nome);
+    }
     return r;
 }
 

@@ -57,20 +57,16 @@ TEST_F(CamadaSQLServer, LeituraEComandoDePassagem) {
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->fValor("NOME").fTexto(), "Papelaria");
-    // O texto guardado na consulta de passagem é o lote do T-SQL, como foi montado.
+    // O lote vai direto pela conexão da consulta de passagem guardada: o texto guardado não muda.
     auto q = b.fMotor()->fConsulta("ConsultaPadraolivro-inventario");
     ASSERT_TRUE(q);
-    EXPECT_EQ(q->SQL,
-              " SET LANGUAGE 'English' \r\nSET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\n"
-              "SELECT NOME FROM TABELA_CATEG WHERE TIPO = 1 ORDER BY CODIGO");
+    EXPECT_EQ(q->SQL, "SELECT VERSAO FROM TABELA_CONFIG");
     EXPECT_EQ(q->Connect, servidor->Connect());
 
     b.COMANDO_Executar("UPDATE TABELA_CATEG SET GRUPO = 'GX' WHERE TIPO = 1", true, false, true, 270);
     EXPECT_EQ(b.RegistrosAfetados, 2);
     EXPECT_EQ(fNoServidor("SELECT count(*) FROM TABELA_CATEG WHERE GRUPO = 'GX'"), "2");
-    EXPECT_EQ(b.fMotor()->fConsulta("ConsultaExecutarlivro-inventario")->SQL,
-              " SET LANGUAGE 'English' \r\n SET NOCOUNT ON \r\nUPDATE TABELA_CATEG SET GRUPO = 'GX' WHERE TIPO = 1\r\n"
-              " SELECT @@RowCount AS RegistroAfetados ");
+    EXPECT_EQ(b.fMotor()->fConsulta("ConsultaExecutarlivro-inventario")->SQL, "SELECT VERSAO FROM TABELA_CONFIG");
 }
 
 TEST_F(CamadaSQLServer, JetSobreVinculosJuntaComTabelaLocalEGrava) {

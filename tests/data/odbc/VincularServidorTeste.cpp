@@ -1,6 +1,7 @@
 // Passagem de uma base local para o tipo SQL Server: vínculos novos, tabelas locais postas de lado.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "apoio/ServidorOdbcTeste.h"
@@ -78,6 +79,60 @@ TEST(VincularServidor, ServidorSemConfiguracaoOuForaDoAr) {
     std::string local = base.Arquivo();
     b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
     EXPECT_EQ(b.TipoBancoDados, 0);
+}
+
+// Religar a um servidor novo: as consultas guardadas que iam ao servidor antigo (a de passagem deste programa e
+// as dos outros da suíte) passam a ir ao novo, e a leitura de passagem traz os dados do novo.
+TEST(VincularServidor, ReligarApontaAsConsultasGuardadasParaOServidorNovo) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    PlataformaFake fake;
+    fake.NomeExecutavel = "livro-inventario";
+    PlataformaInstalada instalada(fake);
+    MotorOdbc::pServidorDeTesteSQLite(true);
+    teste::BaseTeste origem("cascavel", 4, "9.02.000");
+    origem.Fechar();
+    teste::PastaTemporaria pasta;
+    const std::string alvo = pasta.Texto() + "/Tavix.mdb";
+    std::filesystem::copy_file(origem.Arquivo(), alvo);
+    teste::ServidorOdbcTeste antigo, novo;
+    // Cada servidor recebe as tabelas de uma cópia da base de origem (a mudança troca as tabelas por vínculos).
+    for (auto* servidor : {&antigo, &novo}) {
+        teste::PastaTemporaria p;
+        std::filesystem::copy_file(origem.Arquivo(), p.Texto() + "/Tavix.mdb");
+        teste::pMoverTabelasParaServidor(p.Texto() + "/Tavix.mdb", *servidor);
+    }
+    antigo.Sql("UPDATE TABELA_CONFIG SET MINHA_UN = 6");
+    novo.Sql("UPDATE TABELA_CONFIG SET MINHA_UN = 8");
+
+    fVincularAoServidor(alvo, ";pwd=cascavel", antigo.Connect());
+    {
+        Camada_BaseDados b;
+        std::string local = alvo;
+        b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
+        ASSERT_EQ(b.MinhaUN, 6);  // a leitura de passagem criou a consulta deste programa no servidor antigo
+        b.COMANDO_Executar("UPDATE TABELA_CATEG SET TIPO = 1 WHERE CODIGO = 0", true, false, true, 270);
+        ASSERT_TRUE(b.fMotor()->fConsulta("ConsultaPadraolivro-inventario"));
+        // A de outro programa da suíte, uma local e uma de um terceiro servidor.
+        b.fMotor()->pCriarConsulta(ConsultaDef{"ConsultaPadraoTavix", "SELECT 1", antigo.Connect(), true, 60});
+        b.fMotor()->pCriarConsulta(ConsultaDef{"Local", "SELECT * FROM TABELA_CATEG", "", true, 60});
+        b.fMotor()->pCriarConsulta(ConsultaDef{"Outro", "SELECT 1", "ODBC;DSN=outro", true, 60});
+    }
+
+    const auto r = fVincularAoServidor(alvo, ";pwd=cascavel", novo.Connect());
+    std::vector<std::string> apontadas = r.ConsultasApontadas;
+    std::sort(apontadas.begin(), apontadas.end());
+    EXPECT_EQ(apontadas, (std::vector<std::string>{"ConsultaExecutarlivro-inventario", "ConsultaPadraoTavix",
+                                                   "ConsultaPadraolivro-inventario"}));
+    Camada_BaseDados b;
+    std::string local = alvo;
+    b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
+    EXPECT_EQ(b.MinhaUN, 8);
+    EXPECT_EQ(b.fMotor()->fConsulta("ConsultaPadraolivro-inventario")->Connect, novo.Connect());
+    EXPECT_EQ(b.fMotor()->fConsulta("ConsultaPadraoTavix")->Connect, novo.Connect());
+    EXPECT_EQ(b.fMotor()->fConsulta("Local")->Connect, "");
+    EXPECT_EQ(b.fMotor()->fConsulta("Outro")->Connect, "ODBC;DSN=outro");
+    EXPECT_TRUE(fake.Mensagens.empty());
+    MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
 }  // namespace
