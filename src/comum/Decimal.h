@@ -27,6 +27,11 @@ Decimal fArredondarDecimal(const Decimal& vNumero, int vCasas, bool vMetadeParaP
 std::string fAlgarismosInteiros(const Decimal& vNumero);
 std::string fAlgarismosFracao(const Decimal& vNumero, int vCasas);
 double fDecimalParaDouble(const Decimal& vNumero);
+// O número como o Format o mostra com vCasas casas (metade longe do zero), sem passar por texto: o mesmo que
+// formatar e ler de volta. Em moeda, vCasas de 0 a 4 (estouro = erro 6).
+double fArredondarComoFormat(double vValor, int vCasas);
+Moeda fMoedaComoFormat(double vValor, int vCasas);
+Moeda fMoedaComoFormat(const Moeda& vValor, int vCasas);
 
 // Lê um texto numérico como o run time num sistema brasileiro: "," decimal, "." de milhar,
 // espaços nas pontas, sinal antes ou depois, parênteses como negativo, "R$", expoente (E/D),
