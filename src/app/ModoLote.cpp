@@ -344,13 +344,13 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         TotalizacaoGrupos t;
         t.Pedido = pedido;
         if (t.fTotalizar() != TotalizacaoGrupos::Resultado::Concluido) return 1;
-        for (const auto& l : t.Linhas) vSaida << l << "\n";
+        for (const auto& l : TotalizacaoGrupos::fLinhasLista(t.Totais)) vSaida << l << "\n";
         vSaida.flush();
         if (!vSaida)
             return fFalha("Não foi possível escrever a totalização na saída padrão (disco cheio ou saída fechada).");
         if (!a.PdfGrupos.empty()) {
             ImpressoraPdf pdf(a.PdfGrupos, "Totalização de Grupos");
-            if (TotalizacaoGrupos::pImprimir(pdf, t.Linhas, pedido) != TotalizacaoGrupos::Resultado::Concluido)
+            if (TotalizacaoGrupos::pImprimir(pdf, t.Totais, pedido) != TotalizacaoGrupos::Resultado::Concluido)
                 return 1;
         }
         return 0;

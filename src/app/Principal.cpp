@@ -552,7 +552,9 @@ void Principal::Botao_Totalizar_Grupos_Click() {
     t.Pedido = fPedido(Execucao::Grupos);
     pedidoGrupos_ = t.Pedido;
     const auto resultado = t.fTotalizar();
-    for (const auto& l : t.Linhas) List1->addItem(QString::fromStdString(l));
+    totaisGrupos_ = t.Totais;
+    if (resultado == TotalizacaoGrupos::Resultado::Concluido)
+        for (const auto& l : TotalizacaoGrupos::fLinhasLista(totaisGrupos_)) List1->addItem(QString::fromStdString(l));
     // Depois de um erro (já mostrado) o ponteiro e o combo também voltam: a janela segue usável.
     p.pPonteiro(Ponteiro::Normal);
     if (resultado == TotalizacaoGrupos::Resultado::Concluido) {
@@ -570,8 +572,6 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
     if (vIndice != 1) return;
     auto& p = plataforma();
     p.pPonteiro(Ponteiro::Ampulheta);
-    std::vector<std::string> linhas;
-    for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     std::unique_ptr<Impressora> pdf;
     Impressora* imp =
@@ -579,7 +579,8 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
                          "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
     if (imp && pedidoGrupos_) {
         p.pPonteiro(Ponteiro::Ampulheta);
-        if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) != TotalizacaoGrupos::Resultado::Concluido &&
+        if (TotalizacaoGrupos::pImprimir(*imp, totaisGrupos_, *pedidoGrupos_) !=
+                TotalizacaoGrupos::Resultado::Concluido &&
             pdf)
             pdf->KillDoc();
     }
@@ -627,12 +628,12 @@ void Principal::Botao_Previa_Livro_Click() {
 }
 
 void Principal::Botao_Previa_Grupos_Click() {
-    std::vector<std::string> linhas;
-    for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
     if (!pedidoGrupos_) return;
-    JanelaPrevia previa(this, "Totalização de Grupos", [linhas, pedido = *pedidoGrupos_](Impressora& vImpressora) {
-        return TotalizacaoGrupos::pImprimir(vImpressora, linhas, pedido) == TotalizacaoGrupos::Resultado::Concluido;
-    });
+    JanelaPrevia previa(this, "Totalização de Grupos",
+                        [totais = totaisGrupos_, pedido = *pedidoGrupos_](Impressora& vImpressora) {
+                            return TotalizacaoGrupos::pImprimir(vImpressora, totais, pedido) ==
+                                   TotalizacaoGrupos::Resultado::Concluido;
+                        });
     pMostrarPrevia(previa);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book/PedidoLivro.h"
+#include "book/TotalizacaoGrupos.h"
 
 class QCheckBox;
 class QComboBox;
@@ -109,6 +110,8 @@ private:
     OpcoesLivro opcoes_;
     // O pedido da última totalização: a página impressa mostra a data e a unidade dela.
     std::optional<PedidoLivro> pedidoGrupos_;
+    // Os totais calculados da última totalização: a lista, a página e a prévia saem deles.
+    TotaisGrupos totaisGrupos_;
 };
 
 }  // namespace tavix

@@ -161,8 +161,8 @@ std::vector<std::string> BlocoH::fLinhas(const CalculoLivro& vCalculo, const std
         r.push_back(fJuntar({"H005", data, fNumero(vCalculo.V, 2), Motivo}));
         for (const auto& it : itens) {
             const LinhaLivro& l = *it.Linha;
-            // A quantidade do livro (texto impresso), o custo em centavos e o valor da linha do livro.
-            const Moeda qt = Moeda::fDeTextoBR(l.QT);
+            // A quantidade do livro, o custo em centavos e o valor da linha do livro.
+            const Moeda qt = l.QuantidadeLivro;
             r.push_back(fJuntar({"H010", it.Codigo, it.Unidade, fNumero(qt, 3), fNumero(l.Custo, 6),
                                  fNumero(l.Total, 2), "0", "", "", "", ""}));
             if (comH020) {

@@ -16,12 +16,13 @@
 #include "book/SaidaTexto.h"
 #include "book/Termos.h"
 #include "comum/Blocos.h"
+#include "comum/Decimal.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
-#include "data/motor/MotorJet.h"
+#include "data/LeituraDeUmaPassada.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
 
@@ -39,14 +40,19 @@ const char* const QuebraLinha = "\r\n";
 std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL, LinhasLivro& vProdutos,
                                           Blocos<Valor>& vAliquotas) {
     // A leitura passa uma vez por cada página: com o cache pequeno não se aloca memória nova para elas.
-    CacheReduzido cache(bd.fMotor());
+    LeituraDeUmaPassada umaPassada(bd);
     static constexpr std::string_view Ordem = "ORDER BY DESCRICAO";
     const std::string_view sql = vSQL;
     const bool ordenarAqui =
         !bd.fSQLServer() && sql.size() > Ordem.size() && sql.substr(sql.size() - Ordem.size()) == Ordem;
     // Quantidades iguais se repetem muito: o estoque em três casas é calculado uma vez por número.
     std::unordered_map<std::uint64_t, double> lidos;
-    auto fTresCasas = [](const Valor& v) { return Valor(Format(v, "0.000")).fDouble(); };
+    // O estoque em três casas, como o Format o mostra (sem passar por texto).
+    auto fTresCasas = [](const Valor& v) {
+        if (const Moeda* m = std::get_if<Moeda>(&v.fBruto()))
+            return fDecimalParaDouble(fArredondarDecimal(fDecimalDeMoeda(*m), 3, false));
+        return fArredondarComoFormat(v.fDouble(), 3);
+    };
     auto fLer = [&](const std::string& vTexto) {
         vProdutos.clear();
         vAliquotas.clear();
@@ -180,11 +186,11 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
     Global_().ContadorProgresso = 0;
     painel_->pValor(0);
     painel_->pMaximo(registros);
-    PosicoesNaData posicoes(P.Data);
-    // Quantidades e alíquotas se repetem muito: cada número é formatado (e lido de volta) uma vez.
+    PosicoesNaData posicoes(P.Data, P.Hoje);
+    // Quantidades e alíquotas se repetem muito: cada número é formatado uma vez.
     struct QuantidadeImpressa {
         std::string Texto;
-        std::optional<Moeda> Lida;  // só a da quantidade é lida de volta
+        std::optional<Moeda> Livro;  // a quantidade como o livro a mostra (quatro casas), só a das linhas
     };
     std::unordered_map<std::uint64_t, QuantidadeImpressa> impressas;
     auto fQuantidade = [&](double vNumero) -> QuantidadeImpressa& {
@@ -202,18 +208,17 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
             linhas.pListar(i);
             QuantidadeImpressa& qt = fQuantidade(q);
             l.QT = qt.Texto;
-            if (!qt.Lida) qt.Lida = Moeda::fDeTextoBR(qt.Texto);
+            if (!qt.Livro) qt.Livro = fMoedaComoFormat(q, 4);
             const Valor& aliquota = aliquotas[i];
             l.ICMS = fQuantidade(aliquota.IsNull() ? 0.0 : aliquota.fDouble()).Texto;
             Q += q;
-            l.CU = Format(Valor(c), "##,##0.00");
-            l.Custo = Moeda::fDeTextoBR(l.CU);
-            // O valor da linha sai da quantidade impressa e do custo em centavos; o total soma as linhas.
-            // Os textos formatados são lidos como no Brasil: "." agrupa milhares.
-            const Moeda vt = Moeda::fProduto(*qt.Lida, l.Custo, 2, Arredondamento::LongeDoZero);
-            l.VT = Format(Valor(vt), "##,##0.00");
+            // O valor da linha sai da quantidade do livro e do custo em centavos; o total soma as linhas.
+            l.Custo = fMoedaComoFormat(c, 2);
+            l.CU = Format(Valor(l.Custo), "##,##0.00");
+            l.QuantidadeLivro = *qt.Livro;
+            l.Total = Moeda::fProduto(l.QuantidadeLivro, l.Custo, 2, Arredondamento::LongeDoZero);
+            l.VT = Format(Valor(l.Total), "##,##0.00");
             l.Quantidade = q;
-            l.Total = Moeda::fDeTextoBR(l.VT);
             V += l.Total;
         }
         pAvancarProgresso(*painel_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "book/PedidoLivro.h"
+#include "book/SaldoFinal.h"
 #include "comum/Blocos.h"
 #include "comum/Moeda.h"
 #include "comum/Valor.h"
@@ -28,9 +29,10 @@ class RenderLivro;
 struct LinhaLivro {
     Valor Codigo, NCM, Descricao, Unidade;
     std::string QT, ICMS, CU, VT;
-    // Os mesmos números sem formato: quantidade, custo em centavos e valor da linha (CU e VT lidos de volta).
+    // Os mesmos números sem formato: a quantidade na data, a do livro (quatro casas), o custo em centavos e o
+    // valor da linha (a quantidade do livro × o custo em centavos).
     double Quantidade = 0;
-    Moeda Custo, Total;
+    Moeda QuantidadeLivro, Custo, Total;
 };
 
 // As linhas do livro: uma por produto lido, guardadas em blocos na ordem da leitura (nada muda de lugar nem é
@@ -143,8 +145,9 @@ public:
     // As linhas e os totais do livro do Pedido, sem saída nenhuma. O livro e o arquivo da EFD usam este
     // mesmo cálculo. Erros mostrados como os do livro, com o local vOrigem.
     Resultado fCalcularLivro(CalculoLivro& vCalculo, const std::string& vOrigem = "Impressao.Rel_inventario");
-    // Cinco campos da última compra, cada um seguido de ";", ou vazio.
-    std::string fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra, const Valor& vCodigoForn);
+    // A nota da última compra do produto (nenhuma quando não há, ou depois de um erro já informado).
+    std::optional<CompraSaldoFinal> fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
+                                                            const Valor& vCodigoForn);
 
     // "###,###,##0.0000" com fração, "###,###,##0" inteiro.
     static std::string Formata_quantidade(double vQuantidade);
@@ -158,6 +161,9 @@ public:
 private:
     // O cálculo em si; falhas sobem com o texto SQL da consulta dos produtos em vSQL.
     bool fCalcularLinhas(CalculoLivro& vCalculo, std::string& vSQL);
+    // O saldo final do Pedido, sem saída: uma linha por produto com saldo na data. Falhas sobem com o texto SQL
+    // da consulta dos produtos em vSQL.
+    void pCalcularSaldoFinal(SaldoFinal& vSaldo, std::string& vSQL);
     void pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);
     // Falha no meio da execução: fecha o que estava aberto e mostra o erro com o local.
     Resultado fFalhar(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL);

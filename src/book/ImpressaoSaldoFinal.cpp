@@ -13,13 +13,14 @@
 #include "book/SaidaTexto.h"
 #include "comum/Blocos.h"
 #include "comum/Data.h"
+#include "comum/Decimal.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
 #include "comum/MapaTexto.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/LeituraDeUmaPassada.h"
 #include "data/motor/ColacaoJet.h"
-#include "data/motor/MotorJet.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
@@ -42,26 +43,8 @@ std::string Impressao::fSQLSaldoFinal(const PedidoLivro& vPedido) {
            " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ORDER BY TABELA_PRO.CODIGO";
 }
 
-namespace {
-
-// Os campos da última compra no arquivo, a partir da linha da nota achada.
-std::string fTextoCompra(const Valor& valor, const Valor& quantidade, const Valor& vCodigoForn, const Valor& nome,
-                         const Valor& nota) {
-    std::string r;
-    const double qtd = quantidade.IsNull() ? 0.0 : quantidade.fDouble();
-    const Moeda total = valor.IsNull() ? Moeda() : valor.fMoeda();
-    r += (qtd > 0 ? Format(total.fParaDouble() / qtd, "Standard") : std::string("0")) + ";";
-    r += (valor.IsNull() ? std::string("0") : valor.fTexto()) + ";";
-    r += LayoutSaldoFinal::fCampo(vCodigoForn) + ";";
-    r += (nome.IsNull() ? std::string("NAO ENCONTRADO") : LayoutSaldoFinal::fCampo(nome)) + ";";
-    r += (nota.IsNull() ? std::string("0") : LayoutSaldoFinal::fCampo(nota)) + ";";
-    return r;
-}
-
-}  // namespace
-
-std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
-                                               const Valor& vCodigoForn) {
+std::optional<CompraSaldoFinal> Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const Valor& vDataCompra,
+                                                                   const Valor& vCodigoForn) {
     try {
         auto& bd = BaseDados();
         const double apuracao = Pedido.Dia;
@@ -79,10 +62,10 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
             " WHERE TABELA_NOTA2.CODIGO = " + bd.Con_Texto(vCodigo) + condicao + " AND TABELA_NOTA2.TIPO IN (5,6)" +
             " ORDER BY TABELA_NOTA2.DIA DESC";
         auto rs = bd.CONSULTA_Carregar(sql, false, true, TempoLimiteConsulta);
-        std::string r;
+        std::optional<CompraSaldoFinal> r;
         if (rs && !rs->EOF_())
-            r = fTextoCompra(rs->fValor("VALOR"), rs->fValor("QUANTIDADE"), vCodigoForn, rs->fValor("NOMEFOR"),
-                             rs->fValor("NUMNOTA"));
+            r = CompraSaldoFinal{rs->fValor("VALOR"), rs->fValor("QUANTIDADE"), rs->fValor("NOMEFOR"),
+                                 rs->fValor("NUMNOTA")};
         if (rs) rs->Close();
         return r;
     } catch (const ErroTavix& e) {
@@ -90,7 +73,7 @@ std::string Impressao::fBuscaDadosUltimaCompra(const std::string& vCodigo, const
         Sub_MsgErr_GravaLog(msg, "Impressao.fBuscaDadosUltimaCompra");
         // O arquivo segue com os campos vazios, mas a execução não se diz limpa.
         ++ErrosInformados;
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -107,7 +90,7 @@ struct SaldoProduto {
 // Estoque atual de cada produto numa unidade (chave sem distinção de maiúsculas, como o Jet).
 MapaTexto<double> fEstoquesDaUnidade(Camada_BaseDados& bd, long vUnidade) {
     MapaTexto<double> r;
-    CacheReduzido cache(bd.fMotor());
+    LeituraDeUmaPassada umaPassada(bd);
     auto rs = bd.CONSULTA_Carregar("SELECT CODIGO, UN_ESTOQUE FROM TABELA_ESTOQUE_UN WHERE UNIDADE_NEGOCIO = " +
                                        std::to_string(vUnidade),
                                    false, true, TempoLimiteConsulta);
@@ -130,17 +113,18 @@ struct ProdutoSaldo {
 // A última compra de todos os produtos do arquivo numa consulta só: as notas dos tipos 5 e 6 lidas de uma vez
 // e, para cada produto, a mesma escolha da busca de um em um (fBuscaDadosUltimaCompra): o dia mais recente
 // entre as notas do código (mesma comparação do Jet) até o fim da data, ou do dia da compra; no empate, a
-// primeira na ordem do índice (tipo, depois ordem de gravação). Um texto por produto, na ordem deles; vazio
-// quando não há nota. Falha: nada (cada produto segue pela busca de um em um).
-std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, const Blocos<ProdutoSaldo>& vProdutos,
-                                                        const std::string& vDataApuracao) {
+// primeira na ordem do índice (tipo, depois ordem de gravação). Uma nota por produto, na ordem deles (nenhuma
+// quando não há). Falha: nada (cada produto segue pela busca de um em um).
+std::optional<std::vector<std::optional<CompraSaldoFinal>>> fUltimasCompras(Camada_BaseDados& bd,
+                                                                            const Blocos<ProdutoSaldo>& vProdutos,
+                                                                            const std::string& vDataApuracao) {
     struct Produto {
         bool AteAData = false;  // compra depois da data: vale a nota mais recente até ela
         double Dia = 0;         // senão, só as notas do dia da compra
         bool Achou = false;
         double MelhorDia = 0;
         long MelhorTipo = 0;
-        std::string Texto;          // os campos da melhor nota até aqui
+        CompraSaldoFinal Nota;      // a melhor nota até aqui
         size_t Proximo = SIZE_MAX;  // outro produto com a mesma chave
     };
     std::vector<Produto> produtos(vProdutos.size());
@@ -177,7 +161,7 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, co
                 *pos = indice;
             }
         }
-        if (produtos.empty()) return std::vector<std::string>();
+        if (produtos.empty()) return std::vector<std::optional<CompraSaldoFinal>>();
         // A condição "até o fim da data" sai da própria consulta, com o mesmo literal da busca de um em um. A
         // junção com os produtos só descarta notas que nenhuma das duas escolhas pode achar: as do dia da
         // compra estão entre ela menos um dia e ela; a escolha até a data vale só para compra depois do dia.
@@ -214,157 +198,158 @@ std::optional<std::vector<std::string>> fUltimasCompras(Camada_BaseDados& bd, co
                 p.Achou = true;
                 p.MelhorDia = d;
                 p.MelhorTipo = tipo;
-                p.Texto = fTextoCompra(vCampo(4), vCampo(5), vProdutos[i].CodigoForn, vCampo(6), vCampo(7));
+                p.Nota = {vCampo(4), vCampo(5), vCampo(6), vCampo(7)};
             }
         };
         bd.CONSULTA_Percorrer(sql, {std::begin(Colunas), std::end(Colunas)}, linha);
     } catch (const ErroTavix&) {
         return std::nullopt;
     }
-    std::vector<std::string> r(produtos.size());
-    for (size_t i = 0; i < produtos.size(); ++i) r[i] = std::move(produtos[i].Texto);
+    std::vector<std::optional<CompraSaldoFinal>> r(produtos.size());
+    for (size_t i = 0; i < produtos.size(); ++i)
+        if (produtos[i].Achou) r[i] = std::move(produtos[i].Nota);
     return r;
 }
 
 }  // namespace
 
+void Impressao::pCalcularSaldoFinal(SaldoFinal& vSaldo, std::string& vSQL) {
+    const PedidoLivro& P = Pedido;
+    auto& bd = BaseDados();
+    // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
+    LeituraDeUmaPassada umaPassada(bd);
+    const std::string D = P.fFimDoDia();
+
+    // Unidades: a escolhida; "Todas" (-1) soma as posições de cada unidade, como os totais por grupo.
+    const auto unidades = fUnidadesDaApuracao(P.UsaUN, P.UnidadeConfig);
+    struct DadosUnidade {
+        std::optional<long> Unidade;
+        long UnidadeMov = 0;
+        EstoquePDO PDO;
+        MapaTexto<double> Estoques;
+    };
+    // "Todas": as notas de PDO sem unidade contam uma vez por produto, não uma vez por unidade.
+    const bool todas = P.UsaUN && P.UnidadeConfig == -1;
+    std::optional<EstoquePDOTodas> pdoTodas;
+    if (todas) pdoTodas = fEstoquePDOTodas(D);
+    std::vector<DadosUnidade> dados;
+    for (const auto& u : unidades) {
+        DadosUnidade d;
+        d.Unidade = u;
+        d.UnidadeMov = P.fUnidadeMovimentos(u);
+        d.PDO = todas ? pdoTodas->fDaUnidade(u.value_or(-1)) : fEstoquePDO(D, u ? std::to_string(*u) : std::string());
+        if (u) d.Estoques = fEstoquesDaUnidade(bd, *u);
+        dados.push_back(std::move(d));
+    }
+
+    vSQL = fSQLSaldoFinal(P);
+    // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo. Os
+    // produtos são lidos linha a linha, só com os campos usados (sem montar um conjunto de registros).
+    Blocos<ProdutoSaldo> produtos;
+    {
+        LeituraDeUmaPassada leitura(bd);  // uma passada pelas páginas (veja PosicoesNaData)
+        static const char* const Colunas[] = {"CODIGO",      "DESCRICAO",   "NCM",        "GRUPO",      "CATEGORIAS",
+                                              "DATA_COMPRA", "CODIGO_FORN", "QT_ESTOQUE", "CUSTO_MEDIO"};
+        bd.CONSULTA_Percorrer(vSQL, {std::begin(Colunas), std::end(Colunas)}, [&](const auto& vCampo) {
+            ProdutoSaldo& p = produtos.fNovo();
+            p.Codigo = vCampo(0);
+            p.Descricao = vCampo(1);
+            p.NCM = vCampo(2);
+            p.Grupo = vCampo(3);
+            p.Categorias = vCampo(4);
+            p.DataCompra = vCampo(5);
+            p.CodigoForn = vCampo(6);
+            p.Estoque = vCampo(7);
+            p.CustoAtual = vCampo(8).fMoeda();
+        });
+    }
+    const long total = static_cast<long>(produtos.size());
+    painel_->pLegenda("Gerando estoque final dos produtos");
+    painel_->pValor(0);
+    painel_->pMaximo(total);
+
+    const bool resumido = P.Opcoes.SaldoFinalResumido;
+    PosicoesNaData posicoes(P.Data, P.Hoje);
+    // Com as posições em lote, as últimas compras também vêm numa consulta só (no Access: o texto dela é
+    // do Jet; no SQL Server cada uma segue pela busca de um em um).
+    {
+        std::vector<long> mov;
+        for (const auto& d : dados) mov.push_back(d.UnidadeMov);
+        posicoes.pPreparar(mov);
+    }
+    std::optional<std::vector<std::optional<CompraSaldoFinal>>> compras;
+    if (!resumido && posicoes.fEmLote() && !bd.fSQLServer()) compras = fUltimasCompras(bd, produtos, P.Data);
+    long progresso = 0;
+    for (size_t indice = 0; indice < produtos.size(); ++indice) {
+        const ProdutoSaldo& produto = produtos[indice];
+        painel_->pRepintar();
+        const std::string codigo = produto.Codigo.fTextoOuVazio();
+        const Moeda custoAtual = produto.CustoAtual;
+        // A posição na data pela regra do livro (estoque atual lido com três casas), unidade a unidade.
+        SaldoProduto saldo;
+        for (const auto& d : dados) {
+            double atual = 0;
+            if (d.Unidade) {
+                const double* estoque = d.Estoques.fAchar(UCase(codigo));
+                if (!estoque) continue;  // fora do livro desta unidade
+                atual = *estoque;
+            } else {
+                const Valor& e = produto.Estoque;
+                atual = e.IsNull() ? 0.0 : e.fDouble();
+            }
+            atual = fArredondarComoFormat(atual, 3);
+            PosicaoProduto pos = posicoes.fPosicao(codigo, d.UnidadeMov, atual, custoAtual, d.PDO);
+            if (todas) pos.Quantidade += pdoTodas->SemUnidade.fRetirar(codigo);
+            if (!pos.fConta()) continue;
+            saldo.Quantidade += pos.Quantidade;
+            saldo.Custo = pos.Custo;
+            saldo.Valor_ += Moeda::fDeDouble(pos.Quantidade) * pos.Custo;
+            ++saldo.Unidades;
+        }
+        // Várias unidades: o custo é a média ponderada pelas quantidades.
+        if (saldo.Unidades > 1 && saldo.Quantidade != 0) saldo.Custo = saldo.Valor_ / saldo.Quantidade;
+        const double q = saldo.Quantidade;
+        if (saldo.Unidades > 0 && q > 0.01) {
+            LinhaSaldoFinal& l = vSaldo.Linhas.emplace_back();
+            l.Codigo = produto.Codigo;
+            l.Quantidade = q;
+            l.Custo = saldo.Custo;
+            if (!resumido) {
+                l.Descricao = produto.Descricao;
+                l.NCM = produto.NCM;
+                l.Grupo = produto.Grupo;
+                l.Categoria = produto.Categorias;
+                l.CodigoForn = produto.CodigoForn;
+                l.TemDataCompra = !produto.DataCompra.IsNull();
+                if (l.TemDataCompra)
+                    l.Compra = compras ? (*compras)[indice]
+                                       : fBuscaDadosUltimaCompra(codigo, produto.DataCompra, produto.CodigoForn);
+            }
+        }
+        painel_->pValor(++progresso);
+    }
+    produtos.clear();
+    umaPassada.pTerminar();  // a gravação dos custos volta ao cache normal
+    posicoes.pGravarCustos();
+}
+
 Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
     std::string sql;
-    std::unique_ptr<SaidaTexto> arquivo;
     pIniciar();
     ErrosInformados = 0;
     try {
         const PedidoLivro& P = Pedido;
-        auto& bd = BaseDados();
-        // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
-        std::optional<CacheReduzido> cache;
-        cache.emplace(bd.fMotor());
-        const std::string D = P.fFimDoDia();
-
-        // Unidades: a escolhida; "Todas" (-1) soma as posições de cada unidade, como os totais por grupo.
-        const auto unidades = fUnidadesDaApuracao(P.UsaUN, P.UnidadeConfig);
-        struct DadosUnidade {
-            std::optional<long> Unidade;
-            long UnidadeMov = 0;
-            EstoquePDO PDO;
-            MapaTexto<double> Estoques;
-        };
-        // "Todas": as notas de PDO sem unidade contam uma vez por produto, não uma vez por unidade.
-        const bool todas = P.UsaUN && P.UnidadeConfig == -1;
-        std::optional<EstoquePDOTodas> pdoTodas;
-        if (todas) pdoTodas = fEstoquePDOTodas(D);
-        std::vector<DadosUnidade> dados;
-        for (const auto& u : unidades) {
-            DadosUnidade d;
-            d.Unidade = u;
-            d.UnidadeMov = P.fUnidadeMovimentos(u);
-            d.PDO =
-                todas ? pdoTodas->fDaUnidade(u.value_or(-1)) : fEstoquePDO(D, u ? std::to_string(*u) : std::string());
-            if (u) d.Estoques = fEstoquesDaUnidade(bd, *u);
-            dados.push_back(std::move(d));
-        }
-
-        sql = fSQLSaldoFinal(P);
-        // Uma falha da consulta chega a este tratador: não vira "finalizada com sucesso" sem arquivo. Os
-        // produtos são lidos linha a linha, só com os campos usados (sem montar um conjunto de registros).
-        Blocos<ProdutoSaldo> produtos;
-        {
-            CacheReduzido cache(bd.fMotor());  // uma passada pelas páginas (veja PosicoesNaData)
-            static const char* const Colunas[] = {"CODIGO",      "DESCRICAO",  "NCM",
-                                                  "GRUPO",       "CATEGORIAS", "DATA_COMPRA",
-                                                  "CODIGO_FORN", "QT_ESTOQUE", "CUSTO_MEDIO"};
-            bd.CONSULTA_Percorrer(sql, {std::begin(Colunas), std::end(Colunas)}, [&](const auto& vCampo) {
-                ProdutoSaldo& p = produtos.fNovo();
-                p.Codigo = vCampo(0);
-                p.Descricao = vCampo(1);
-                p.NCM = vCampo(2);
-                p.Grupo = vCampo(3);
-                p.Categorias = vCampo(4);
-                p.DataCompra = vCampo(5);
-                p.CodigoForn = vCampo(6);
-                p.Estoque = vCampo(7);
-                p.CustoAtual = vCampo(8).fMoeda();
-            });
-        }
-        const long total = static_cast<long>(produtos.size());
-        painel_->pLegenda("Gerando estoque final dos produtos");
-        painel_->pValor(0);
-        painel_->pMaximo(total);
-
-        // O arquivo é sempre substituído: ao menos a linha de cabeçalho, mesmo sem produto com saldo.
-        arquivo = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
-        arquivo->pLinha(LayoutSaldoFinal::fCabecalho());
+        SaldoFinal calculado;
+        pCalcularSaldoFinal(calculado, sql);
+        // O arquivo sai do saldo calculado; é sempre substituído: ao menos a linha de cabeçalho, mesmo sem
+        // produto com saldo.
         const bool resumido = P.Opcoes.SaldoFinalResumido;
-        PosicoesNaData posicoes(P.Data);
-        // Com as posições em lote, as últimas compras também vêm numa consulta só (no Access: o texto dela é
-        // do Jet; no SQL Server cada uma segue pela busca de um em um).
-        {
-            std::vector<long> mov;
-            for (const auto& d : dados) mov.push_back(d.UnidadeMov);
-            posicoes.pPreparar(mov);
-        }
-        std::optional<std::vector<std::string>> compras;
-        if (!resumido && posicoes.fEmLote() && !bd.fSQLServer()) compras = fUltimasCompras(bd, produtos, P.Data);
-        long progresso = 0, gravados = 0;
-        for (size_t indice = 0; indice < produtos.size(); ++indice) {
-            const ProdutoSaldo& produto = produtos[indice];
-            painel_->pRepintar();
-            const std::string codigo = produto.Codigo.fTextoOuVazio();
-            const Moeda custoAtual = produto.CustoAtual;
-            // A posição na data pela regra do livro (estoque atual lido com três casas), unidade a unidade.
-            SaldoProduto saldo;
-            for (const auto& d : dados) {
-                double atual = 0;
-                if (d.Unidade) {
-                    const double* estoque = d.Estoques.fAchar(UCase(codigo));
-                    if (!estoque) continue;  // fora do livro desta unidade
-                    atual = *estoque;
-                } else {
-                    const Valor& e = produto.Estoque;
-                    atual = e.IsNull() ? 0.0 : e.fDouble();
-                }
-                atual = Valor(Format(Valor(atual), "0.000")).fDouble();
-                PosicaoProduto pos = posicoes.fPosicao(codigo, d.UnidadeMov, atual, custoAtual, d.PDO);
-                if (todas) pos.Quantidade += pdoTodas->SemUnidade.fRetirar(codigo);
-                if (!pos.fConta()) continue;
-                saldo.Quantidade += pos.Quantidade;
-                saldo.Custo = pos.Custo;
-                saldo.Valor_ += Moeda::fDeDouble(pos.Quantidade) * pos.Custo;
-                ++saldo.Unidades;
-            }
-            // Várias unidades: o custo é a média ponderada pelas quantidades.
-            if (saldo.Unidades > 1 && saldo.Quantidade != 0) saldo.Custo = saldo.Valor_ / saldo.Quantidade;
-            const double q = saldo.Quantidade;
-            if (saldo.Unidades > 0 && q > 0.01) {
-                std::string linha;
-                const std::string QT = Formata_quantidade(q);
-                const Moeda c = saldo.Custo;
-                if (resumido) {
-                    const Moeda custo3 = Moeda::fDeTextoBR(Format(Valor(c), "##,##0.000"));
-                    const Moeda valor = Moeda::fProduto(Moeda::fDeTextoBR(QT), custo3, 3, Arredondamento::LongeDoZero);
-                    linha =
-                        LayoutSaldoFinal::fLinhaResumida(produto.Codigo, P.Data, QT, Format(Valor(valor), "##,##0.000"),
-                                                         Format(Valor(c), "0.000000"));
-                } else {
-                    const Valor& dataCompra = produto.DataCompra;
-                    const std::string compra = dataCompra.IsNull() ? std::string()
-                                               : compras
-                                                   ? (*compras)[indice]
-                                                   : fBuscaDadosUltimaCompra(codigo, dataCompra, produto.CodigoForn);
-                    linha =
-                        LayoutSaldoFinal::fLinhaDetalhada(produto.Codigo, produto.Descricao, produto.NCM, produto.Grupo,
-                                                          produto.Categorias, QT, !dataCompra.IsNull(), compra);
-                }
-                arquivo->pLinha(linha);
-                ++gravados;
-            }
-            painel_->pValor(++progresso);
-        }
-        produtos.clear();
-        cache.reset();  // a gravação dos custos volta ao cache normal
-        posicoes.pGravarCustos();
+        auto arquivo =
+            FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
+        arquivo->pLinha(LayoutSaldoFinal::fCabecalho());
+        for (const auto& l : calculado.Linhas) arquivo->pLinha(LayoutSaldoFinal::fLinha(l, resumido, P.Data));
         arquivo->pFechar();
-        if (gravados == 0)
+        if (calculado.Linhas.empty())
             plataforma().fMensagem("Nenhum produto com saldo na data.", Botoes::OK, Icone::Informacao);
         else if (ErrosInformados > 0)
             plataforma().fMensagem("Operação concluída com erros: " + std::to_string(ErrosInformados) +

@@ -16,7 +16,7 @@
 #include "comum/Valor.h"
 #include "config/ClassPermissoes.h"
 #include "data/Camada_BaseDados.h"
-#include "data/motor/MotorJet.h"
+#include "data/LeituraDeUmaPassada.h"
 #include "fileops/Global.h"
 #include "plataforma/Plataforma.h"
 
@@ -204,9 +204,9 @@ void pBuscarPosicao(Camada_BaseDados& base, const std::string& vCodigo, long vUn
 }  // namespace
 
 void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData, double& vQuantidade,
-                              Moeda& vCusto) {
+                              Moeda& vCusto, double vHoje) {
     // Na data de hoje ou depois, os valores atuais já são a resposta.
-    if (Valor(vData).fDataSerial() >= plataforma().fHoje()) return;
+    if (Valor(vData).fDataSerial() >= vHoje) return;
     Camada_BaseDados& base = BaseDados();
     const double quantidadeAtual = vQuantidade;
     const Moeda custoAtual = vCusto;
@@ -253,7 +253,7 @@ void pConsultarPDO(const std::function<std::string(const Camada_BaseDados&)>& vS
 
     std::unique_ptr<Recordset> rs;
     {
-        CacheReduzido cache(base->fMotor());  // uma passada pelas notas
+        LeituraDeUmaPassada umaPassada(*base);  // uma passada pelas notas
         rs = base->CONSULTA_Carregar(sSQL, false, true, TempoLimiteConsulta);
     }
     if (rs) {
@@ -416,11 +416,11 @@ std::vector<std::optional<long>> fUnidadesDaApuracao(bool vUsaUN, long vUnidade)
 }
 
 PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vDataApuracao, long vUnidadeMov,
-                               double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO) {
+                               double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO, double vHoje) {
     PosicaoProduto p;
     p.Quantidade = vQuantidadeAtual;
     p.Custo = vCustoAtual;
-    pBuscaUltimaMovimentacao(vCodigo, vUnidadeMov, fFimDoDia(vDataApuracao), p.Quantidade, p.Custo);
+    pBuscaUltimaMovimentacao(vCodigo, vUnidadeMov, fFimDoDia(vDataApuracao), p.Quantidade, p.Custo, vHoje);
     p.Quantidade += vPDO.fEstoque(vCodigo);
     return p;
 }

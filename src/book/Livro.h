@@ -53,11 +53,12 @@ struct PosicaoProduto {
     bool fConta() const { return Quantidade > 0.01; }
 };
 
-// vData: "dd/mm/yyyy hh:mm:ss". vUnidade -1 = todas. Quantidade e custo entram com os valores atuais.
+// vData: "dd/mm/yyyy hh:mm:ss". vUnidade -1 = todas. Quantidade e custo entram com os valores atuais. vHoje: o dia
+// de hoje do pedido (número de dia); na data de hoje ou depois os valores atuais já são a resposta.
 // Uma falha é mostrada aqui (base ocupada: pergunta se tenta de novo) e sobe como ErroJaInformado:
 // quem chama não segue com o estoque de hoje no lugar da posição na data.
 void pBuscaUltimaMovimentacao(const std::string& vCodigo, long vUnidade, const std::string& vData, double& vQuantidade,
-                              Moeda& vCusto);
+                              Moeda& vCusto, double vHoje);
 // vUnidade vazia = todas.
 EstoquePDO fEstoquePDO(const std::string& vData, const std::string& vUnidade);
 // O PDO em aberto de todas as unidades numa consulta, separado por unidade (veja EstoquePDOTodas).
@@ -73,9 +74,10 @@ Moeda fValorQuantidadeCusto(double vQuantidade, Moeda vCusto);
 
 // A regra de posição de um produto que o livro e os totais por grupo aplicam.
 // vDataApuracao: "dd/mm/yyyy"; vUnidadeMov: unidade da busca de movimentos (combo, ou MinhaUN sem unidades);
-// vQuantidadeAtual/vCustoAtual: estoque atual (UN_ESTOQUE da unidade ou QT_ESTOQUE) e CUSTO_MEDIO atual.
+// vQuantidadeAtual/vCustoAtual: estoque atual (UN_ESTOQUE da unidade ou QT_ESTOQUE) e CUSTO_MEDIO atual; vHoje: o
+// dia de hoje do pedido.
 PosicaoProduto fPosicaoProduto(const std::string& vCodigo, const std::string& vDataApuracao, long vUnidadeMov,
-                               double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO);
+                               double vQuantidadeAtual, Moeda vCustoAtual, const EstoquePDO& vPDO, double vHoje);
 
 // Fim do dia de apuração: "DD/MM/YYYY 23:59:59" (erro 13 quando a data não é válida).
 std::string fFimDoDia(const std::string& vDataApuracao);

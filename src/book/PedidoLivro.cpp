@@ -29,6 +29,7 @@ PedidoLivro fMontarPedido(const EntradaPedido& vEntrada, Execucao vExecucao, con
     p.MostrarICMS = vEntrada.MostrarICMS;
     p.ComCabecalho = vEntrada.ComCabecalho;
     p.Opcoes = vEntrada.Opcoes;
+    p.Hoje = vHoje;
     p.DiaTermos = p.Opcoes.TermosNaDataApuracao ? p.Dia : vHoje;
     return p;
 }

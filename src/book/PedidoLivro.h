@@ -27,6 +27,7 @@ struct PedidoLivro {
     bool ComCabecalho = true;  // livro em texto: cabeçalho em cada página
     OpcoesLivro Opcoes;
     double DiaTermos = 0;                     // data impressa nos termos
+    double Hoje = 0;                          // o dia de hoje da execução (número de dia), lido uma vez
     std::optional<TipoDadosEmpresa> Empresa;  // carregada quando a saída a imprime
 
     // "dd/mm/aaaa 23:59:59": o fim do dia da apuração.
@@ -47,7 +48,8 @@ struct EntradaPedido {
 };
 
 // Monta o pedido. A escolha do combo vai para a configuração (MinhaUN) aqui, e só aqui, nas execuções que a
-// gravam (livro, saldo final, EFD). Data inválida: erro 13. vHoje: a data dos termos sem a opção.
+// gravam (livro, saldo final, EFD). Data inválida: erro 13. vHoje: o dia de hoje da execução (a data dos termos
+// sem a opção; na data de hoje ou depois a posição é o estoque atual).
 PedidoLivro fMontarPedido(const EntradaPedido& vEntrada, Execucao vExecucao, configBASE& vConfig,
                           const Camada_BaseDados& vBase, double vHoje);
 

@@ -8,8 +8,8 @@
 #include "comum/Erro.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/LeituraDeUmaPassada.h"
 #include "data/motor/ColacaoJet.h"
-#include "data/motor/MotorJet.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -85,10 +85,10 @@ std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const st
            ") AND TABELA_PRO.TIPO_DO_PRODUTO = 0";
 }
 
-PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao)
-    : dataApuracao_(vDataApuracao), fimDoDia_(fFimDoDia(vDataApuracao)) {
+PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao, double vHoje)
+    : dataApuracao_(vDataApuracao), fimDoDia_(fFimDoDia(vDataApuracao)), hoje_(vHoje) {
     // Na data de hoje ou depois, os valores atuais já são a resposta (nenhuma consulta).
-    hojeOuDepois_ = Valor(fimDoDia_).fDataSerial() >= plataforma().fHoje();
+    hojeOuDepois_ = Valor(fimDoDia_).fDataSerial() >= hoje_;
     // TAVIX_POSICOES_POR_PRODUTO=1 mede a busca de um em um (scripts/desempenho.sh).
     const auto porProduto = plataforma().fAmbiente("TAVIX_POSICOES_POR_PRODUTO");
     emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1");
@@ -118,7 +118,7 @@ void PosicoesNaData::pCarregar(const std::vector<long>& vUnidades) {
     Camada_BaseDados& base = BaseDados();
     // A consulta passa uma vez pelas folhas do índice e pela linha de cada produto: com o cache pequeno, as
     // páginas lidas não ocupam memória nova (o que custa mais que relê-las).
-    CacheReduzido cache(base.fMotor());
+    LeituraDeUmaPassada umaPassada(base);
     const std::string sSQL = fSQLPosicoes(base, vUnidades, fimDoDia_);
     std::vector<Tabela> tabelas(vUnidades.size());
     // Colunas pela ordem: CODIGO e, de cada unidade, as nove do movimento até a data e do de depois dela.
@@ -194,7 +194,8 @@ void PosicoesNaData::pCustoDoMovimento(Movimento& vMov, Moeda& vCusto) {
 
 PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidadeMov, double vQuantidadeAtual,
                                         Moeda vCustoAtual, const EstoquePDO& vPDO) {
-    if (!emLote_) return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO);
+    if (!emLote_)
+        return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO, hoje_);
     PosicaoProduto p;
     p.Quantidade = vQuantidadeAtual;
     p.Custo = vCustoAtual;
@@ -206,7 +207,7 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
         // em um compara pela do servidor.
         if (!achada || achada->Ambiguo ||
             (servidor_ ? achada->Codigo != vCodigo : fCompararJet(achada->Codigo, vCodigo) != 0))
-            return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO);
+            return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO, hoje_);
         Linha& l = *achada;
         try {
             if (l.Antes.Existe) {

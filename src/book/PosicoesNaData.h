@@ -20,8 +20,8 @@ namespace tavix {
 // pGravarCustos.
 class PosicoesNaData {
 public:
-    // vDataApuracao: "dd/mm/yyyy".
-    explicit PosicoesNaData(const std::string& vDataApuracao);
+    // vDataApuracao: "dd/mm/yyyy"; vHoje: o dia de hoje do pedido (número de dia).
+    PosicoesNaData(const std::string& vDataApuracao, double vHoje);
 
     // Mesma regra e mesmos argumentos de fPosicaoProduto.
     PosicaoProduto fPosicao(const std::string& vCodigo, long vUnidadeMov, double vQuantidadeAtual, Moeda vCustoAtual,
@@ -79,6 +79,7 @@ private:
 
     std::string dataApuracao_;
     std::string fimDoDia_;
+    double hoje_ = 0;
     bool hojeOuDepois_ = false;
     bool emLote_ = true;
     bool servidor_ = false;

@@ -18,8 +18,8 @@
 #include "comum/Globais.h"
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
+#include "data/LeituraDeUmaPassada.h"
 #include "data/motor/ColacaoJet.h"
-#include "data/motor/MotorJet.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
 
@@ -36,8 +36,8 @@ std::string fDireita(const std::string& vAntes, const std::string& s, long n) {
 }
 
 std::string fLinhaValores(std::string vInicio, double vQuantidade, Moeda vValor) {
-    vInicio += fDireita(vInicio, fFormatarNumero(vQuantidade), 14);
-    return vInicio + fDireita(vInicio, "R$ " + Format(Valor(vValor), "#,###,##0.00"), 18);
+    vInicio += fDireita(vInicio, TotalizacaoGrupos::fTextoQuantidade(vQuantidade), 14);
+    return vInicio + fDireita(vInicio, TotalizacaoGrupos::fTextoValor(vValor), 18);
 }
 
 // Os produtos de todos os grupos e de todas as unidades de uma vez: a consulta de fSQLProdutosGrupo sem a
@@ -115,12 +115,17 @@ std::vector<Blocos<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido
     return r;
 }
 
-struct TotalGrupo {
-    double Quantidade = 0;
-    Moeda Valor_;
-};
-
 }  // namespace
+
+void TotaisGrupos::pSomar(TotalGrupo vGrupo) {
+    Quantidade += vGrupo.Quantidade;
+    Valor_ += vGrupo.Valor_;
+    Grupos.push_back(std::move(vGrupo));
+}
+
+std::string TotalizacaoGrupos::fTextoQuantidade(double vQuantidade) { return fFormatarNumero(vQuantidade); }
+
+std::string TotalizacaoGrupos::fTextoValor(Moeda vValor) { return "R$ " + Format(Valor(vValor), "#,###,##0.00"); }
 
 std::string TotalizacaoGrupos::fLinhaCabecalho() {
     return "Grupo" + Space(30) + "Quantidade" + Space(7) + "Valor TOTAL";
@@ -136,21 +141,18 @@ std::string TotalizacaoGrupos::fLinhaTotal(double vQuantidade, Moeda vValor) {
     return fLinhaValores("TOTAL" + Space(26), vQuantidade, vValor);
 }
 
-TotalizacaoGrupos::CamposLinha TotalizacaoGrupos::fCampos(const std::string& vLinha) {
-    CamposLinha c;
-    c.Grupo = Trim(Left(vLinha, 30));
-    if (Len(vLinha) <= 63) {
-        c.Quantidade = Trim(Mid(vLinha, 32, 14));
-        c.Valor = Trim(Mid(vLinha, 47, 18));
-        return c;
+std::vector<std::string> TotalizacaoGrupos::fLinhasLista(const TotaisGrupos& vTotais) {
+    std::vector<std::string> r;
+    for (const auto& g : vTotais.Grupos) {
+        if (r.empty()) {
+            r.push_back(fLinhaCabecalho());
+            r.push_back(fLinhaSeparador());
+        }
+        r.push_back(fLinhaGrupo(g.Grupo, g.Quantidade, g.Valor_));
     }
-    // Linha alargada por um número grande: o valor é o último campo ("R$ ..."), a quantidade o texto antes dele.
-    const std::string numeros = Mid(vLinha, 32);
-    const size_t valor = numeros.rfind("R$ ");
-    if (valor == std::string::npos) return c;
-    c.Valor = Trim(numeros.substr(valor));
-    c.Quantidade = Trim(numeros.substr(0, valor));
-    return c;
+    r.push_back(fLinhaSeparador());
+    r.push_back(fLinhaTotal(vTotais.Quantidade, vTotais.Valor_));
+    return r;
 }
 
 std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool vNulo, long vUnidade) const {
@@ -177,14 +179,13 @@ std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool
 }
 
 TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
-    Linhas.clear();
+    Totais = {};
     UltimaConsulta.clear();
     try {
         auto& bd = BaseDados();
         const std::string D = Pedido.fFimDoDia();
         // Cada consulta daqui passa uma vez pelas páginas que lê: cache pequeno (veja PosicoesNaData).
-        std::optional<CacheReduzido> cache;
-        cache.emplace(bd.fMotor());
+        LeituraDeUmaPassada umaPassada(bd);
 
         // Unidades a somar: a escolhida; "Todas" (-1) soma cada unidade cadastrada.
         const auto unidades = fUnidadesDaApuracao(Pedido.UsaUN, Pedido.Unidade.value_or(-1));
@@ -207,7 +208,11 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         if (todas) pdoTodas = fEstoquePDOTodas(D);
 
         std::vector<TotalGrupo> totais(grupos.size());
-        PosicoesNaData posicoes(Pedido.Data);
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            totais[g].Grupo = grupos[g].first;
+            totais[g].Nulo = grupos[g].second;
+        }
+        PosicoesNaData posicoes(Pedido.Data, Pedido.Hoje);
         std::vector<long> mov;
         for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
         // No SQL Server o grupo de cada produto fica com a comparação do próprio servidor (a colação dele
@@ -264,22 +269,12 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                     posicoes.pDescartar(mov[u]);
         }
 
-        cache.reset();  // a gravação dos custos volta ao cache normal
+        umaPassada.pTerminar();  // a gravação dos custos volta ao cache normal
         posicoes.pGravarCustos();
 
-        double quantidadeTotal = 0;
-        Moeda valorTotal;
-        for (size_t g = 0; g < grupos.size(); ++g) {
-            if (g == 0) {
-                Linhas.push_back(fLinhaCabecalho());
-                Linhas.push_back(fLinhaSeparador());
-            }
-            Linhas.push_back(fLinhaGrupo(grupos[g].first, totais[g].Quantidade, totais[g].Valor_));
-            quantidadeTotal += totais[g].Quantidade;
-            valorTotal += totais[g].Valor_;
-        }
-        Linhas.push_back(fLinhaSeparador());
-        Linhas.push_back(fLinhaTotal(quantidadeTotal, valorTotal));
+        TotaisGrupos calculados;
+        for (auto& t : totais) calculados.pSomar(std::move(t));
+        Totais = std::move(calculados);
         return Resultado::Concluido;
     } catch (const ErroJaInformado&) {
         // A busca da posição já mostrou a falha: sem ela os totais estariam errados.
@@ -292,7 +287,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
     }
 }
 
-TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const std::vector<std::string>& vLinhas,
+TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const TotaisGrupos& vTotais,
                                                           PedidoLivro vPedido) {
     if (!vPedido.Empresa && !fCarregarEmpresa(vPedido, Execucao::Grupos)) return Resultado::Erro;
     const std::string& vDataApuracao = vPedido.Data;
@@ -330,23 +325,28 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const s
                 Pagina::pImprimirEm(p, "", 0, true);
             };
             cabecalho();
-            for (size_t i = 2; i < vLinhas.size(); ++i) {
-                // A linha que não cabe vai para uma folha nova, com o mesmo cabeçalho: nenhum grupo
-                // (nem o TOTAL) é desenhado abaixo da página.
+            // A linha que não cabe vai para uma folha nova, com o mesmo cabeçalho: nenhum grupo (nem o TOTAL) é
+            // desenhado abaixo da página.
+            auto linha = [&](const std::string& vNome, const std::string& vQuantidade, const std::string& vValor) {
                 if (p.CurrentY() + p.TextHeight("M") > p.ScaleHeight()) {
                     p.NewPage();
                     ++folha;
                     cabecalho();
                 }
-                const std::string& l = vLinhas[i];
-                if (Trim(Left(l, 30)).rfind("===", 0) == 0) {
+                if (vNome.empty() && vQuantidade.empty()) {
                     Pagina::pImprimirEm(p, " ", 0, true);
-                    continue;
+                    return;
                 }
-                const CamposLinha c = fCampos(l);
-                Pagina::pImprimirEm(p, c.Grupo, 1320, false);
-                Pagina::pImprimirDireita(p, c.Quantidade, 9000, false);
-                Pagina::pImprimirDireita(p, c.Valor, direita, true);
+                Pagina::pImprimirEm(p, vNome, 1320, false);
+                Pagina::pImprimirDireita(p, vQuantidade, 9000, false);
+                Pagina::pImprimirDireita(p, vValor, direita, true);
+            };
+            // Sem grupo nenhum, a página fica só com o cabeçalho.
+            if (!vTotais.Grupos.empty()) {
+                for (const auto& g : vTotais.Grupos)
+                    linha(Trim(Left(g.Grupo, 30)), fTextoQuantidade(g.Quantidade), fTextoValor(g.Valor_));
+                linha({}, {}, {});
+                linha("TOTAL", fTextoQuantidade(vTotais.Quantidade), fTextoValor(vTotais.Valor_));
             }
             p.EndDoc();
             plataforma().pPonteiro(Ponteiro::Normal);

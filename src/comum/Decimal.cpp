@@ -176,6 +176,18 @@ double fDecimalParaDouble(const Decimal& vNumero) {
     return vNumero.Negativo ? -v : v;
 }
 
+double fArredondarComoFormat(double vValor, int vCasas) {
+    return fDecimalParaDouble(fArredondarDecimal(fDecimalDeDouble(vValor), vCasas, false));
+}
+
+Moeda fMoedaComoFormat(double vValor, int vCasas) {
+    return Moeda::fDeDecimal(fArredondarDecimal(fDecimalDeDouble(vValor), vCasas, false));
+}
+
+Moeda fMoedaComoFormat(const Moeda& vValor, int vCasas) {
+    return Moeda::fProduto(vValor, Moeda::fDeInteiro(1), vCasas, Arredondamento::LongeDoZero);
+}
+
 std::optional<Decimal> fLerNumeroBR(std::string_view vTexto) {
     size_t i = 0, n = vTexto.size();
     while (i < n && fEspaco(vTexto[i])) ++i;

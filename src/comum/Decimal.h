@@ -29,6 +29,11 @@ std::string fAlgarismosFracao(const Decimal& vNumero, int vCasas);
 double fDecimalParaDouble(const Decimal& vNumero);
 // Produto exato de dois decimais (sem arredondar).
 Decimal fMultiplicarDecimal(const Decimal& vA, const Decimal& vB);
+// O número como o Format o mostra com vCasas casas (metade longe do zero), sem passar por texto: o mesmo que
+// formatar e ler de volta. Em moeda, vCasas de 0 a 4 (estouro = erro 6).
+double fArredondarComoFormat(double vValor, int vCasas);
+Moeda fMoedaComoFormat(double vValor, int vCasas);
+Moeda fMoedaComoFormat(const Moeda& vValor, int vCasas);
 
 // Lê um texto numérico como o run time num sistema brasileiro: "," decimal, "." de milhar,
 // espaços nas pontas, sinal antes ou depois, parênteses como negativo, "R$", expoente (E/D),

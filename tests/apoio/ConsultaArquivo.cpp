@@ -42,7 +42,7 @@ std::string fConsultaArquivo(const std::string& vArquivo, const std::string& vSQ
 std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote) {
     std::vector<std::string> r;
     const std::string D = fFimDoDia(vData);
-    PosicoesNaData posicoes(vData);
+    PosicoesNaData posicoes(vData, plataforma().fHoje());
     vEmLote = posicoes.fEmLote();
     auto linha = [&](const std::string& vCodigo, long vUn, const PosicaoProduto& p) {
         std::ostringstream l;
@@ -113,7 +113,7 @@ std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<
         t.Pedido = fPedido(vData, un, false, true, Execucao::Grupos);
         EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << vMensagens();
         r += "== grupos " + std::to_string(un) + "\n";
-        for (const auto& l : t.Linhas) r += l + "\n";
+        for (const auto& l : TotalizacaoGrupos::fLinhasLista(t.Totais)) r += l + "\n";
     }
     for (long un : vSaldos) {
         std::ostringstream fluxo;

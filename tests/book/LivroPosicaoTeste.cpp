@@ -135,7 +135,7 @@ TEST_F(LivroPosicao, UltimaMovimentacaoEmCadaCaminho) {
         SCOPED_TRACE(c.Nome);
         double qtd = c.QtdAtual;
         Moeda custo = Moeda::fDeDouble(c.CustoAtual);
-        pBuscaUltimaMovimentacao(c.Codigo, c.Unidade, "10/03/2024 23:59:59", qtd, custo);
+        pBuscaUltimaMovimentacao(c.Codigo, c.Unidade, "10/03/2024 23:59:59", qtd, custo, plataforma().fHoje());
         EXPECT_DOUBLE_EQ(qtd, c.QtdEsperada);
         EXPECT_EQ(custo, Moeda::fDeDouble(c.CustoEsperado));
     }
@@ -145,20 +145,20 @@ TEST_F(LivroPosicao, UltimaMovimentacaoEmCadaCaminho) {
 TEST_F(LivroPosicao, CustoNuloGravadoUmaVezEMantido) {
     double qtd = 0;
     Moeda custo = Moeda::fDeTexto("12,3456");
-    pBuscaUltimaMovimentacao("CUSTO_NULO", 1, "10/03/2024 23:59:59", qtd, custo);
+    pBuscaUltimaMovimentacao("CUSTO_NULO", 1, "10/03/2024 23:59:59", qtd, custo, plataforma().fHoje());
     EXPECT_DOUBLE_EQ(qtd, 9);
     EXPECT_EQ(custo, Moeda::fDeTexto("12,3456"));
     EXPECT_EQ(fColunaMov("CUSTO_NULO", "CUSTO_MEDIO").fMoeda(), Moeda::fDeTexto("12,3456"));
 
     // Numa nova execução o custo gravado vale, não o atual do produto.
     custo = Moeda::fDeInteiro(99);
-    pBuscaUltimaMovimentacao("CUSTO_NULO", 1, "10/03/2024 23:59:59", qtd, custo);
+    pBuscaUltimaMovimentacao("CUSTO_NULO", 1, "10/03/2024 23:59:59", qtd, custo, plataforma().fHoje());
     EXPECT_EQ(custo, Moeda::fDeTexto("12,3456"));
     EXPECT_EQ(fColunaMov("CUSTO_NULO", "CUSTO_MEDIO").fMoeda(), Moeda::fDeTexto("12,3456"));
 
     // Também no caminho do primeiro movimento depois da data.
     custo = Moeda::fDeTexto("6,25");
-    pBuscaUltimaMovimentacao("ENTRADA_DEPOIS", 1, "10/03/2024 23:59:59", qtd, custo);
+    pBuscaUltimaMovimentacao("ENTRADA_DEPOIS", 1, "10/03/2024 23:59:59", qtd, custo, plataforma().fHoje());
     EXPECT_EQ(fColunaMov("ENTRADA_DEPOIS", "CUSTO_MEDIO").fMoeda(), Moeda::fDeTexto("6,25"));
     EXPECT_TRUE(fake_.Mensagens.empty());
 }
@@ -171,7 +171,7 @@ TEST_F(LivroPosicao, HojeOuDepoisNaoConsulta) {
         SCOPED_TRACE(data);
         double qtd = 30;
         Moeda custo = Moeda::fDeInteiro(10);
-        pBuscaUltimaMovimentacao("SALDO_NULO", 1, data, qtd, custo);
+        pBuscaUltimaMovimentacao("SALDO_NULO", 1, data, qtd, custo, plataforma().fHoje());
         EXPECT_DOUBLE_EQ(qtd, 30);
         EXPECT_EQ(custo, Moeda::fDeInteiro(10));
     }
@@ -180,7 +180,8 @@ TEST_F(LivroPosicao, HojeOuDepoisNaoConsulta) {
     // Ontem consulta (e aqui falha, com a mensagem do módulo); quem chama não segue com o estoque de hoje.
     double qtd = 30;
     Moeda custo = Moeda::fDeInteiro(10);
-    EXPECT_THROW(pBuscaUltimaMovimentacao("SALDO_NULO", 1, "14/06/2024 23:59:59", qtd, custo), ErroJaInformado);
+    EXPECT_THROW(pBuscaUltimaMovimentacao("SALDO_NULO", 1, "14/06/2024 23:59:59", qtd, custo, plataforma().fHoje()),
+                 ErroJaInformado);
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
     const std::string& texto = fake_.Mensagens[0].Texto;
     EXPECT_EQ(texto.rfind("Ocorreu o erro ", 0), 0u) << texto;
@@ -191,6 +192,20 @@ TEST_F(LivroPosicao, HojeOuDepoisNaoConsulta) {
     EXPECT_EQ(fake_.Mensagens[0].Botoes_, Botoes::OK);
     EXPECT_DOUBLE_EQ(qtd, 30);
     EXPECT_EQ(custo, Moeda::fDeInteiro(10));
+}
+
+// "Hoje" é o do pedido, não o relógio: o mesmo dia de apuração consulta ou não conforme o hoje dado.
+TEST_F(LivroPosicao, HojeVemDoPedido) {
+    const double relogio = plataforma().fHoje();
+    for (const double hoje : {relogio - 400, relogio + 400}) {
+        SCOPED_TRACE(hoje);
+        double qtd = 0;
+        Moeda custo;
+        pBuscaUltimaMovimentacao("TIPO10_DEPOIS", 1, "10/03/2024 23:59:59", qtd, custo, hoje);
+        // Apuração antes do hoje do pedido: a posição vem dos movimentos. Hoje do pedido antes da apuração (o relógio
+        // diz depois): ficam os valores atuais, sem consulta.
+        EXPECT_EQ(qtd != 0, hoje > relogio) << qtd;
+    }
 }
 
 TEST_F(LivroPosicao, EstoquePDOPorUnidade) {
@@ -249,7 +264,8 @@ TEST_F(LivroPosicao, RegraDaPosicaoDeUmProduto) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Codigo) + " un " + std::to_string(c.Unidade));
         EstoquePDO pdo = fEstoquePDO(fFimDoDia("10/03/2024"), c.UnidadePDO);
-        PosicaoProduto p = fPosicaoProduto(c.Codigo, "10/03/2024", c.Unidade, c.QtdAtual, Moeda::fDeInteiro(9), pdo);
+        PosicaoProduto p = fPosicaoProduto(c.Codigo, "10/03/2024", c.Unidade, c.QtdAtual, Moeda::fDeInteiro(9), pdo,
+                                           plataforma().fHoje());
         EXPECT_DOUBLE_EQ(p.Quantidade, c.QtdEsperada);
         EXPECT_EQ(p.fConta(), c.Conta);
     }

@@ -240,7 +240,7 @@ TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
 
     const std::string data = "15/03/2025";
     const EstoquePDO pdo;
-    PosicoesNaData posicoes(data);
+    PosicoesNaData posicoes(data, plataforma().fHoje());
     ASSERT_TRUE(posicoes.fEmLote());
     posicoes.pPreparar({1});
     struct Caso {
@@ -251,7 +251,8 @@ TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
     // ab1/AB1: mesma chave sem caixa; XY2 não é o texto do produto xy2 (e o servidor não o acha); xy2 é.
     for (const Caso& c : {Caso{"ab1", 3, true}, Caso{"AB1", 4, true}, Caso{"XY2", 50, true}, Caso{"xy2", 6, false}}) {
         SCOPED_TRACE(c.Codigo);
-        const PosicaoProduto ref = fPosicaoProduto(c.Codigo, data, 1, 50, Moeda::fDeTexto("10"), pdo);
+        const PosicaoProduto ref =
+            fPosicaoProduto(c.Codigo, data, 1, 50, Moeda::fDeTexto("10"), pdo, plataforma().fHoje());
         const long long antes = MotorOdbc::fComandosEnviados();
         const PosicaoProduto lote = posicoes.fPosicao(c.Codigo, 1, 50, Moeda::fDeTexto("10"), pdo);
         EXPECT_EQ(MotorOdbc::fComandosEnviados() > antes, c.DeUmEmUm);

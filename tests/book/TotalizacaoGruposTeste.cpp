@@ -1,6 +1,8 @@
 // Totais por grupo: linhas de largura fixa, grupo nulo e nome com apóstrofo, "Todas" as unidades e a página.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "book/PosicoesNaData.h"
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
@@ -30,41 +32,33 @@ TEST(LinhasGrupos, LargurasFixas) {
     EXPECT_EQ(TotalizacaoGrupos::fLinhaGrupo(std::string(40, 'G'), 1, Moeda()).size(), 63u);
 }
 
-// Número que não cabe no campo: sai inteiro, depois de um espaço, e a página lê os mesmos três campos.
+// Número que não cabe no campo: sai inteiro, depois de um espaço.
 TEST(LinhasGrupos, NumeroLargoAlargaALinhaSemCortarNemEncostar) {
     using T = TotalizacaoGrupos;
     const std::string nome31(31, 'N');
     struct Caso {
-        std::string Linha, Grupo, Quantidade, Valor;
+        std::string Linha, Quantidade, Valor;
         size_t Tamanho;
     };
     const Caso casos[] = {
         // Cabe: a largura fixa de sempre.
-        {T::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")), "BEBIDAS", "1.234,500", "R$ 98.765,43", 63},
-        {T::fLinhaGrupo("BEBIDAS", 12345678.5, Moeda::fDeTexto("1")), "BEBIDAS", "12.345.678,500", "R$ 1,00", 63},
+        {T::fLinhaGrupo("BEBIDAS", 1234.5, Moeda::fDeTexto("98765,43")), "1.234,500", "R$ 98.765,43", 63},
+        {T::fLinhaGrupo("BEBIDAS", 12345678.5, Moeda::fDeTexto("1")), "12.345.678,500", "R$ 1,00", 63},
         // Quantidade de 14 depois de um nome de 31: um espaço entre os dois.
-        {T::fLinhaGrupo(nome31, 12345678.5, Moeda::fDeTexto("1")), nome31.substr(0, 30), "12.345.678,500", "R$ 1,00",
-         64},
+        {T::fLinhaGrupo(nome31, 12345678.5, Moeda::fDeTexto("1")), "12.345.678,500", "R$ 1,00", 64},
         // Quantidade de 15 (cortada, perderia o 1).
         {T::fLinhaGrupo("AÃÃ"
                         "CAR",
                         123456789.5, Moeda::fDeTexto("2")),
-         "AÃÃ"
-         "CAR",
          "123.456.789,500", "R$ 2,00", 65},
         // Valor acima de um bilhão (cortado, perderia o "R").
-        {T::fLinhaTotal(29142077, Moeda::fDeTexto("1006246748,46")), "TOTAL", "29.142.077", "R$ 1.006.246.748,46", 65},
-        {T::fLinhaTotal(123456789.25, Moeda::fDeTexto("12345678901,5")), "TOTAL", "123.456.789,250",
-         "R$ 12.345.678.901,50", 68},
+        {T::fLinhaTotal(29142077, Moeda::fDeTexto("1006246748,46")), "29.142.077", "R$ 1.006.246.748,46", 65},
+        {T::fLinhaTotal(123456789.25, Moeda::fDeTexto("12345678901,5")), "123.456.789,250", "R$ 12.345.678.901,50", 68},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(static_cast<size_t>(Len(c.Linha)), c.Tamanho) << c.Linha;
         EXPECT_NE(c.Linha.find(" " + c.Quantidade + " "), std::string::npos) << c.Linha;
         EXPECT_EQ(c.Linha.substr(c.Linha.size() - c.Valor.size() - 1), " " + c.Valor) << c.Linha;
-        const auto campos = T::fCampos(c.Linha);
-        EXPECT_EQ(campos.Grupo, c.Grupo) << c.Linha;
-        EXPECT_EQ(campos.Quantidade, c.Quantidade) << c.Linha;
-        EXPECT_EQ(campos.Valor, c.Valor) << c.Linha;
     }
 }
 
@@ -92,18 +86,19 @@ TEST_F(Grupos, TotalizaCadaGrupoComARegraDoLivro) {
     TotalizacaoGrupos t;
     t.Pedido = teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-    ASSERT_EQ(t.Linhas.size(), 9u);
-    EXPECT_EQ(t.Linhas[0], TotalizacaoGrupos::fLinhaCabecalho());
-    EXPECT_EQ(t.Linhas[1], TotalizacaoGrupos::fLinhaSeparador());
+    const auto linhas = TotalizacaoGrupos::fLinhasLista(t.Totais);
+    ASSERT_EQ(linhas.size(), 9u);
+    EXPECT_EQ(linhas[0], TotalizacaoGrupos::fLinhaCabecalho());
+    EXPECT_EQ(linhas[1], TotalizacaoGrupos::fLinhaSeparador());
     // Ordem da consulta agrupada: o grupo nulo primeiro.
-    EXPECT_EQ(t.Linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("10")));
-    EXPECT_EQ(t.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("ALIMENTOS", 5, Moeda::fDeTexto("11,75")));
+    EXPECT_EQ(linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("10")));
+    EXPECT_EQ(linhas[3], TotalizacaoGrupos::fLinhaGrupo("ALIMENTOS", 5, Moeda::fDeTexto("11,75")));
     // 10 × 2,50 + 3 × 1,3333 (3,9999 -> 4,00).
-    EXPECT_EQ(t.Linhas[4], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 13, Moeda::fDeTexto("29")));
-    EXPECT_EQ(t.Linhas[5], TotalizacaoGrupos::fLinhaGrupo("D'AGUA", 7, Moeda::fDeTexto("7")));
-    EXPECT_EQ(t.Linhas[6], TotalizacaoGrupos::fLinhaGrupo("LIMPEZA", 0, Moeda()));
-    EXPECT_EQ(t.Linhas[7], TotalizacaoGrupos::fLinhaSeparador());
-    EXPECT_EQ(t.Linhas[8], TotalizacaoGrupos::fLinhaTotal(26, Moeda::fDeTexto("57,75")));
+    EXPECT_EQ(linhas[4], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 13, Moeda::fDeTexto("29")));
+    EXPECT_EQ(linhas[5], TotalizacaoGrupos::fLinhaGrupo("D'AGUA", 7, Moeda::fDeTexto("7")));
+    EXPECT_EQ(linhas[6], TotalizacaoGrupos::fLinhaGrupo("LIMPEZA", 0, Moeda()));
+    EXPECT_EQ(linhas[7], TotalizacaoGrupos::fLinhaSeparador());
+    EXPECT_EQ(linhas[8], TotalizacaoGrupos::fLinhaTotal(26, Moeda::fDeTexto("57,75")));
     EXPECT_TRUE(fake_.Mensagens.empty()) << fMensagens();
 }
 
@@ -124,16 +119,18 @@ TEST_F(Grupos, TodasAsUnidadesSomamCadaUnidade) {
     TotalizacaoGrupos t;
     t.Pedido = teste::fPedido("31/12/2024", -1, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-    ASSERT_EQ(t.Linhas.size(), 6u);
-    EXPECT_EQ(t.Linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("3")));
-    EXPECT_EQ(t.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 12, Moeda::fDeTexto("24")));
-    EXPECT_EQ(t.Linhas[5], TotalizacaoGrupos::fLinhaTotal(13, Moeda::fDeTexto("27")));
+    const auto linhas = TotalizacaoGrupos::fLinhasLista(t.Totais);
+    ASSERT_EQ(linhas.size(), 6u);
+    EXPECT_EQ(linhas[2], TotalizacaoGrupos::fLinhaGrupo("", 1, Moeda::fDeTexto("3")));
+    EXPECT_EQ(linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 12, Moeda::fDeTexto("24")));
+    EXPECT_EQ(linhas[5], TotalizacaoGrupos::fLinhaTotal(13, Moeda::fDeTexto("27")));
 
     // Uma unidade só.
     TotalizacaoGrupos u2;
     u2.Pedido = teste::fPedido("31/12/2024", 2, false, true, Execucao::Grupos);
     ASSERT_EQ(u2.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-    EXPECT_EQ(u2.Linhas[3], TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 8, Moeda::fDeTexto("16")));
+    EXPECT_EQ(TotalizacaoGrupos::fLinhasLista(u2.Totais)[3],
+              TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 8, Moeda::fDeTexto("16")));
 }
 
 // Mais unidades que as de uma consulta: as somadas saem da memória e o resultado é o da busca de um em um.
@@ -162,7 +159,7 @@ TEST_F(Grupos, TodasEmVariasConsultasIgualABuscaDeUmEmUm) {
         const auto r = t.fTotalizar();
         PosicoesNaData::pForcarPorProduto(false);
         ASSERT_EQ(r, TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-        linhas[porProduto] = t.Linhas;
+        linhas[porProduto] = TotalizacaoGrupos::fLinhasLista(t.Totais);
         if (!porProduto) {
             // O custo que faltava foi gravado pelo lote, depois de as posições da unidade saírem da memória.
             auto rs = BaseDados().CONSULTA_Carregar("SELECT CUSTO_MEDIO FROM TABELA_MOV WHERE CODIGO = 'C1'");
@@ -185,7 +182,7 @@ TEST_F(Grupos, PaginaImpressa) {
     t.Pedido = teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido);
     ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Totais, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
         << fMensagens();
     EXPECT_EQ(p.Page(), 1);
     EXPECT_TRUE(p.fTerminado());
@@ -215,17 +212,52 @@ TEST_F(Grupos, PaginaImpressa) {
     EXPECT_EQ(espacos, 1);
 }
 
+// Um grupo cujo nome começa com "===" é um grupo como os outros: sai com os seus números, e o TOTAL da página é a
+// soma das linhas impressas.
+TEST_F(Grupos, GrupoComNomeDeSeparadorSaiNaPaginaEOTotalSomaAsLinhas) {
+    auto& b = base_;
+    b.Sql(Empresa("NULL"));
+    b.Sql(
+        "INSERT INTO TABELA_CATEG (CODIGO, NOME, GRUPO, TIPO) VALUES (1, 'REFRI', 'BEBIDAS', 1), "
+        "(2, 'SABAO', '=== LIMPEZA', 1);");
+    b.Sql(Produto("'A1'", "'1'", "'REFRI'", "'UN'", "2.5", "10", "0", "1"));
+    b.Sql(Produto("'L1'", "'1'", "'SABAO'", "'UN'", "3", "4", "0", "2"));
+    pAbrir();
+    TotalizacaoGrupos t;
+    t.Pedido = teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos);
+    ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
+    ImpressoraGravadora p;
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Totais, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
+        << fMensagens();
+    const double W = p.ScaleWidth();
+    // As linhas abaixo das colunas: o nome em 1320 e o valor à direita na mesma altura.
+    const auto* colunas = p.fAchar("Valor TOTAL");
+    ASSERT_NE(colunas, nullptr);
+    std::map<std::string, std::string> valores;
+    for (const auto& n : p.Itens) {
+        if (n.Tipo_ != ImpressoraGravadora::Tipo::Texto || n.Y <= colunas->Y || n.X != 1320) continue;
+        for (const auto& v : p.Itens)
+            if (v.Tipo_ == ImpressoraGravadora::Tipo::Texto && v.Y == n.Y && v.X + v.Largura == W)
+                valores[n.Texto] = v.Texto;
+    }
+    EXPECT_EQ(valores["=== LIMPEZA"], "R$ 12,00");
+    EXPECT_EQ(valores["BEBIDAS"], "R$ 25,00");
+    ASSERT_EQ(valores.count("TOTAL"), 1u);
+    Moeda soma;
+    for (const auto& [nome, valor] : valores)
+        if (nome != "TOTAL") soma += Moeda::fDeTextoBR(valor);
+    EXPECT_EQ(valores.size(), 3u);
+    EXPECT_EQ(Moeda::fDeTextoBR(valores["TOTAL"]), soma);
+    EXPECT_EQ(valores["TOTAL"], "R$ 37,00");
+}
+
 TEST_F(Grupos, PaginaComNumerosLargos) {
     base_.Sql(Empresa("NULL"));
     pAbrir();
-    const std::vector<std::string> linhas = {TotalizacaoGrupos::fLinhaCabecalho(), TotalizacaoGrupos::fLinhaSeparador(),
-                                             TotalizacaoGrupos::fLinhaGrupo("BEBIDAS", 123456789.5,
-                                                                            Moeda::fDeTexto("1006246748,46")),
-                                             TotalizacaoGrupos::fLinhaSeparador(),
-                                             TotalizacaoGrupos::fLinhaTotal(123456789.5,
-                                                                            Moeda::fDeTexto("1006246748,46"))};
+    TotaisGrupos totais;
+    totais.pSomar({"BEBIDAS", false, 123456789.5, Moeda::fDeTexto("1006246748,46")});
     ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, linhas,
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, totais,
                                            teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos)),
               TotalizacaoGrupos::Resultado::Concluido)
         << fMensagens();

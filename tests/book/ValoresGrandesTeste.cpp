@@ -239,7 +239,7 @@ TEST_F(ValoresGrandes, OitentaGruposContinuamNaFolhaSeguinteComOTotal) {
     t.Pedido = teste::fPedido(Data, std::nullopt, false, true, Execucao::Grupos);
     ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
     ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Linhas, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
+    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, t.Totais, t.Pedido), TotalizacaoGrupos::Resultado::Concluido)
         << fMensagens();
     EXPECT_EQ(p.Page(), 2);
     EXPECT_TRUE(p.fTerminado());
@@ -368,7 +368,7 @@ TEST_F(ValoresGrandes, LivroGruposECSVConcordamNasQuantidades) {
         TotalizacaoGrupos t;
         t.Pedido = teste::fPedido(Data, unidade, false, true, Execucao::Grupos);
         ASSERT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-        EXPECT_EQ(t.Linhas.back(),
+        EXPECT_EQ(TotalizacaoGrupos::fLinhasLista(t.Totais).back(),
                   TotalizacaoGrupos::fLinhaTotal(total, Moeda::fDeInteiro(2 * static_cast<long>(total))))
             << unidade;
     }

@@ -6,7 +6,10 @@
 
 #include "apoio/ErroTeste.h"
 #include "comum/Erro.h"
+#include "comum/Decimal.h"
+#include "comum/Formato.h"
 #include "comum/Moeda.h"
+#include "comum/Valor.h"
 
 using namespace tavix;
 
@@ -177,4 +180,22 @@ TEST(Moeda, DeTextoBRLeDeVoltaOQueFoiFormatado) {
         EXPECT_EQ(Moeda::fDeTextoBR(t).fTexto(), e);
     }
     EXPECT_EQ(fNumeroErro([] { Moeda::fDeTextoBR("1,2,3"); }), erros::TipoIncompativel);
+}
+
+// O número arredondado como o Format o mostra é o mesmo que formatar e ler de volta, sem o texto.
+TEST(MoedaFormatada, IgualAFormatarELerDeVolta) {
+    const double numeros[] = {3.5,      0.00005,   1.23455,         2.675,     1234567.25,         0.1 + 0.2,
+                              1.00005,  99999.995, 123456789.98765, 0.0,       1.0 / 3.0,          1e14 + 0.5,
+                              -2.00005, 12,        0.99995,         4.4444444, 922337203685.47755, 7.00000001};
+    for (double v : numeros) {
+        EXPECT_EQ(fMoedaComoFormat(v, 4), Moeda::fDeTextoBR(Format(v, "###,###,##0.0000"))) << v;
+        EXPECT_EQ(fMoedaComoFormat(v, 2), Moeda::fDeTextoBR(Format(v, "##,##0.00"))) << v;
+        EXPECT_EQ(fArredondarComoFormat(v, 3), Valor(Format(Valor(v), "0.000")).fDouble()) << v;
+        const Moeda m = Moeda::fDeDouble(v);
+        EXPECT_EQ(fMoedaComoFormat(m, 2), Moeda::fDeTextoBR(Format(Valor(m), "##,##0.00"))) << v;
+        EXPECT_EQ(fMoedaComoFormat(m, 3), Moeda::fDeTextoBR(Format(Valor(m), "##,##0.000"))) << v;
+    }
+    EXPECT_EQ(fMoedaComoFormat(2.00005, 4), Moeda::fDeTexto("2,0001"));
+    EXPECT_EQ(fMoedaComoFormat(Moeda::fDeTexto("1,005"), 2), Moeda::fDeTexto("1,01"));
+    EXPECT_EQ(fMoedaComoFormat(Moeda::fDeTexto("-1,005"), 2), Moeda::fDeTexto("-1,01"));
 }

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <thread>
 
-#include "plataforma/LeitorBiometricoSimulado.h"
+#include "apoio/LeitorBiometricoSimulado.h"
 #include "ui/ApoioJanelas.h"
 #include "ui/ComboColunas.h"
 #include "ui/frm_Cust_Senha.h"

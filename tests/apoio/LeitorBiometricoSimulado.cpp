@@ -1,5 +1,5 @@
 // Leitor biométrico simulado para os testes: capturas em fila e modelos que são os nomes dos dedos.
-#include "plataforma/LeitorBiometricoSimulado.h"
+#include "apoio/LeitorBiometricoSimulado.h"
 
 namespace tavix {
 
