@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configura e compila em build/ (Ninja, RelWithDebInfo).
+# Configura e compila em build/ (Ninja, RelWithDebInfo); com nomes de alvos, só eles.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TAVIX_BUILD:-$raiz/build}"
@@ -13,4 +13,10 @@ if [ "${CI:-}" = "true" ]; then
   extra+=(-DTAVIX_AVISOS_COMO_ERROS=ON)
 fi
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" "$@"
+# Só nomes: são alvos (scripts/compilar.sh teste_book teste_data); começando por opção, tudo vai como está
+# para o cmake --build (scripts/compilar.sh --target teste_book -v).
+args=("$@")
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  args=(--target "$@")
+fi
+cmake --build "$build" -j "$(nproc)" "${args[@]}"

@@ -9,8 +9,9 @@ pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-de
 pacotes+=(libmdb3 mdbtools-dev mdbtools desktop-file-utils)
 # Pacote Debian (cpack e dpkg-shlibdeps).
 pacotes+=(dpkg-dev file)
-# O alvo de fuzzing do tradutor (tools/fuzz-tradutor, só sob pedido) precisa do clang: TAVIX_FUZZ=1 o instala.
-[ "${TAVIX_FUZZ:-0}" = "1" ] && pacotes+=(clang)
+# Compilação com ASan e UBSan e o alvo de fuzzing do tradutor (clang com o libFuzzer); conferência da
+# formatação (clang-format).
+pacotes+=(clang libclang-rt-dev clang-format)
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")

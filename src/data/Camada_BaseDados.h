@@ -17,6 +17,16 @@ namespace tavix {
 // Tempo limite (segundos) das consultas do programa.
 inline constexpr long TempoLimiteConsulta = 270;
 
+// A classe é a da suíte inteira, com todas as operações que os outros módulos chamam. Este módulo não chama
+// (e elas ficam, com os mesmos nomes e o mesmo comportamento, para os outros módulos da suíte):
+//   BASE_Refresh, Existe_Indice, Existe_Indice_PrimarioExclusivo, Tipo_Campo_Tabela, Tamanho_Campo;
+//   CONSULTA_Refresh, CONSULTA_Limpar, CONSULTA_TamanhoCampo;
+//   os construtores de dialeto Con_Now, Con_IsDate, Con_Money, Con_Str, Con_Ucase, Con_Trim, Con_Not,
+//   Con_Inteiro, Con_ASC, Con_Val, Con_CaracterEspecial, Con_Mid, Con_IsNumeric, Con_InStr, Con_FormatZero,
+//   Con_FormatCasasDecimais, Con_FormatTextoEmValor, Con_Data;
+//   EDITAR_Limpar e os contadores Editar_Buscar_Codigo* e Editar_Trocar_Codigo* (Fluxo, Mov, MovBancaria,
+//   Cheque, Credito, Senha, Cupom);
+//   Est_Campo_Criado, Est_Indice_Criado.
 class Camada_BaseDados {
     // BancoDados: o motor aberto (nulo = nenhuma base definida). Primeiro membro, como na classe da suíte.
     std::unique_ptr<Motor> motor_;

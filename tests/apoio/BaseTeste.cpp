@@ -6,13 +6,23 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "data/EsquemaTavix.h"
 #include "data/motor/ArmazenamentoJet.h"
 
 namespace tavix::teste {
 
+// As bases de teste ficam na memória quando há uma pasta em RAM (/dev/shm) e ninguém escolheu outra pelo
+// TMPDIR: sem ela, cada COMMIT do motor espera o disco, e é lá que vai quase todo o tempo dos testes.
+std::filesystem::path fPastaTemporariaRaiz() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    if ((!tmpdir || !*tmpdir) && access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 PastaTemporaria::PastaTemporaria() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "tavix-teste-XXXXXX").string();
+    std::string modelo = (fPastaTemporariaRaiz() / "tavix-teste-XXXXXX").string();
     if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp falhou");
     caminho_ = modelo;
 }

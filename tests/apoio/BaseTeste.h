@@ -7,6 +7,9 @@
 
 namespace tavix::teste {
 
+// Pasta das bases de teste: o TMPDIR, quando dado; senão /dev/shm, quando existe; senão a temporária do sistema.
+std::filesystem::path fPastaTemporariaRaiz();
+
 class PastaTemporaria {
 public:
     PastaTemporaria();

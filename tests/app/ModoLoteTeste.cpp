@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/DemoEmCache.h"
 #include "apoio/LeitorEFD.h"
 #include "app/ModoLote.h"
 
@@ -145,9 +146,12 @@ class LoteDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pasta_ = new teste::PastaTemporaria();
-        const std::string cmd = "'" + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo' '" + pasta_->Texto() +
-                                "' --produtos 20000 --unidades 3 > /dev/null";
-        demoOk_ = std::system(cmd.c_str()) == 0;
+        try {
+            teste::pCopiarDemo("--produtos 20000 --unidades 3", pasta_->Caminho());
+            demoOk_ = true;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
     }
     static void TearDownTestSuite() {
         delete pasta_;

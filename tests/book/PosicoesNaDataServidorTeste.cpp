@@ -14,6 +14,7 @@
 
 #include "apoio/BaseTeste.h"
 #include "apoio/ConsultaArquivo.h"
+#include "apoio/DemoEmCache.h"
 #include "apoio/PedidoTeste.h"
 #include "apoio/PlataformaFake.h"
 #include "apoio/ServidorOdbcTeste.h"
@@ -53,10 +54,8 @@ protected:
         if (!teste::ServidorOdbcTeste::fDisponivel()) return;
         for (long produtos : {40L, 120L}) {
             auto pasta = std::make_unique<PastaTemporaria>();
-            const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + pasta->Texto() +
-                                    " --produtos " + std::to_string(produtos) +
-                                    " --movimentos 24 --anos 2 --ate 30/11/2026 > /dev/null";
-            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            teste::pCopiarDemo("--produtos " + std::to_string(produtos) + " --movimentos 24 --anos 2 --ate 30/11/2026",
+                               pasta->Caminho());
             origens_[produtos] = std::move(pasta);
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/DemoEmCache.h"
 #include "apoio/PedidoTeste.h"
 #include "DemoAbertaApoio.h"
 #include "book/Impressao.h"
@@ -46,9 +47,7 @@ class PosicoesNaDataDemo : public teste::DemoAberta {
 protected:
     static void SetUpTestSuite() {
         origem_ = std::make_unique<PastaTemporaria>();
-        const std::string cmd = std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo " + origem_->Texto() +
-                                " --produtos 250 --movimentos 24 --anos 2 --ate 30/11/2026 > /dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        teste::pCopiarDemo("--produtos 250 --movimentos 24 --anos 2 --ate 30/11/2026", origem_->Caminho());
     }
     static void TearDownTestSuite() { origem_.reset(); }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/DiferencaUnificada.h"
 #include "apoio/PedidoTeste.h"
 #include "comum/Globais.h"
 #include "config/ClassPermissoes.h"
@@ -75,7 +76,9 @@ inline void pConferirEsperado(const std::string& vNome, const std::string& vCont
     ASSERT_TRUE(std::filesystem::exists(caminho)) << caminho;
     const std::string esperado = fLerArquivo(caminho);
     EXPECT_EQ(vConteudo.size(), esperado.size()) << vNome;
-    EXPECT_TRUE(vConteudo == esperado) << vNome << ": o conteúdo difere do arquivo esperado";
+    EXPECT_TRUE(vConteudo == esperado) << vNome << ": o conteúdo difere do arquivo esperado "
+                                       << "(TAVIX_ATUALIZAR_ESPERADOS=1 regrava)\n"
+                                       << fDiferencaUnificada(esperado, vConteudo, "esperado/" + vNome, "obtido");
 }
 
 // Fluxo que aceita N bytes e depois falha, como um disco cheio.
