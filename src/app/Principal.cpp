@@ -208,6 +208,8 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     Botao_Imprimir_Grupos_0 = fBotao(this, "Botao_Imprimir_Grupos_0", "S&alvar Totalização", 5130, 3960);
     Botao_Imprimir_Grupos_0->hide();
     Botao_Imprimir_Grupos_1 = fBotao(this, "Botao_Imprimir_Grupos_1", "Imprime T&otalização", 7320, 3960);
+    // Sem totais na lista não há o que imprimir.
+    Botao_Imprimir_Grupos_1->setEnabled(false);
 
     LblMotivoEFD = new QLabel("Inventário EFD - motivo", this);
     LblMotivoEFD->setObjectName("LblMotivoEFD");
@@ -266,6 +268,12 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
             [this] { pProtegido("Principal.Botao_EFD_Click", [this] { Botao_EFD_Click(); }); });
     connect(CbFiliais, &QComboBox::currentIndexChanged, this,
             [this] { pProtegido("Principal.CbFiliais_Click", [this] { CbFiliais_Click(); }); });
+    // Totais de outra data ou de outra unidade não ficam na tela como se fossem desta.
+    connect(Data_Apuracao, &QLineEdit::textChanged, this, [this] { pDescartarTotais(); });
+    connect(CbFiliais, &QComboBox::currentIndexChanged, this, [this] { pDescartarTotais(); });
+    // Depois de cada comando (e das suas caixas e diálogos) o teclado volta para a data.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        connect(b, &QPushButton::clicked, this, [this] { pRetomarFoco(); }, Qt::QueuedConnection);
 
     // O painel de status da busca de posições é o desta janela.
     pDefinirPainelStatus({[this](const std::string& t) { pMostrarStatus(*this, t); }, [this] { Status->hide(); }});
@@ -397,6 +405,38 @@ bool Principal::fDataOK() {
     return false;
 }
 
+bool Principal::fDataConfirmada() {
+    if (!fDataOK()) return false;
+    auto& p = plataforma();
+    const double dia = fSoData(*fLerData(Data_Apuracao->text().toStdString()));
+    const double hoje = fSoData(p.fHoje());
+    if (dia <= hoje) return true;
+    // As posições param nos movimentos de hoje: um livro com data futura traria o estoque de hoje sob outra data.
+    const bool seguir =
+        p.fMensagem("A data de apuração " + Format(Valor::fData(dia), "dd/mm/yyyy") + " é posterior a hoje (" +
+                        Format(Valor::fData(hoje), "dd/mm/yyyy") + ")." + "\n" +
+                        "O estoque mostrado será o de hoje, não o dessa data." + "\n" + "Deseja continuar assim mesmo?",
+                    Botoes::SimNao, Icone::Exclamacao) == Resposta::Sim;
+    if (!seguir) pFocarSePossivel(Data_Apuracao);
+    return seguir;
+}
+
+void Principal::pDescartarTotais() {
+    if (!pedidoGrupos_ && List1->count() == 0) return;
+    List1->clear();
+    List1->setEnabled(false);
+    Botao_Imprimir_Grupos_1->setEnabled(false);
+    Botao_Previa_Grupos->setEnabled(false);
+    pedidoGrupos_.reset();
+}
+
+void Principal::pRetomarFoco() {
+    if (!isVisible() || QApplication::activeModalWidget()) return;
+    activateWindow();
+    raise();
+    if (Data_Apuracao->isEnabled()) Data_Apuracao->setFocus(Qt::OtherFocusReason);
+}
+
 void Principal::pMostrarStatus(Principal& vJanela, const std::string& vTexto) {
     QLabel* s = vJanela.Status;
     std::string legenda = vTexto;
@@ -493,7 +533,7 @@ void Principal::pMostrarRelatorio(JanelaImpressao& vJanela) {
 }
 
 void Principal::Botao_Imprimir_Click(int vIndice) {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     if (vIndice == 0) {
@@ -539,9 +579,10 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
 }
 
 void Principal::Botao_Totalizar_Grupos_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     p.pPonteiro(Ponteiro::Ampulheta);
+    pDescartarTotais();
     List1->clear();
     List1->setVisible(true);
     Botao_Imprimir_Grupos_1->setVisible(true);
@@ -550,7 +591,6 @@ void Principal::Botao_Totalizar_Grupos_Click() {
 
     TotalizacaoGrupos t;
     t.Pedido = fPedido(Execucao::Grupos);
-    pedidoGrupos_ = t.Pedido;
     const auto resultado = t.fTotalizar();
     for (const auto& l : t.Linhas) List1->addItem(QString::fromStdString(l));
     // Depois de um erro (já mostrado) o ponteiro e o combo também voltam: a janela segue usável.
@@ -558,6 +598,7 @@ void Principal::Botao_Totalizar_Grupos_Click() {
     if (resultado == TotalizacaoGrupos::Resultado::Concluido) {
         p.fMensagem("A totalização do estoque por grupos de produtos foi finalizada com sucesso.", Botoes::OK,
                     Icone::Informacao);
+        pedidoGrupos_ = t.Pedido;
         List1->setEnabled(true);
         Botao_Imprimir_Grupos_1->setEnabled(true);
         Botao_Previa_Grupos->setEnabled(true);
@@ -567,7 +608,7 @@ void Principal::Botao_Totalizar_Grupos_Click() {
 }
 
 void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
-    if (vIndice != 1) return;
+    if (vIndice != 1 || !pedidoGrupos_) return;
     auto& p = plataforma();
     p.pPonteiro(Ponteiro::Ampulheta);
     std::vector<std::string> linhas;
@@ -588,7 +629,7 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
 }
 
 void Principal::Botao_Saldo_Final_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     const auto arquivo = fEscolherArquivo("Estoque do dia " + fDataArquivo() + " emitido em " + hoje + ".csv", "csv",
@@ -612,7 +653,7 @@ void Principal::pMostrarPrevia(JanelaPrevia& vPrevia) {
 }
 
 void Principal::Botao_Previa_Livro_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     const PedidoLivro pedido = fPedido(Execucao::Livro);
     // As páginas do livro, com os termos, pelo mesmo executor da impressão.
     JanelaPrevia previa(this, "Registro de Inventário", [pedido](Impressora& vImpressora) {
@@ -637,7 +678,7 @@ void Principal::Botao_Previa_Grupos_Click() {
 }
 
 void Principal::Botao_EFD_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     const std::string motivo = CbMotivoEFD->currentData().toString().toStdString();
     const auto arquivo = fEscolherArquivo("Inventario EFD do dia " + fDataArquivo() + " motivo " + motivo + ".txt",
@@ -674,6 +715,8 @@ bool Principal::event(QEvent* vEvento) {
                 ativado_ = true;
                 pProtegido("Principal.Form_Activate", [this] { Form_Activate(); });
             }
+            // Depois do login o teclado já vai para a data, sem precisar de um clique.
+            pRetomarFoco();
         });
     }
     return r;

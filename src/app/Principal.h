@@ -60,6 +60,12 @@ public:
 
     // ---- operações ----
     bool fDataOK();
+    // fDataOK e, para uma data depois de hoje, a confirmação do operador (o estoque será o de hoje).
+    bool fDataConfirmada();
+    // Data ou unidade mudou: os totais da lista eram de outra apuração e saem, com a impressão deles.
+    void pDescartarTotais();
+    // A janela volta a ser a ativa, com o teclado na data (depois de um diálogo ou caixa).
+    void pRetomarFoco();
     static void pMostrarStatus(Principal& vJanela, const std::string& vTexto);
     void pLerOpcaoICMS();
     void pGravarOpcaoICMS();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "app/PastaDaBase.h"
 #include "app/PastasSuite.h"
 #include "app/Principal.h"
 #include "comum/Erro.h"
@@ -34,6 +35,11 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
 
     int codigo = 0;
     try {
+        // Partida pelo menu (na pasta pessoal): a pasta da loja lembrada ou escolhida; desistir encerra.
+        if (!fLocalizarPastaDaBase(fDialogoPastaDaBase)) {
+            pDefinirPlataforma(nullptr);
+            return 1;
+        }
         Principal principal;
         principal.show();
         pDefinirLacoPrincipal(true);

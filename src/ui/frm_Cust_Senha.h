@@ -7,6 +7,7 @@
 #include "plataforma/Plataforma.h"
 
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -83,6 +84,8 @@ private:
     bool fLoginLinhaComando();
     // Caixa de mensagem do próprio diálogo: a volta dela não conta como nova ativação.
     Resposta fAviso(const std::string& vTexto, Icone vIcone);
+    void pTeclaApertada(QKeyEvent* vEvento);
+    void pTeclaSolta(QKeyEvent* vEvento);
 
     Objetos_Inicializar* inicializador_ = nullptr;
     bool ativado_ = false;
