@@ -4,6 +4,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +54,16 @@ bool fLerInteiro(const std::string& vTexto, long& vValor) {
 void pGarantirAplicacaoQt() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Sem sessão gráfica (cron, ssh) falta a pasta de execução do usuário e o Qt avisaria a cada execução:
+    // a mesma pasta que ele usaria, criada só para o usuário, vai para o ambiente.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string pasta = "/tmp/runtime-" + std::to_string(::getuid());
+        struct stat st {};
+        if (::mkdir(pasta.c_str(), 0700) == 0 ||
+            (::lstat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+             (st.st_mode & 0777) == 0700))
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(pasta));
+    }
     static int argc = 1;
     static char nome[] = "livro-inventario";
     static char* argv[] = {nome, nullptr};

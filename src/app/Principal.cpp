@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,9 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
                    Qt::MSWindowsFixedSizeDialogHint);
     // Duas linhas de 540 twips no pé: as prévias de impressão e o inventário da EFD.
     setFixedSize(fPx(9540), fPx(4530 + 2 * 540));
+    // O ícone do módulo também na barra de tarefas e nos diálogos.
+    setWindowIcon(QIcon(fIconeModulo()));
+    if (qApp && QApplication::windowIcon().isNull()) QApplication::setWindowIcon(QIcon(fIconeModulo()));
     setFont(fFonte("MS Sans Serif", 8.25));
 
     Image1 = new QLabel(this);
@@ -384,10 +388,14 @@ std::optional<long> Principal::fUnidadeSelecionada() const {
 void Principal::CbFiliais_Click() {
     if (!CbFiliais->isVisibleTo(this)) return;
     const bool umaUnidade = fUnidadeSelecionada().value_or(-1) != -1;
-    Botao_Imprimir_0->setEnabled(umaUnidade);
-    Botao_Imprimir_1->setEnabled(umaUnidade);
-    Botao_EFD->setEnabled(umaUnidade);
-    Botao_Previa_Livro->setEnabled(umaUnidade);
+    // Com "(Todas)" a dica diz por que os comandos do livro estão desligados.
+    const QString dica = umaUnidade ? QString()
+                                    : QString("Escolha uma unidade de negócio: o livro e o inventário da EFD são "
+                                              "emitidos para uma unidade de cada vez.");
+    for (QPushButton* b : {Botao_Imprimir_0, Botao_Imprimir_1, Botao_EFD, Botao_Previa_Livro}) {
+        b->setEnabled(umaUnidade);
+        b->setToolTip(dica);
+    }
 }
 
 void Principal::Form_Activate() {
@@ -506,13 +514,14 @@ std::optional<std::string> Principal::fEscolherArquivo(const std::string& vNome,
 }
 
 Impressora* Principal::fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
-                                        std::unique_ptr<Impressora>& vPdf) {
+                                        std::unique_ptr<Impressora>& vPdf, std::string* vArquivo) {
     if (Impressora* imp = plataforma().fImpressora()) return imp;
     // Sem impressora no sistema: o mesmo trabalho vai para um PDF onde o operador escolher.
     const auto arquivo =
         fEscolherArquivo(vNome, "pdf", "Arquivos PDF(*.pdf)|*.pdf", "Nenhuma impressora instalada - " + vTitulo);
     if (!arquivo) return nullptr;
     vPdf = std::make_unique<ImpressoraPdf>(*arquivo);
+    if (vArquivo) *vArquivo = *arquivo;
     return vPdf.get();
 }
 
@@ -539,8 +548,9 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
     if (vIndice == 0) {
         p.pPonteiro(Ponteiro::Ampulheta);
         std::unique_ptr<Impressora> pdf;
-        Impressora* imp = fImpressoraOuPdf("salvar o livro em PDF",
-                                           "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
+        std::string arquivoPdf;
+        Impressora* imp = fImpressoraOuPdf(
+            "salvar o livro em PDF", "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf, &arquivoPdf);
         if (!imp) {
             p.pPonteiro(Ponteiro::Normal);
             return;
@@ -552,6 +562,9 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
         r.ParaArquivo = false;
         r.ImpressoraLivro = imp;
         pMostrarRelatorio(janela);
+        // O PDF no lugar da impressora: o operador fica sabendo onde ele está.
+        if (pdf && janela.fResultado() == Impressao::Resultado::Concluido)
+            p.fMensagem(arquivoPdf + "\n" + "foi salvo com sucesso.", Botoes::OK, Icone::Informacao);
         pGravarOpcaoICMS();
         p.pPonteiro(Ponteiro::Normal);
         return;
@@ -615,14 +628,18 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
     for (int i = 0; i < List1->count(); ++i) linhas.push_back(List1->item(i)->text().toStdString());
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     std::unique_ptr<Impressora> pdf;
-    Impressora* imp =
-        fImpressoraOuPdf("salvar a totalização em PDF",
-                         "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
+    std::string arquivoPdf;
+    Impressora* imp = fImpressoraOuPdf("salvar a totalização em PDF",
+                                       "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
+                                       pdf, &arquivoPdf);
     if (imp && pedidoGrupos_) {
         p.pPonteiro(Ponteiro::Ampulheta);
-        if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) != TotalizacaoGrupos::Resultado::Concluido &&
-            pdf)
-            pdf->KillDoc();
+        if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) != TotalizacaoGrupos::Resultado::Concluido) {
+            if (pdf) pdf->KillDoc();
+        } else if (pdf) {
+            p.pPonteiro(Ponteiro::Normal);
+            p.fMensagem(arquivoPdf + "\n" + "foi salvo com sucesso.", Botoes::OK, Icone::Informacao);
+        }
     }
     pFocarSePossivel(Data_Apuracao);
     p.pPonteiro(Ponteiro::Normal);
@@ -655,14 +672,23 @@ void Principal::pMostrarPrevia(JanelaPrevia& vPrevia) {
 void Principal::Botao_Previa_Livro_Click() {
     if (!fDataConfirmada()) return;
     const PedidoLivro pedido = fPedido(Execucao::Livro);
-    // As páginas do livro, com os termos, pelo mesmo executor da impressão.
-    JanelaPrevia previa(this, "Registro de Inventário", [pedido](Impressora& vImpressora) {
+    // As páginas do livro, com os termos, pelo mesmo executor da impressão; a montagem mostra as fases e
+    // pode ser cancelada.
+    JanelaPrevia* janela = nullptr;
+    JanelaPrevia previa(this, "Registro de Inventário", [pedido, &janela](Impressora& vImpressora) {
         Impressao r;
         r.Pedido = pedido;
         r.ParaArquivo = false;
         r.ImpressoraLivro = &vImpressora;
-        return r.fExecutar() == Impressao::Resultado::Concluido;
+        if (janela) {
+            r.Painel = &janela->fPainel();
+            janela->fPainel().Cancelada = &r.ImpressaoCancelada;
+        }
+        const bool ok = r.fExecutar() == Impressao::Resultado::Concluido;
+        if (janela) janela->fPainel().Cancelada = nullptr;
+        return ok;
     });
+    janela = &previa;
     pMostrarPrevia(previa);
     pGravarOpcaoICMS();
 }

@@ -104,7 +104,7 @@ private:
     void pMostrarPrevia(JanelaPrevia& vPrevia);
     // Impressora do sistema ou, sem ela, um PDF onde o operador escolher (nula = desistiu).
     Impressora* fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
-                                 std::unique_ptr<Impressora>& vPdf);
+                                 std::unique_ptr<Impressora>& vPdf, std::string* vArquivo = nullptr);
     // Diálogo de salvar com a pergunta de substituir; nulo = parar.
     std::optional<std::string> fEscolherArquivo(const std::string& vNome, const std::string& vExtensao,
                                                 const std::string& vFiltro, const std::string& vTitulo = {});

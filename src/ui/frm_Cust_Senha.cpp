@@ -252,8 +252,16 @@ void frm_Cust_Senha::pHabilitarControles(bool vHabilitado) {
     for (QWidget* c :
          std::initializer_list<QWidget*>{CBFuncionario, TXSenha, Botao_Ok, Botao_cancela, botao_Permissoes})
         c->setEnabled(vHabilitado);
-    Label1_0->setText(vHabilitado ? "Escolha o usuário e digite a senha para acessar o Tavix."
-                                  : "Insira o dedo no leitor.");
+    if (!vHabilitado) {
+        if (instrucao_.isEmpty()) instrucao_ = Label1_0->text();
+        Label1_0->setText("Insira o dedo no leitor.");
+    } else {
+        // A instrução de antes da tentativa volta; e o OK segue a regra de sempre (senha e funcionário).
+        Label1_0->setText(instrucao_.isEmpty() ? QString("Escolha o usuário e digite a senha para acessar o Tavix.")
+                                               : instrucao_);
+        instrucao_.clear();
+        pAtualizarOk();
+    }
     lblLeitor->setVisible(vHabilitado && LeitorDisponivel);
 }
 
@@ -362,9 +370,16 @@ void frm_Cust_Senha::pTeclaApertada(QKeyEvent* vEvento) {
 
 // F2 sem Shift, Ctrl ou Alt age ao soltar a tecla.
 void frm_Cust_Senha::pTeclaSolta(QKeyEvent* vEvento) {
-    if (vEvento->key() == Qt::Key_F2 &&
-        !(vEvento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-        pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
+    if (vEvento->key() != Qt::Key_F2 ||
+        (vEvento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    // A base guarda digitais mas o leitor não abriu: o operador fica sabendo por que F2 não faz nada.
+    if (!LeitorDisponivel && TemDigitais) {
+        pProtegido("frm_Cust_Senha.pLoginBiometrico",
+                   [this] { fAviso("Nenhum leitor biométrico encontrado", Icone::Exclamacao); });
+        return;
+    }
+    pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
 }
 
 void frm_Cust_Senha::keyPressEvent(QKeyEvent* vEvento) {

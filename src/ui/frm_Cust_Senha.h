@@ -2,6 +2,7 @@
 #pragma once
 #include <QDialog>
 #include <QPixmap>
+#include <QString>
 #include <string>
 
 #include "plataforma/Plataforma.h"
@@ -29,6 +30,7 @@ public:
     bool LoginConcluido = false;
     long FuncionarioInicial = 0;
     bool LeitorDisponivel = false;
+    bool TemDigitais = false;  // a base tem TABELA_DIGITALFUN (com ou sem leitor)
 
     // Controles (nomes da suíte).
     ComboColunas* CBFuncionario = nullptr;
@@ -92,7 +94,8 @@ private:
     int caixasAbertas_ = 0;
     bool voltaDeCaixa_ = false;
     bool emAtivacao_ = false;
-    bool capturando_ = false;  // uma tentativa pela digital em andamento
+    bool capturando_ = false;
+    QString instrucao_;  // a instrução de Label1_0 antes da tentativa pela digital  // uma tentativa pela digital em andamento
 };
 
 }  // namespace tavix
