@@ -24,8 +24,9 @@ public:
                           const std::string& vUF, double vDataTermo);
 
 private:
+    // vNovaPagina falso: o termo ocupa a página corrente (a primeira de um arquivo).
     static void pImprimirTermo(Impressora& vImpressora, bool vAbertura, long vFolhas, const TipoDadosEmpresa& vEmpresa,
-                               const std::string& vUF, double vDataTermo);
+                               const std::string& vUF, double vDataTermo, bool vNovaPagina = true);
 };
 
 }  // namespace tavix
