@@ -59,9 +59,8 @@ void pGarantirAplicacaoQt() {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const std::string pasta = "/tmp/runtime-" + std::to_string(::getuid());
         struct stat st {};
-        if (::mkdir(pasta.c_str(), 0700) == 0 ||
-            (::lstat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-             (st.st_mode & 0777) == 0700))
+        if (::mkdir(pasta.c_str(), 0700) == 0 || (::lstat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                                                  st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700))
             qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(pasta));
     }
     static int argc = 1;
@@ -127,8 +126,9 @@ std::string ModoLote::fAjuda() {
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
     // Opções com valor e sem valor; "-h" é a única curta.
     const QStringList comValor = {"usuario", "senha", "data", "unidade", "texto", "pdf", "csv", "efd", "motivo"};
-    const QStringList semValor = {"help",     "lote",          "icms",  "codigo-no-arquivo", "termos-na-data-apuracao",
-                                  "resumido", "sem-cabecalho", "grupos", "permitir-data-futura"};
+    const QStringList semValor = {
+        "help",     "lote",          "icms",   "codigo-no-arquivo",   "termos-na-data-apuracao",
+        "resumido", "sem-cabecalho", "grupos", "permitir-data-futura"};
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);

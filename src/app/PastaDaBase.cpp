@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* ChavePasta = "PastaBase";
 
-QSettings fConfiguracoes() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "Tavix", "livro-inventario"); }
+QSettings fConfiguracoes() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Tavix", "livro-inventario");
+}
 
 // Entra na pasta quando ela tem o Tavix.mdb; senão a corrente não muda.
 bool fEntrarSeTemBase(const std::string& vPasta) {
@@ -61,8 +63,8 @@ bool fLocalizarPastaDaBase(const EscolhaPasta& vEscolher) {
         inicial = *escolhida;
     }
     plataforma().fMensagem(std::string("Não foi possível localizar a base de dados!") + "\n" +
-                               "Certifique-se de que estejam no mesmo diretório!" + "\n" + "Pasta procurada: " +
-                               procurada,
+                               "Certifique-se de que estejam no mesmo diretório!" + "\n" +
+                               "Pasta procurada: " + procurada,
                            Botoes::OK, Icone::Exclamacao);
     return false;
 }

@@ -277,7 +277,8 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     connect(CbFiliais, &QComboBox::currentIndexChanged, this, [this] { pDescartarTotais(); });
     // Depois de cada comando (e das suas caixas e diálogos) o teclado volta para a data.
     for (QPushButton* b : findChildren<QPushButton*>())
-        connect(b, &QPushButton::clicked, this, [this] { pRetomarFoco(); }, Qt::QueuedConnection);
+        connect(
+            b, &QPushButton::clicked, this, [this] { pRetomarFoco(); }, Qt::QueuedConnection);
 
     // O painel de status da busca de posições é o desta janela.
     pDefinirPainelStatus({[this](const std::string& t) { pMostrarStatus(*this, t); }, [this] { Status->hide(); }});
@@ -390,8 +391,9 @@ void Principal::CbFiliais_Click() {
     const bool umaUnidade = fUnidadeSelecionada().value_or(-1) != -1;
     // Com "(Todas)" a dica diz por que os comandos do livro estão desligados.
     const QString dica = umaUnidade ? QString()
-                                    : QString("Escolha uma unidade de negócio: o livro e o inventário da EFD são "
-                                              "emitidos para uma unidade de cada vez.");
+                                    : QString(
+                                          "Escolha uma unidade de negócio: o livro e o inventário da EFD são "
+                                          "emitidos para uma unidade de cada vez.");
     for (QPushButton* b : {Botao_Imprimir_0, Botao_Imprimir_1, Botao_EFD, Botao_Previa_Livro}) {
         b->setEnabled(umaUnidade);
         b->setToolTip(dica);
@@ -549,8 +551,9 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
         p.pPonteiro(Ponteiro::Ampulheta);
         std::unique_ptr<Impressora> pdf;
         std::string arquivoPdf;
-        Impressora* imp = fImpressoraOuPdf(
-            "salvar o livro em PDF", "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf, &arquivoPdf);
+        Impressora* imp =
+            fImpressoraOuPdf("salvar o livro em PDF", "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
+                             pdf, &arquivoPdf);
         if (!imp) {
             p.pPonteiro(Ponteiro::Normal);
             return;
@@ -629,9 +632,10 @@ void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     std::unique_ptr<Impressora> pdf;
     std::string arquivoPdf;
-    Impressora* imp = fImpressoraOuPdf("salvar a totalização em PDF",
-                                       "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
-                                       pdf, &arquivoPdf);
+    Impressora* imp =
+        fImpressoraOuPdf("salvar a totalização em PDF",
+                         "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf,
+                         &arquivoPdf);
     if (imp && pedidoGrupos_) {
         p.pPonteiro(Ponteiro::Ampulheta);
         if (TotalizacaoGrupos::pImprimir(*imp, linhas, *pedidoGrupos_) != TotalizacaoGrupos::Resultado::Concluido) {

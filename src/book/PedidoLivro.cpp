@@ -47,8 +47,8 @@ std::string fNomeUnidadeApuracao(const PedidoLivro& vPedido) {
     const std::string codigo = std::to_string(*vPedido.Unidade);
     std::string nome;
     try {
-        auto rs = BaseDados().CONSULTA_Carregar(
-            "SELECT Descricao FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = " + codigo, false, true, TempoLimiteConsulta);
+        auto rs = BaseDados().CONSULTA_Carregar("SELECT Descricao FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = " + codigo,
+                                                false, true, TempoLimiteConsulta);
         if (rs && !rs->EOF_()) nome = Trim(rs->fValor("Descricao").fTexto());
         if (rs) rs->Close();
     } catch (const ErroTavix&) {

@@ -28,7 +28,7 @@ struct PedidoLivro {
     OpcoesLivro Opcoes;
     double DiaTermos = 0;                     // data impressa nos termos
     std::optional<TipoDadosEmpresa> Empresa;  // carregada quando a saída a imprime
-    std::string NomeUnidade;  // a unidade da apuração como a página a nomeia (vazio sem unidades)
+    std::string NomeUnidade;                  // a unidade da apuração como a página a nomeia (vazio sem unidades)
 
     // "dd/mm/aaaa 23:59:59": o fim do dia da apuração.
     std::string fFimDoDia() const;

@@ -141,8 +141,7 @@ LivroImpresso::LivroImpresso(Impressora& vImpressora, const PedidoLivro& vPedido
     colunas_ = fColunasLivro(p_, pedido_.MostrarICMS, vCalculo.Linhas, vCalculo.QTexto, vCalculo.VTexto);
     // Num arquivo (PDF) as folhas ficam na ordem do livro encadernado: o termo de abertura (folha 1) na frente.
     // A contagem das folhas é a do percurso: as do livro a partir da 2 e a do termo de fechamento.
-    if (p_.fGravaArquivo())
-        folhasPrevistas_ = 3 + static_cast<long>(vCalculo.Linhas.size()) / linhasPorPagina_;
+    if (p_.fGravaArquivo()) folhasPrevistas_ = 3 + static_cast<long>(vCalculo.Linhas.size()) / linhasPorPagina_;
 }
 
 void LivroImpresso::pCabecalho(long vFolha) {
@@ -220,7 +219,8 @@ void LivroImpresso::pTotais(const CalculoLivro& vCalculo) {
 void LivroImpresso::pFim(long vFolhas) {
     if (folhasPrevistas_ > 0) {
         // A abertura já saiu na frente, com a mesma contagem.
-        if (vFolhas != folhasPrevistas_) throw ErroTavix(erros::ChamadaInvalida, "Contagem de folhas", "LivroImpresso.pFim");
+        if (vFolhas != folhasPrevistas_)
+            throw ErroTavix(erros::ChamadaInvalida, "Contagem de folhas", "LivroImpresso.pFim");
         TermosLivro::pImprimirTermo(p_, false, vFolhas, *pedido_.Empresa, uf_, pedido_.DiaTermos);
     } else {
         TermosLivro::pImprimir(p_, vFolhas, *pedido_.Empresa, uf_, pedido_.DiaTermos);

@@ -62,8 +62,7 @@ QWidget* fJanelaDasCaixas() {
 void pPorCimaDaDona(QWidget& vCaixa) {
     QWidget* dona = vCaixa.parentWidget() ? vCaixa.parentWidget()->window() : nullptr;
     // Dona sempre por cima (login, permissões): a caixa também, senão fica atrás dela.
-    if (dona && (dona->windowFlags() & Qt::WindowStaysOnTopHint))
-        vCaixa.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (dona && (dona->windowFlags() & Qt::WindowStaysOnTopHint)) vCaixa.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone, const std::string& vTitulo) {

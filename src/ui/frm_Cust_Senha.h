@@ -95,7 +95,8 @@ private:
     bool voltaDeCaixa_ = false;
     bool emAtivacao_ = false;
     bool capturando_ = false;
-    QString instrucao_;  // a instrução de Label1_0 antes da tentativa pela digital  // uma tentativa pela digital em andamento
+    QString
+        instrucao_;  // a instrução de Label1_0 antes da tentativa pela digital  // uma tentativa pela digital em andamento
 };
 
 }  // namespace tavix

@@ -20,10 +20,10 @@ class CaixasReais : public Plataforma {
 public:
     struct Vista {
         std::string Texto;
-        QWidget* Dona = nullptr;         // a janela a que a caixa pertence
-        QWidget* AtivaAntes = nullptr;   // a janela ativa (ou modal) quando a caixa abriu
-        bool PorCima = false;            // a caixa tem o "sempre por cima"
-        bool DonaPorCima = false;        // a dona tem o "sempre por cima"
+        QWidget* Dona = nullptr;        // a janela a que a caixa pertence
+        QWidget* AtivaAntes = nullptr;  // a janela ativa (ou modal) quando a caixa abriu
+        bool PorCima = false;           // a caixa tem o "sempre por cima"
+        bool DonaPorCima = false;       // a dona tem o "sempre por cima"
         bool Visivel = false;
     };
 
@@ -37,8 +37,8 @@ public:
 
     Resposta fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone,
                        const std::string& vTitulo = {}) override {
-        QWidget* ativa = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                           : QApplication::activeWindow();
+        QWidget* ativa =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
         QTimer::singleShot(0, [this, vTexto, ativa] {
             auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caixa) return;
