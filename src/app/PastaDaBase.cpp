@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QSettings>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "fileops/Global.h"
@@ -17,8 +18,9 @@ namespace {
 
 constexpr const char* ChavePasta = "PastaBase";
 
-QSettings fConfiguracoes() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Tavix", "livro-inventario");
+// As configurações do usuário (~/.config/Tavix/livro-inventario.ini).
+std::unique_ptr<QSettings> fConfiguracoes() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Tavix", "livro-inventario");
 }
 
 // Entra na pasta quando ela tem o Tavix.mdb; senão a corrente não muda.
@@ -35,12 +37,12 @@ bool fEntrarSeTemBase(const std::string& vPasta) {
 
 }  // namespace
 
-std::string fPastaLembrada() { return fConfiguracoes().value(ChavePasta).toString().toStdString(); }
+std::string fPastaLembrada() { return fConfiguracoes()->value(ChavePasta).toString().toStdString(); }
 
 void pLembrarPasta(const std::string& vPasta) {
     auto conf = fConfiguracoes();
-    conf.setValue(ChavePasta, QString::fromStdString(vPasta));
-    conf.sync();
+    conf->setValue(ChavePasta, QString::fromStdString(vPasta));
+    conf->sync();
 }
 
 bool fLocalizarPastaDaBase(const EscolhaPasta& vEscolher) {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "apoio/ImpressoraGravadora.h"
 #include "app/Principal.h"
@@ -36,7 +37,7 @@ void pEmpresa(AmbienteJanelas& vAmb) {
 
 // A linha "UNIDADE : ..." da página de totais impressa.
 std::string fUnidadeImpressa(const ImpressoraGravadora& vImpressora) {
-    const auto textos = vImpressora.fTextosDaPagina(0);
+    const auto textos = vImpressora.fTextosDaPagina(1);
     for (size_t i = 0; i + 2 < textos.size(); ++i)
         if (textos[i].Texto == "UNIDADE" && textos[i + 1].Texto == ":") return textos[i + 2].Texto;
     return "(sem unidade)";
