@@ -2,6 +2,7 @@
 #include "app/PrincipalInicio.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include "app/PastaDaBase.h"
 #include "app/PastasSuite.h"
@@ -22,6 +23,9 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     QApplication::setApplicationDisplayName("");
     // Os diálogos e menus do próprio Qt em português, como o resto do programa.
     fCarregarTraducoesQt();
+    // Datas e números que o próprio Qt mostra (as colunas do diálogo de arquivos) em português, qualquer que
+    // seja o LANG da sessão.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     PlataformaQt plataformaQt;
     pDefinirPlataforma(&plataformaQt);
     pCriarPastasDaSuite();
