@@ -2,6 +2,7 @@
 // páginas que a impressora recebe.
 #pragma once
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +10,6 @@
 #include "book/PainelProgresso.h"
 
 class QPrinter;
-class QProgressDialog;
 
 namespace tavix {
 

@@ -66,6 +66,7 @@ TEST_F(PrincipalCaixas, CaixasPertencemAJanelaAtiva) {
     EXPECT_TRUE(caixas.Vistas[0].Visivel);
     EXPECT_EQ(caixas.Vistas[0].Dona, &p);
     // Uma caixa aberta com o diálogo de login (sempre por cima) na frente: pertence a ele e fica por cima dele.
+    frm_Cust_Senha::LinhaComando().clear();
     frm_Cust_Senha login(&p);
     login.show();
     login.activateWindow();

@@ -36,7 +36,10 @@ QWidget* fComFoco(frm_Cust_Senha& d) { return d.focusWidget() ? d.focusWidget() 
 
 class LoginTeclas : public ::testing::Test {
 protected:
-    void SetUp() override { amb_.pAbrirBase(); }
+    void SetUp() override {
+        frm_Cust_Senha::LinhaComando().clear();
+        amb_.pAbrirBase();
+    }
     AmbienteJanelas amb_;
 };
 
