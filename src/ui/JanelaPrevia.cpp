@@ -51,7 +51,9 @@ QProgressDialog& PainelPrevia::fAbrir() {
         dialogo_ = std::make_unique<QProgressDialog>("Montando a prévia...", "Cancelar", 0, 0, pai_);
         dialogo_->setObjectName("MontagemPrevia");
         dialogo_->setWindowTitle("Visualizar impressão");
-        dialogo_->setWindowModality(Qt::ApplicationModal);
+        // Sem modalidade: setValue não roda o laço de eventos no meio da pintura da prévia (o cancelar é visto
+        // nos eventos que a execução deixa correr a cada produto e a cada página).
+        dialogo_->setWindowModality(Qt::NonModal);
         dialogo_->setAutoClose(false);
         dialogo_->setAutoReset(false);
         dialogo_->setMinimumDuration(0);

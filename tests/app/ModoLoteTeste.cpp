@@ -103,7 +103,7 @@ TEST(ArgumentosLote, AjudaEmPortugues) {
     const std::string a = ModoLote::fAjuda();
     for (const char* o : {"--lote", "--usuario", "--senha", "TAVIX_SENHA", "--data", "--unidade", "--icms",
                           "--codigo-no-arquivo", "--termos-na-data-apuracao", "--resumido", "--texto",
-                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--efd", "--motivo", "--help"})
+                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--efd", "--motivo", "--permitir-data-futura", "--help"})
         EXPECT_NE(a.find(o), std::string::npos) << o;
     std::ostringstream s;
     EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);
@@ -213,11 +213,11 @@ TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
     const auto pos = dados.find("Pages:");
     ASSERT_NE(pos, std::string::npos);
     const std::string ultima = std::to_string(std::stol(dados.substr(pos + 6)));
-    const std::string primeira = pagina("1"), fim = pagina(ultima), segunda = pagina("2");
+    const std::string primeira = pagina("1"), final_ = pagina(ultima), segunda = pagina("2");
     EXPECT_NE(primeira.find("TERMODEABERTURA"), std::string::npos) << primeira;
     EXPECT_NE(primeira.find("FOLHA:1"), std::string::npos) << primeira;
-    EXPECT_NE(fim.find("TERMODEFECHAMENTO"), std::string::npos) << fim;
-    EXPECT_NE(fim.find("FOLHA:" + ultima), std::string::npos) << fim;
+    EXPECT_NE(final_.find("TERMODEFECHAMENTO"), std::string::npos) << final_;
+    EXPECT_NE(final_.find("FOLHA:" + ultima), std::string::npos) << final_;
     EXPECT_NE(segunda.find("REGISTRODEINVENT"), std::string::npos) << segunda;
     EXPECT_NE(segunda.find("FOLHA:2"), std::string::npos) << segunda;
 }

@@ -118,7 +118,9 @@ TEST_F(PrincipalCaixas, TotaisSaemQuandoADataOuAUnidadeMuda) {
     };
     for (const auto& c : casos) {
         p.Botao_Totalizar_Grupos_Click();
-        ASSERT_GT(p.List1->count(), 2) << c.Nome;
+        // Sem categorias na base de teste: o separador e o TOTAL.
+        ASSERT_GE(p.List1->count(), 2) << c.Nome;
+        ASSERT_EQ(p.List1->item(p.List1->count() - 1)->text().left(5), "TOTAL") << c.Nome;
         ASSERT_TRUE(p.Botao_Imprimir_Grupos_1->isEnabled()) << c.Nome;
         EXPECT_EQ(caixas.Vistas.back().Texto,
                   "A totalização do estoque por grupos de produtos foi finalizada com sucesso.");
@@ -162,7 +164,8 @@ TEST_F(PrincipalCaixas, DataFuturaPedeConfirmacao) {
     // Confirmando, a totalização segue.
     caixas.Cliques = {"&Sim"};
     p.Botao_Totalizar_Grupos_Click();
-    EXPECT_GT(p.List1->count(), 2);
+    ASSERT_GE(p.List1->count(), 2);
+    EXPECT_EQ(p.List1->item(p.List1->count() - 1)->text().left(5), "TOTAL");
     // Hoje mesmo não pergunta nada.
     const size_t antes = caixas.Vistas.size();
     p.Data_Apuracao->setText("15/06/2026");

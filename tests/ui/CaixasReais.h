@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "apoio/PlataformaFake.h"
+#include "comum/Erro.h"
+#include "plataforma/Impressora.h"
 #include "plataforma/PlataformaInstalada.h"
 #include "ui/PlataformaQt.h"
 
@@ -74,7 +76,10 @@ public:
     bool fIniciarPrograma(const std::string& c, const std::vector<std::string>& a) override {
         return fake_.fIniciarPrograma(c, a);
     }
-    [[noreturn]] void pEncerrarPrograma(int vCodigo = 0) override { fake_.pEncerrarPrograma(vCodigo); }
+    [[noreturn]] void pEncerrarPrograma(int vCodigo = 0) override {
+        fake_.pEncerrarPrograma(vCodigo);
+        throw FimPrograma(vCodigo);  // a do roteiro já lança; o compilador não vê pela referência
+    }
     std::optional<std::string> fDialogoSalvar(const PedidoSalvar& p) override { return fake_.fDialogoSalvar(p); }
     Impressora* fImpressora() override { return fake_.fImpressora(); }
     void pEsperar(int ms) override { fake_.pEsperar(ms); }
