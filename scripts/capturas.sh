@@ -32,10 +32,12 @@ data="$(date -d "$(date +%Y-%m-01) -1 day" +%d/%m/%Y)"
 temas=""
 for t in 2890 2891 2892 2893 2895 2896 2897 2899 2900 2901 2902 2903 2894; do temas+="principal.tema=$t|"; done
 export TAVIX_CAPTURAS="$pasta"
-export TAVIX_PASTA_BASE="$trabalho/loja"
+# Primeira partida, na pasta pessoal: o diálogo de pastas aparece e a loja é escolhida (e lembrada).
+( cd "$trabalho/casa" && TAVIX_PASTA_BASE="$trabalho/loja" TAVIX_ROTEIRO="principal.capturar=Principal_depois_da_pasta|principal.sair" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-capturas" "LOGIN:USUARIO=1;SENHA=1234" )
 export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.status=Analisando dados. Aguarde...|${temas}principal.tema=2899|principal.clicar=Botao_Previa_Livro|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Imprimir_1|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.clicar=Botao_Imprimir_Grupos_1|principal.unidade=2|principal.capturar=Principal_totais_descartados|principal.sair"
 export TAVIX_SALVAR="$trabalho/livro.pdf|$trabalho/livro.txt|$trabalho/grupos.pdf"
-cd "$trabalho/casa"
+cd "$trabalho/loja"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-capturas" "LOGIN:USUARIO=1;SENHA=1234"
 # A primeira e a última página do livro em PDF e a página dos totais, como imagens.
 paginas="$(pdfinfo "$trabalho/livro.pdf" | awk '/^Pages:/ {print $2}')"

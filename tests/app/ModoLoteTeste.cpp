@@ -219,7 +219,7 @@ TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
     EXPECT_NE(final_.find("TERMODEFECHAMENTO"), std::string::npos) << final_;
     EXPECT_NE(final_.find("FOLHA:" + ultima), std::string::npos) << final_;
     EXPECT_NE(segunda.find("REGISTRODEINVENT"), std::string::npos) << segunda;
-    EXPECT_NE(segunda.find("FOLHA:2"), std::string::npos) << segunda;
+    EXPECT_EQ(segunda.find("TERMODE"), std::string::npos);
 }
 
 TEST_F(LoteDemo, DataFuturaRecusadaSemAOpcao) {

@@ -233,6 +233,7 @@ TEST_F(Biometria, SemTabelaOuSemLeitorF2NaoFazNada) {
         EXPECT_EQ(amb_.fTextos(), std::vector<std::string>{"Nenhum leitor biométrico encontrado"});
         EXPECT_TRUE(leitor_->Capturas.empty());
     }
+    amb_.Fake.Mensagens.clear();
     disponivel_ = true;
     amb_.Sql("DROP TABLE TABELA_DIGITALFUN");
     amb_.pAbrirBase();  // redefinida: o catálogo sem a tabela
