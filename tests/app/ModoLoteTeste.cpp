@@ -101,9 +101,10 @@ TEST(ArgumentosLote, Recusas) {
 
 TEST(ArgumentosLote, AjudaEmPortugues) {
     const std::string a = ModoLote::fAjuda();
-    for (const char* o : {"--lote", "--usuario", "--senha", "TAVIX_SENHA", "--data", "--unidade", "--icms",
-                          "--codigo-no-arquivo", "--termos-na-data-apuracao", "--resumido", "--texto",
-                          "--sem-cabecalho", "--pdf", "--grupos", "--csv", "--efd", "--motivo", "--permitir-data-futura", "--help"})
+    for (const char* o :
+         {"--lote", "--usuario", "--senha", "TAVIX_SENHA", "--data", "--unidade", "--icms", "--codigo-no-arquivo",
+          "--termos-na-data-apuracao", "--resumido", "--texto", "--sem-cabecalho", "--pdf", "--grupos", "--csv",
+          "--efd", "--motivo", "--permitir-data-futura", "--help"})
         EXPECT_NE(a.find(o), std::string::npos) << o;
     std::ostringstream s;
     EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);

@@ -424,10 +424,10 @@ TEST_F(LivroEmFases, CalculandoDepoisPaginandoNDeM) {
     imp.ImpressoraLivro = &p;
     imp.Painel = &painel;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
-    EXPECT_EQ(painel.Legendas,
-              (std::vector<std::string>{"Registro de Inventário - calculando", "Registro de Inventário - paginando 1 de 3",
-                                        "Registro de Inventário - paginando 2 de 3",
-                                        "Registro de Inventário - paginando 3 de 3"}));
+    EXPECT_EQ(painel.Legendas, (std::vector<std::string>{"Registro de Inventário - calculando",
+                                                         "Registro de Inventário - paginando 1 de 3",
+                                                         "Registro de Inventário - paginando 2 de 3",
+                                                         "Registro de Inventário - paginando 3 de 3"}));
     // A barra vai até os produtos no cálculo e recomeça com as páginas.
     EXPECT_EQ(painel.Maximos, (std::vector<long>{7, 3}));
 }

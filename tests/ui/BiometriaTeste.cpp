@@ -385,7 +385,7 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
         EXPECT_TRUE(d.TXSenha->isEnabled());
     }
     {
-        // Sem o dispositivo, F2 não faz nada.
+        // Sem o dispositivo (e com a tabela das digitais), F2 diz que não há leitor e não faz mais nada.
         unsetenv("FP_VIRTUAL_DEVICE");
         amb.Fake.Mensagens.clear();
         frm_Cust_Senha d;
@@ -393,7 +393,7 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
         QKeyEvent f2(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
         QApplication::sendEvent(d.TXSenha, &f2);
         EXPECT_FALSE(d.LoginConcluido);
-        EXPECT_TRUE(amb.Fake.Mensagens.empty());
+        EXPECT_EQ(amb.fTextos(), std::vector<std::string>{"Nenhum leitor biométrico encontrado"});
     }
     mod_Biometria::Instancia().pLiberar();
 }
