@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "book/Impressao.h"
+#include "book/PainelProgresso.h"
 #include "book/SaidaTexto.h"
 #include "book/SaidasApoio.h"
 #include "comum/Moeda.h"
