@@ -6,9 +6,17 @@ set(TAVIX_INSTALAR livro-inventario tavix-demo tavix-sql)
 if(TARGET tavix-importar)
   list(APPEND TAVIX_INSTALAR tavix-importar)
 endif()
+# O cadastro das digitais dos funcionários (sem ele, uma instalação pelo pacote não usa o leitor).
+if(TARGET tavix-digital)
+  list(APPEND TAVIX_INSTALAR tavix-digital)
+endif()
 install(TARGETS ${TAVIX_INSTALAR} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/livro-inventario.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Os arquivos de estilo dos temas: a presença deles liga os temas 2007, 2010 e 2013.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/Dlls/Office2007.dll ${CMAKE_CURRENT_LIST_DIR}/Dlls/Office2010.dll
+              ${CMAKE_CURRENT_LIST_DIR}/Dlls/Office2013.dll
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/livro-inventario/Dlls)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/livro-inventario.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

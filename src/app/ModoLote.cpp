@@ -4,6 +4,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +54,15 @@ bool fLerInteiro(const std::string& vTexto, long& vValor) {
 void pGarantirAplicacaoQt() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Sem sessão gráfica (cron, ssh) falta a pasta de execução do usuário e o Qt avisaria a cada execução:
+    // a mesma pasta que ele usaria, criada só para o usuário, vai para o ambiente.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string pasta = "/tmp/runtime-" + std::to_string(::getuid());
+        struct stat st {};
+        if (::mkdir(pasta.c_str(), 0700) == 0 || (::lstat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                                                  st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700))
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(pasta));
+    }
     static int argc = 1;
     static char nome[] = "livro-inventario";
     static char* argv[] = {nome, nullptr};
@@ -90,6 +102,7 @@ std::string ModoLote::fAjuda() {
            "  --codigo-no-arquivo        coluna do código do produto no livro em texto\n"
            "  --termos-na-data-apuracao  termos datados com a data da apuração em vez de hoje\n"
            "  --resumido                 CSV no layout resumido (código, data, quantidade, valor, custo)\n"
+           "  --permitir-data-futura     aceita data depois de hoje (o estoque sai o de hoje; sem ela: saída 2)\n"
            "  Sem as três últimas, valem as chaves da seção \"LivroInventario\" do tavix.ini\n"
            "  (CodigoNoArquivo, TermosNaDataApuracao, SaldoFinalResumido; \"1\" liga).\n"
            "\n"
@@ -105,15 +118,17 @@ std::string ModoLote::fAjuda() {
            "\n"
            "  --help                         esta ajuda\n"
            "\n"
-           "Saída: 0 = sucesso; 1 = falha (a mensagem vai para o erro padrão); 2 = linha de comando inválida;\n"
+           "Saída: 0 = sucesso; 1 = falha (a mensagem vai para o erro padrão); 2 = linha de comando inválida\n"
+           "(ou data futura sem --permitir-data-futura);\n"
            "3 = concluído com erros (o CSV foi gravado, mas buscas da última compra falharam: veja o log).\n";
 }
 
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
     // Opções com valor e sem valor; "-h" é a única curta.
     const QStringList comValor = {"usuario", "senha", "data", "unidade", "texto", "pdf", "csv", "efd", "motivo"};
-    const QStringList semValor = {"help",     "lote",          "icms",  "codigo-no-arquivo", "termos-na-data-apuracao",
-                                  "resumido", "sem-cabecalho", "grupos"};
+    const QStringList semValor = {
+        "help",     "lote",          "icms",   "codigo-no-arquivo",   "termos-na-data-apuracao",
+        "resumido", "sem-cabecalho", "grupos", "permitir-data-futura"};
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
@@ -175,6 +190,7 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
     a.TermosNaDataApuracao = parser.isSet("termos-na-data-apuracao");
     a.Resumido = parser.isSet("resumido");
     a.SemCabecalho = parser.isSet("sem-cabecalho");
+    a.PermitirDataFutura = parser.isSet("permitir-data-futura");
     const bool grupos = parser.isSet("grupos");
     const auto texto = valor("texto"), pdf = valor("pdf"), csv = valor("csv"), efd = valor("efd"),
                motivo = valor("motivo");
@@ -289,6 +305,15 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
     // fDataOK.
     if (!fLerData(a.Data)) return fFalha("Data de apuração inválida.", Icone::Informacao);
     entrada.Data = a.Data;
+    // Depois de hoje as posições são as de hoje: sem a opção explícita, nada sai com a data futura no cabeçalho.
+    if (const double dia = fSoData(*fLerData(a.Data)), hoje = fSoData(plataforma().fHoje());
+        dia > hoje && !a.PermitirDataFutura) {
+        fFalha("A data de apuração " + Format(Valor::fData(dia), "dd/mm/yyyy") + " é posterior a hoje (" +
+                   Format(Valor::fData(hoje), "dd/mm/yyyy") + "): o estoque seria o de hoje. " +
+                   "Use --permitir-data-futura para emitir assim mesmo.",
+               Icone::Exclamacao);
+        return 2;
+    }
 
     // Unidade: o combo começa em MinhaUN; sem linha com esse código fica em "Todas" (-1).
     if (cfg.UsaUN) {

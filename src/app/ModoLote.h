@@ -19,6 +19,7 @@ struct ArgumentosLote {
     bool TermosNaDataApuracao = false;
     bool Resumido = false;
     bool SemCabecalho = false;
+    bool PermitirDataFutura = false;
     std::string Arquivo;        // --texto, --pdf (livro), --csv ou --efd
     std::string Motivo = "01";  // --motivo do inventário na EFD
     std::string PdfGrupos;      // --grupos --pdf

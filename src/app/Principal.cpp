@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,9 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
                    Qt::MSWindowsFixedSizeDialogHint);
     // Duas linhas de 540 twips no pé: as prévias de impressão e o inventário da EFD.
     setFixedSize(fPx(9540), fPx(4530 + 2 * 540));
+    // O ícone do módulo também na barra de tarefas e nos diálogos.
+    setWindowIcon(QIcon(fIconeModulo()));
+    if (qApp && QApplication::windowIcon().isNull()) QApplication::setWindowIcon(QIcon(fIconeModulo()));
     setFont(fFonte("MS Sans Serif", 8.25));
 
     Image1 = new QLabel(this);
@@ -208,6 +212,8 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     Botao_Imprimir_Grupos_0 = fBotao(this, "Botao_Imprimir_Grupos_0", "S&alvar Totalização", 5130, 3960);
     Botao_Imprimir_Grupos_0->hide();
     Botao_Imprimir_Grupos_1 = fBotao(this, "Botao_Imprimir_Grupos_1", "Imprime T&otalização", 7320, 3960);
+    // Sem totais na lista não há o que imprimir.
+    Botao_Imprimir_Grupos_1->setEnabled(false);
 
     LblMotivoEFD = new QLabel("Inventário EFD - motivo", this);
     LblMotivoEFD->setObjectName("LblMotivoEFD");
@@ -266,6 +272,13 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
             [this] { pProtegido("Principal.Botao_EFD_Click", [this] { Botao_EFD_Click(); }); });
     connect(CbFiliais, &QComboBox::currentIndexChanged, this,
             [this] { pProtegido("Principal.CbFiliais_Click", [this] { CbFiliais_Click(); }); });
+    // Totais de outra data ou de outra unidade não ficam na tela como se fossem desta.
+    connect(Data_Apuracao, &QLineEdit::textChanged, this, [this] { pDescartarTotais(); });
+    connect(CbFiliais, &QComboBox::currentIndexChanged, this, [this] { pDescartarTotais(); });
+    // Depois de cada comando (e das suas caixas e diálogos) o teclado volta para a data.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        connect(
+            b, &QPushButton::clicked, this, [this] { pRetomarFoco(); }, Qt::QueuedConnection);
 
     // O painel de status da busca de posições é o desta janela.
     pDefinirPainelStatus({[this](const std::string& t) { pMostrarStatus(*this, t); }, [this] { Status->hide(); }});
@@ -376,10 +389,15 @@ std::optional<long> Principal::fUnidadeSelecionada() const {
 void Principal::CbFiliais_Click() {
     if (!CbFiliais->isVisibleTo(this)) return;
     const bool umaUnidade = fUnidadeSelecionada().value_or(-1) != -1;
-    Botao_Imprimir_0->setEnabled(umaUnidade);
-    Botao_Imprimir_1->setEnabled(umaUnidade);
-    Botao_EFD->setEnabled(umaUnidade);
-    Botao_Previa_Livro->setEnabled(umaUnidade);
+    // Com "(Todas)" a dica diz por que os comandos do livro estão desligados.
+    const QString dica = umaUnidade ? QString()
+                                    : QString(
+                                          "Escolha uma unidade de negócio: o livro e o inventário da EFD são "
+                                          "emitidos para uma unidade de cada vez.");
+    for (QPushButton* b : {Botao_Imprimir_0, Botao_Imprimir_1, Botao_EFD, Botao_Previa_Livro}) {
+        b->setEnabled(umaUnidade);
+        b->setToolTip(dica);
+    }
 }
 
 void Principal::Form_Activate() {
@@ -395,6 +413,38 @@ bool Principal::fDataOK() {
     plataforma().fMensagem("Data de apuração inválida.", Botoes::OK, Icone::Informacao);
     pFocarSePossivel(Data_Apuracao);
     return false;
+}
+
+bool Principal::fDataConfirmada() {
+    if (!fDataOK()) return false;
+    auto& p = plataforma();
+    const double dia = fSoData(*fLerData(Data_Apuracao->text().toStdString()));
+    const double hoje = fSoData(p.fHoje());
+    if (dia <= hoje) return true;
+    // As posições param nos movimentos de hoje: um livro com data futura traria o estoque de hoje sob outra data.
+    const bool seguir =
+        p.fMensagem("A data de apuração " + Format(Valor::fData(dia), "dd/mm/yyyy") + " é posterior a hoje (" +
+                        Format(Valor::fData(hoje), "dd/mm/yyyy") + ")." + "\n" +
+                        "O estoque mostrado será o de hoje, não o dessa data." + "\n" + "Deseja continuar assim mesmo?",
+                    Botoes::SimNao, Icone::Exclamacao) == Resposta::Sim;
+    if (!seguir) pFocarSePossivel(Data_Apuracao);
+    return seguir;
+}
+
+void Principal::pDescartarTotais() {
+    if (!pedidoGrupos_ && List1->count() == 0) return;
+    List1->clear();
+    List1->setEnabled(false);
+    Botao_Imprimir_Grupos_1->setEnabled(false);
+    Botao_Previa_Grupos->setEnabled(false);
+    pedidoGrupos_.reset();
+}
+
+void Principal::pRetomarFoco() {
+    if (!isVisible() || QApplication::activeModalWidget()) return;
+    activateWindow();
+    raise();
+    if (Data_Apuracao->isEnabled()) Data_Apuracao->setFocus(Qt::OtherFocusReason);
 }
 
 void Principal::pMostrarStatus(Principal& vJanela, const std::string& vTexto) {
@@ -466,13 +516,14 @@ std::optional<std::string> Principal::fEscolherArquivo(const std::string& vNome,
 }
 
 Impressora* Principal::fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
-                                        std::unique_ptr<Impressora>& vPdf) {
+                                        std::unique_ptr<Impressora>& vPdf, std::string* vArquivo) {
     if (Impressora* imp = plataforma().fImpressora()) return imp;
     // Sem impressora no sistema: o mesmo trabalho vai para um PDF onde o operador escolher.
     const auto arquivo =
         fEscolherArquivo(vNome, "pdf", "Arquivos PDF(*.pdf)|*.pdf", "Nenhuma impressora instalada - " + vTitulo);
     if (!arquivo) return nullptr;
     vPdf = std::make_unique<ImpressoraPdf>(*arquivo);
+    if (vArquivo) *vArquivo = *arquivo;
     return vPdf.get();
 }
 
@@ -493,14 +544,16 @@ void Principal::pMostrarRelatorio(JanelaImpressao& vJanela) {
 }
 
 void Principal::Botao_Imprimir_Click(int vIndice) {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     if (vIndice == 0) {
         p.pPonteiro(Ponteiro::Ampulheta);
         std::unique_ptr<Impressora> pdf;
-        Impressora* imp = fImpressoraOuPdf("salvar o livro em PDF",
-                                           "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
+        std::string arquivoPdf;
+        Impressora* imp =
+            fImpressoraOuPdf("salvar o livro em PDF", "Livro do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf",
+                             pdf, &arquivoPdf);
         if (!imp) {
             p.pPonteiro(Ponteiro::Normal);
             return;
@@ -512,6 +565,9 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
         r.ParaArquivo = false;
         r.ImpressoraLivro = imp;
         pMostrarRelatorio(janela);
+        // O PDF no lugar da impressora: o operador fica sabendo onde ele está.
+        if (pdf && janela.fResultado() == Impressao::Resultado::Concluido)
+            p.fMensagem(arquivoPdf + "\n" + "foi salvo com sucesso.", Botoes::OK, Icone::Informacao);
         pGravarOpcaoICMS();
         p.pPonteiro(Ponteiro::Normal);
         return;
@@ -539,9 +595,10 @@ void Principal::Botao_Imprimir_Click(int vIndice) {
 }
 
 void Principal::Botao_Totalizar_Grupos_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     p.pPonteiro(Ponteiro::Ampulheta);
+    pDescartarTotais();
     List1->clear();
     List1->setVisible(true);
     Botao_Imprimir_Grupos_1->setVisible(true);
@@ -550,7 +607,6 @@ void Principal::Botao_Totalizar_Grupos_Click() {
 
     TotalizacaoGrupos t;
     t.Pedido = fPedido(Execucao::Grupos);
-    pedidoGrupos_ = t.Pedido;
     const auto resultado = t.fTotalizar();
     totaisGrupos_ = t.Totais;
     if (resultado == TotalizacaoGrupos::Resultado::Concluido)
@@ -560,6 +616,7 @@ void Principal::Botao_Totalizar_Grupos_Click() {
     if (resultado == TotalizacaoGrupos::Resultado::Concluido) {
         p.fMensagem("A totalização do estoque por grupos de produtos foi finalizada com sucesso.", Botoes::OK,
                     Icone::Informacao);
+        pedidoGrupos_ = t.Pedido;
         List1->setEnabled(true);
         Botao_Imprimir_Grupos_1->setEnabled(true);
         Botao_Previa_Grupos->setEnabled(true);
@@ -569,27 +626,32 @@ void Principal::Botao_Totalizar_Grupos_Click() {
 }
 
 void Principal::Botao_Imprimir_Grupos_Click(int vIndice) {
-    if (vIndice != 1) return;
+    if (vIndice != 1 || !pedidoGrupos_) return;
     auto& p = plataforma();
     p.pPonteiro(Ponteiro::Ampulheta);
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     std::unique_ptr<Impressora> pdf;
+    std::string arquivoPdf;
     Impressora* imp =
         fImpressoraOuPdf("salvar a totalização em PDF",
-                         "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf);
+                         "Totalização de grupos do dia " + fDataArquivo() + " emitido em " + hoje + ".pdf", pdf,
+                         &arquivoPdf);
     if (imp && pedidoGrupos_) {
         p.pPonteiro(Ponteiro::Ampulheta);
         if (TotalizacaoGrupos::pImprimir(*imp, totaisGrupos_, *pedidoGrupos_) !=
-                TotalizacaoGrupos::Resultado::Concluido &&
-            pdf)
-            pdf->KillDoc();
+            TotalizacaoGrupos::Resultado::Concluido) {
+            if (pdf) pdf->KillDoc();
+        } else if (pdf) {
+            p.pPonteiro(Ponteiro::Normal);
+            p.fMensagem(arquivoPdf + "\n" + "foi salvo com sucesso.", Botoes::OK, Icone::Informacao);
+        }
     }
     pFocarSePossivel(Data_Apuracao);
     p.pPonteiro(Ponteiro::Normal);
 }
 
 void Principal::Botao_Saldo_Final_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     const std::string hoje = Format(Valor::fData(p.fHoje()), "dd-mm-yyyy");
     const auto arquivo = fEscolherArquivo("Estoque do dia " + fDataArquivo() + " emitido em " + hoje + ".csv", "csv",
@@ -613,16 +675,25 @@ void Principal::pMostrarPrevia(JanelaPrevia& vPrevia) {
 }
 
 void Principal::Botao_Previa_Livro_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     const PedidoLivro pedido = fPedido(Execucao::Livro);
-    // As páginas do livro, com os termos, pelo mesmo executor da impressão.
-    JanelaPrevia previa(this, "Registro de Inventário", [pedido](Impressora& vImpressora) {
+    // As páginas do livro, com os termos, pelo mesmo executor da impressão; a montagem mostra as fases e
+    // pode ser cancelada.
+    JanelaPrevia* janela = nullptr;
+    JanelaPrevia previa(this, "Registro de Inventário", [pedido, &janela](Impressora& vImpressora) {
         Impressao r;
         r.Pedido = pedido;
         r.ParaArquivo = false;
         r.ImpressoraLivro = &vImpressora;
-        return r.fExecutar() == Impressao::Resultado::Concluido;
+        if (janela) {
+            r.Painel = &janela->fPainel();
+            janela->fPainel().Cancelada = &r.ImpressaoCancelada;
+        }
+        const bool ok = r.fExecutar() == Impressao::Resultado::Concluido;
+        if (janela) janela->fPainel().Cancelada = nullptr;
+        return ok;
     });
+    janela = &previa;
     pMostrarPrevia(previa);
     pGravarOpcaoICMS();
 }
@@ -638,7 +709,7 @@ void Principal::Botao_Previa_Grupos_Click() {
 }
 
 void Principal::Botao_EFD_Click() {
-    if (!fDataOK()) return;
+    if (!fDataConfirmada()) return;
     auto& p = plataforma();
     const std::string motivo = CbMotivoEFD->currentData().toString().toStdString();
     const auto arquivo = fEscolherArquivo("Inventario EFD do dia " + fDataArquivo() + " motivo " + motivo + ".txt",
@@ -675,6 +746,8 @@ bool Principal::event(QEvent* vEvento) {
                 ativado_ = true;
                 pProtegido("Principal.Form_Activate", [this] { Form_Activate(); });
             }
+            // Depois do login o teclado já vai para a data, sem precisar de um clique.
+            pRetomarFoco();
         });
     }
     return r;

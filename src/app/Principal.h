@@ -61,6 +61,12 @@ public:
 
     // ---- operações ----
     bool fDataOK();
+    // fDataOK e, para uma data depois de hoje, a confirmação do operador (o estoque será o de hoje).
+    bool fDataConfirmada();
+    // Data ou unidade mudou: os totais da lista eram de outra apuração e saem, com a impressão deles.
+    void pDescartarTotais();
+    // A janela volta a ser a ativa, com o teclado na data (depois de um diálogo ou caixa).
+    void pRetomarFoco();
     static void pMostrarStatus(Principal& vJanela, const std::string& vTexto);
     void pLerOpcaoICMS();
     void pGravarOpcaoICMS();
@@ -99,7 +105,7 @@ private:
     void pMostrarPrevia(JanelaPrevia& vPrevia);
     // Impressora do sistema ou, sem ela, um PDF onde o operador escolher (nula = desistiu).
     Impressora* fImpressoraOuPdf(const std::string& vTitulo, const std::string& vNome,
-                                 std::unique_ptr<Impressora>& vPdf);
+                                 std::unique_ptr<Impressora>& vPdf, std::string* vArquivo = nullptr);
     // Diálogo de salvar com a pergunta de substituir; nulo = parar.
     std::optional<std::string> fEscolherArquivo(const std::string& vNome, const std::string& vExtensao,
                                                 const std::string& vFiltro, const std::string& vTitulo = {});

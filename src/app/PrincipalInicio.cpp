@@ -2,7 +2,9 @@
 #include "app/PrincipalInicio.h"
 
 #include <QApplication>
+#include <QLocale>
 
+#include "app/PastaDaBase.h"
 #include "app/PastasSuite.h"
 #include "app/Principal.h"
 #include "comum/Erro.h"
@@ -21,6 +23,9 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     QApplication::setApplicationDisplayName("");
     // Os diálogos e menus do próprio Qt em português, como o resto do programa.
     fCarregarTraducoesQt();
+    // Datas e números que o próprio Qt mostra (as colunas do diálogo de arquivos) em português, qualquer que
+    // seja o LANG da sessão.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     PlataformaQt plataformaQt;
     pDefinirPlataforma(&plataformaQt);
     pCriarPastasDaSuite();
@@ -34,6 +39,11 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
 
     int codigo = 0;
     try {
+        // Partida pelo menu (na pasta pessoal): a pasta da loja lembrada ou escolhida; desistir encerra.
+        if (!fLocalizarPastaDaBase(fDialogoPastaDaBase)) {
+            pDefinirPlataforma(nullptr);
+            return 1;
+        }
         Principal principal;
         principal.show();
         pDefinirLacoPrincipal(true);

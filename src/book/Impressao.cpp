@@ -186,6 +186,9 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
     Global_().ContadorProgresso = 0;
     painel_->pValor(0);
     painel_->pMaximo(registros);
+    // Primeira fase: as posições de cada produto; a paginação vem depois, com a barra de novo do começo.
+    painel_->pLegenda("Registro de Inventário - calculando");
+    painel_->pRepintar();
     PosicoesNaData posicoes(P.Data, P.Hoje);
     // Quantidades e alíquotas se repetem muito: cada número é formatado uma vez.
     struct QuantidadeImpressa {
@@ -271,11 +274,16 @@ Impressao::Resultado Impressao::Rel_inventario() {
         }
         saida_ = render.get();
 
+        // Segunda fase: as páginas do livro (a primeira é a folha 2), contadas de antemão.
+        const long paginas = 1 + static_cast<long>(calculo.Linhas.size()) / std::max(1L, render->fLinhasPorPagina());
+        painel_->pValor(0);
+        painel_->pMaximo(paginas);
         const long folhas = fPercorrerLivro(
             calculo, *render,
-            [this](long vFolha) {
-                painel_->pLegenda("Registro de Inventário - Formatando página " +
-                                  Format(static_cast<double>(vFolha), "##,#00"));
+            [this, paginas](long vFolha) {
+                painel_->pLegenda("Registro de Inventário - paginando " + std::to_string(vFolha - 1) + " de " +
+                                  std::to_string(paginas));
+                painel_->pValor(vFolha - 1);
                 painel_->pRepintar();
             },
             [this] {

@@ -357,7 +357,10 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
                                        "Os campos da última compra desses produtos ficaram vazios.",
                                    Botoes::OK, Icone::Exclamacao);
         else
-            plataforma().fMensagem("Operação finalizada com sucesso.", Botoes::OK, Icone::Informacao);
+            // Num arquivo, a mensagem diz qual (o operador pode ter mudado a pasta no diálogo).
+            plataforma().fMensagem(std::string("Operação finalizada com sucesso.") +
+                                       (FluxoSaida ? std::string() : "\n" + NomeArquivo + "\n" + "foi salvo."),
+                                   Botoes::OK, Icone::Informacao);
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {
         return fFalhar(e, "Impressao.Sub_Rel_Inventario_Saldo_Final", sql);

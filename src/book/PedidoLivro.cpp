@@ -5,6 +5,7 @@
 #include "comum/Data.h"
 #include "comum/Erro.h"
 #include "comum/Formato.h"
+#include "comum/Texto.h"
 #include "comum/Valor.h"
 #include "config/configBASE.h"
 #include "data/Camada_BaseDados.h"
@@ -41,7 +42,24 @@ long fUnidadeEmpresa(const PedidoLivro& vPedido, Execucao vExecucao) {
     return vPedido.fUnidadeLivro();
 }
 
+std::string fNomeUnidadeApuracao(const PedidoLivro& vPedido) {
+    if (!vPedido.UsaUN) return {};
+    if (!vPedido.Unidade || *vPedido.Unidade == -1) return "Todas as unidades";
+    const std::string codigo = std::to_string(*vPedido.Unidade);
+    std::string nome;
+    try {
+        auto rs = BaseDados().CONSULTA_Carregar("SELECT Descricao FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = " + codigo,
+                                                false, true, TempoLimiteConsulta);
+        if (rs && !rs->EOF_()) nome = Trim(rs->fValor("Descricao").fTexto());
+        if (rs) rs->Close();
+    } catch (const ErroTavix&) {
+        // Sem o nome, a página diz o código: nunca sai sem dizer de que unidade é.
+    }
+    return nome.empty() ? "Unidade " + codigo : codigo + " - " + nome;
+}
+
 bool fCarregarEmpresa(PedidoLivro& vPedido, Execucao vExecucao) {
+    if (vPedido.NomeUnidade.empty()) vPedido.NomeUnidade = fNomeUnidadeApuracao(vPedido);
     // Uma unidade escolhida sem registro próprio na TABELA_EMPRESA sai com os dados do registro sem unidade:
     // avisado. Os totais de "Todas" são da empresa toda (sem aviso).
     const bool todas = vExecucao == Execucao::Grupos && !(vPedido.Unidade && *vPedido.Unidade > 0);

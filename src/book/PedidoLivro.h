@@ -29,6 +29,7 @@ struct PedidoLivro {
     double DiaTermos = 0;                     // data impressa nos termos
     double Hoje = 0;                          // o dia de hoje da execução (número de dia), lido uma vez
     std::optional<TipoDadosEmpresa> Empresa;  // carregada quando a saída a imprime
+    std::string NomeUnidade;                  // a unidade da apuração como a página a nomeia (vazio sem unidades)
 
     // "dd/mm/aaaa 23:59:59": o fim do dia da apuração.
     std::string fFimDoDia() const;
@@ -55,6 +56,9 @@ PedidoLivro fMontarPedido(const EntradaPedido& vEntrada, Execucao vExecucao, con
 
 // A unidade cujos dados da empresa a execução imprime.
 long fUnidadeEmpresa(const PedidoLivro& vPedido, Execucao vExecucao);
+
+// O nome da unidade da apuração: a descrição cadastrada, "Todas as unidades" para -1, vazio sem unidades.
+std::string fNomeUnidadeApuracao(const PedidoLivro& vPedido);
 
 // Carrega a empresa no pedido; sem registro (ou com erro do banco) mostra a mensagem e devolve falso.
 bool fCarregarEmpresa(PedidoLivro& vPedido, Execucao vExecucao);

@@ -139,10 +139,18 @@ LivroImpresso::LivroImpresso(Impressora& vImpressora, const PedidoLivro& vPedido
     p_.pFonte("Times New Roman", 10, false);
     linhasPorPagina_ = std::max(1L, static_cast<long>((p_.ScaleHeight() - 2100) / p_.TextHeight("M")));
     colunas_ = fColunasLivro(p_, pedido_.MostrarICMS, vCalculo.Linhas, vCalculo.QTexto, vCalculo.VTexto);
+    // Num arquivo (PDF) as folhas ficam na ordem do livro encadernado: o termo de abertura (folha 1) na frente.
+    // A contagem das folhas é a do percurso: as do livro a partir da 2 e a do termo de fechamento.
+    if (p_.fGravaArquivo()) folhasPrevistas_ = 3 + static_cast<long>(vCalculo.Linhas.size()) / linhasPorPagina_;
 }
 
 void LivroImpresso::pCabecalho(long vFolha) {
     Impressora& p = p_;
+    if (folhasPrevistas_ > 0 && vFolha == 2) {
+        TermosLivro::pImprimirTermo(p, true, folhasPrevistas_, *pedido_.Empresa, uf_, pedido_.DiaTermos, false);
+        p.NewPage();
+        p.pFonte("Times New Roman", 10, false);
+    }
     const TipoDadosEmpresa& empresa = *pedido_.Empresa;
     const double direita = p.ScaleWidth();
     const ColunasLivro& c = colunas_;
@@ -209,7 +217,14 @@ void LivroImpresso::pTotais(const CalculoLivro& vCalculo) {
 }
 
 void LivroImpresso::pFim(long vFolhas) {
-    TermosLivro::pImprimir(p_, vFolhas, *pedido_.Empresa, uf_, pedido_.DiaTermos);
+    if (folhasPrevistas_ > 0) {
+        // A abertura já saiu na frente, com a mesma contagem.
+        if (vFolhas != folhasPrevistas_)
+            throw ErroTavix(erros::ChamadaInvalida, "Contagem de folhas", "LivroImpresso.pFim");
+        TermosLivro::pImprimirTermo(p_, false, vFolhas, *pedido_.Empresa, uf_, pedido_.DiaTermos);
+    } else {
+        TermosLivro::pImprimir(p_, vFolhas, *pedido_.Empresa, uf_, pedido_.DiaTermos);
+    }
     p_.EndDoc();
 }
 

@@ -83,6 +83,7 @@ private:
     std::string uf_;
     ColunasLivro colunas_;
     long linhasPorPagina_ = 1;
+    long folhasPrevistas_ = 0;  // num arquivo: as folhas do livro com os termos (a abertura sai na frente)
 };
 
 // As páginas do livro, a partir da folha 2 (a 1 é o termo de abertura). vAoCabecalho é chamado a cada

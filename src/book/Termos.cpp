@@ -87,10 +87,10 @@ void TermosLivro::pImprimir(Impressora& vImpressora, long vFolhas, const TipoDad
 }
 
 void TermosLivro::pImprimirTermo(Impressora& p, bool vAbertura, long vFolhas, const TipoDadosEmpresa& vEmpresa,
-                                 const std::string& vUF, double vDataTermo) {
+                                 const std::string& vUF, double vDataTermo, bool vNovaPagina) {
     const double L = p.ScaleWidth();
     p.pFonte("Times New Roman", 10, false);
-    p.NewPage();
+    if (vNovaPagina) p.NewPage();
     pLinhasVazias(p, 4);
 
     Pagina::pImprimirEm(p, "FOLHA", 0, false);

@@ -22,10 +22,9 @@ public:
     // Os dois termos, cada um numa página nova: abertura (folha 1) e encerramento (folha N).
     static void pImprimir(Impressora& vImpressora, long vFolhas, const TipoDadosEmpresa& vEmpresa,
                           const std::string& vUF, double vDataTermo);
-
-private:
+    // Um termo só (o livro em arquivo põe a abertura na frente). vNovaPagina falso: o termo ocupa a página corrente (a primeira de um arquivo).
     static void pImprimirTermo(Impressora& vImpressora, bool vAbertura, long vFolhas, const TipoDadosEmpresa& vEmpresa,
-                               const std::string& vUF, double vDataTermo);
+                               const std::string& vUF, double vDataTermo, bool vNovaPagina = true);
 };
 
 }  // namespace tavix

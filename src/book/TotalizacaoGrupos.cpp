@@ -316,6 +316,12 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const T
                 Pagina::pImprimirEm(p, ":", 1180, false);
                 Pagina::pImprimirEm(p, std::to_string(folha), 1380, false);
                 Pagina::pImprimirDireita(p, "ESTOQUE por GRUPO existente em : " + vDataApuracao, direita, true);
+                // A página diz de que unidade são os números (ou que são de todas).
+                if (!vPedido.NomeUnidade.empty()) {
+                    Pagina::pImprimirEm(p, "UNIDADE", 0, false);
+                    Pagina::pImprimirEm(p, ":", 1180, false);
+                    Pagina::pImprimirEm(p, vPedido.NomeUnidade, 1380, true);
+                }
                 p.Line(0, p.CurrentY(), direita, p.CurrentY());
                 Pagina::pImprimirEm(p, "", 0, true);
                 Pagina::pImprimirEm(p, "Grupo", 1320, false);

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QPair>
+#include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
+
+#include "ui/mod_Formulario_Menu.h"
 
 namespace tavix {
 
@@ -54,6 +58,14 @@ void CommandBars::pRetomarLayout() {
         if (auto* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
         estiloDefinido = true;
     }
+    // As cores do tema aplicado: fundo, botões e realce da seleção em toda a aplicação.
+    const CoresTema cores = fCoresTema(TemaAplicado);
+    QPalette paleta = QApplication::style()->standardPalette();
+    paleta.setColor(QPalette::Window, cores.Janela);
+    paleta.setColor(QPalette::Button, cores.Botao);
+    paleta.setColor(QPalette::Highlight, cores.Realce);
+    paleta.setColor(QPalette::HighlightedText, cores.TextoRealce);
+    if (QApplication::palette() != paleta) QApplication::setPalette(paleta);
     const QString folha = fFolhaEstilo(TemaVisual, DicaMargem);
     if (qApp->styleSheet() == folha) return;
     // Trocar a folha da aplicação repole todas as janelas e devolve a fonte da aplicação a quem tinha a sua

@@ -23,6 +23,8 @@ public:
                                               const std::vector<Resposta>& vBotoes) = 0;
     // Diálogo de salvar pronto: o arquivo (vazio por dentro = cancelado), ou nulo para o operador escolher.
     virtual std::optional<std::optional<std::string>> fArquivoSalvar(QWidget& vDialogo, const std::string& vNome) = 0;
+    // Diálogo da pasta da base pronto, na partida: a pasta (vazio por dentro = cancelado), ou nulo para o operador.
+    virtual std::optional<std::optional<std::string>> fPastaBase(QWidget&) { return std::nullopt; }
     // Um momento de mostrar a janela (o relatório em andamento, a prévia pronta). Verdadeiro: a janela se fecha.
     virtual bool fMomento(QWidget& vJanela, const std::string& vNome) = 0;
 };

@@ -87,14 +87,23 @@ JanelaImpressao::JanelaImpressao(QWidget* vPai) : QDialog(vPai), relatorio_(std:
 
 JanelaImpressao::~JanelaImpressao() = default;
 
-void JanelaImpressao::pLegenda(const std::string& vTexto) { Label->setText(QString::fromStdString(vTexto)); }
+void JanelaImpressao::pLegenda(const std::string& vTexto) {
+    Label->setText(QString::fromStdString(vTexto));
+    // A fase das páginas também é mostrada a um condutor (uma vez, já com uma página pronta).
+    if (!paginandoCapturada_ && fConducao() && vTexto.find("paginando") != std::string::npos &&
+        vTexto.find("paginando 1 ") == std::string::npos) {
+        paginandoCapturada_ = true;
+        repaint();
+        fConducao()->fMomento(*this, "Impressao_paginando");
+    }
+}
 
 void JanelaImpressao::pRepintar() {
     repaint();
     // A primeira página em andamento é o momento de mostrar a janela a um condutor.
     if (!capturada_ && fConducao() && ProgressBar->value() > 0) {
         capturada_ = true;
-        fConducao()->fMomento(*this, "Impressao");
+        fConducao()->fMomento(*this, "Impressao_calculando");
     }
 }
 
@@ -107,7 +116,7 @@ void JanelaImpressao::pValor(long vValor) {
     ProgressBar->setValue(static_cast<int>(vValor));
     if (!capturada_ && fConducao() && vValor * 3 >= std::max(1L, maximo_)) {
         capturada_ = true;
-        fConducao()->fMomento(*this, "Impressao");
+        fConducao()->fMomento(*this, "Impressao_calculando");
     }
 }
 

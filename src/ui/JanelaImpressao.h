@@ -53,6 +53,7 @@ private:
     bool executou_ = false;
     bool rodando_ = false;
     bool capturada_ = false;
+    bool paginandoCapturada_ = false;
 };
 
 }  // namespace tavix

@@ -1,6 +1,9 @@
 // Prévia com o QPrintPreviewDialog: a impressora em twips (1440 pontos por polegada) sobre o QPrinter da prévia.
 #include "ui/JanelaPrevia.h"
 
+#include <QProgressDialog>
+#include <algorithm>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPrinter>
@@ -40,6 +43,54 @@ void JanelaPrevia::pTraduzirQt() {
         delete t;
 }
 
+PainelPrevia::~PainelPrevia() = default;
+
+QProgressDialog& PainelPrevia::fAbrir() {
+    if (!dialogo_) {
+        cancelou_ = false;
+        dialogo_ = std::make_unique<QProgressDialog>("Montando a prévia...", "Cancelar", 0, 0, pai_);
+        dialogo_->setObjectName("MontagemPrevia");
+        dialogo_->setWindowTitle("Visualizar impressão");
+        // Sem modalidade: setValue não roda o laço de eventos no meio da pintura da prévia (o cancelar é visto
+        // nos eventos que a execução deixa correr a cada produto e a cada página).
+        dialogo_->setWindowModality(Qt::NonModal);
+        dialogo_->setAutoClose(false);
+        dialogo_->setAutoReset(false);
+        dialogo_->setMinimumDuration(0);
+        dialogo_->setMinimumWidth(420);
+        QObject::connect(dialogo_.get(), &QProgressDialog::canceled, dialogo_.get(), [this] {
+            cancelou_ = true;
+            if (Cancelada) *Cancelada = true;
+        });
+        dialogo_->show();
+    }
+    return *dialogo_;
+}
+
+void PainelPrevia::pLegenda(const std::string& vTexto) { fAbrir().setLabelText(QString::fromStdString(vTexto)); }
+
+void PainelPrevia::pRepintar() {
+    QProgressDialog& d = fAbrir();
+    d.repaint();
+    if (fConducao() && d.labelText().contains("paginando") && !d.labelText().contains("paginando 1 "))
+        if (!capturadaPaginando_) {
+            capturadaPaginando_ = true;
+            fConducao()->fMomento(d, "Previa_paginando");
+        }
+}
+
+void PainelPrevia::pMaximo(long vMaximo) {
+    PainelProgresso::pMaximo(vMaximo);
+    fAbrir().setRange(0, static_cast<int>(std::max(1L, vMaximo)));
+}
+
+void PainelPrevia::pValor(long vValor) { fAbrir().setValue(static_cast<int>(vValor)); }
+
+void PainelPrevia::pTerminar() {
+    if (dialogo_) dialogo_->hide();
+    dialogo_.reset();
+}
+
 JanelaPrevia::JanelaPrevia(QWidget* vPai, const std::string& vTitulo, std::function<bool(Impressora&)> vDesenhar)
     // A tradução entra antes de o diálogo do Qt criar as suas ações.
     : QPrintPreviewDialog((pTraduzirQt(), vPai)), desenhar_(std::move(vDesenhar)) {
@@ -63,8 +114,12 @@ void JanelaPrevia::pPintar(QPrinter* vPrinter) {
         ImpressoraPrevia imp(*vPrinter);
         if (desenhar_ && desenhar_(imp)) paginas_ = imp.Page();
     } catch (const ErroTavix& e) {
+        painel_.pTerminar();
         plataforma().fMensagem(fTextoOcorreuErro(e) + "\nJanelaPrevia.Pintar", Botoes::OK, Icone::Critico);
     }
+    painel_.pTerminar();
+    // Montagem cancelada: a prévia não fica aberta pela metade.
+    if (painel_.fCancelou()) QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void JanelaPrevia::showEvent(QShowEvent* vEvento) {

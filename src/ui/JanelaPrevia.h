@@ -2,15 +2,42 @@
 // páginas que a impressora recebe.
 #pragma once
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "book/PainelProgresso.h"
 
 class QPrinter;
 
 namespace tavix {
 
 class Impressora;
+
+// O andamento da montagem da prévia (calculando, paginando N de M), com o botão de cancelar.
+class PainelPrevia : public PainelProgresso {
+public:
+    explicit PainelPrevia(QWidget* vPai) : pai_(vPai) {}
+    ~PainelPrevia() override;
+    // O sinal de cancelamento da execução que o painel acompanha.
+    bool* Cancelada = nullptr;
+    bool fCancelou() const { return cancelou_; }
+    QProgressDialog* fDialogo() const { return dialogo_.get(); }
+
+    void pLegenda(const std::string& vTexto) override;
+    void pRepintar() override;
+    void pMaximo(long vMaximo) override;
+    void pValor(long vValor) override;
+    void pTerminar();
+
+private:
+    QProgressDialog& fAbrir();
+    QWidget* pai_;
+    std::unique_ptr<QProgressDialog> dialogo_;
+    bool cancelou_ = false;
+    bool capturadaPaginando_ = false;
+};
 
 class JanelaPrevia : public QPrintPreviewDialog {
     Q_OBJECT
@@ -20,6 +47,8 @@ public:
     JanelaPrevia(QWidget* vPai, const std::string& vTitulo, std::function<bool(Impressora&)> vDesenhar);
     ~JanelaPrevia() override;
 
+    // O painel da montagem: quem desenha liga a ele o andamento e o cancelamento da sua execução.
+    PainelPrevia& fPainel() { return painel_; }
     // Páginas da última pintura e quantas vezes o documento foi pintado.
     int fPaginas() const { return paginas_; }
     int fPinturas() const { return pinturas_; }
@@ -33,6 +62,7 @@ private:
     void pPintar(QPrinter* vPrinter);
 
     std::unique_ptr<QPrinter> printer_;
+    PainelPrevia painel_{this};
     std::function<bool(Impressora&)> desenhar_;
     int paginas_ = 0;
     int pinturas_ = 0;

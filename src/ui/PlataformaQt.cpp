@@ -44,9 +44,33 @@ QString fFiltroQt(const std::string& vFiltro) {
 
 }  // namespace
 
+QWidget* fJanelaDasCaixas() {
+    // A janela modal em curso (login, permissões, relatório) vem antes da ativa: sob alguns gerenciadores a
+    // ativação ainda não chegou quando a caixa abre.
+    if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) return w;
+    if (QWidget* w = QApplication::activeWindow(); w && w->isVisible()) return w;
+    // Sem janela ativa (sem gerenciador de janelas): a de cima entre as visíveis, a sempre por cima primeiro.
+    QWidget* escolhida = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        if (!escolhida || (w->windowFlags() & Qt::WindowStaysOnTopHint)) escolhida = w;
+    }
+    return escolhida;
+}
+
+void pPorCimaDaDona(QWidget& vCaixa) {
+    QWidget* dona = vCaixa.parentWidget() ? vCaixa.parentWidget()->window() : nullptr;
+    // Dona sempre por cima (login, permissões): a caixa também, senão fica atrás dela.
+    if (dona && (dona->windowFlags() & Qt::WindowStaysOnTopHint)) vCaixa.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 Resposta PlataformaQt::fMensagem(const std::string& vTexto, Botoes vBotoes, Icone vIcone, const std::string& vTitulo) {
     QMessageBox caixa(fIconeQt(vIcone), QString::fromStdString(vTitulo.empty() ? TituloPrograma : vTitulo),
-                      QString::fromStdString(vTexto));
+                      QString::fromStdString(vTexto), QMessageBox::NoButton, fJanelaDasCaixas());
+    caixa.setObjectName("CaixaMensagem");
+    caixa.setWindowModality(Qt::ApplicationModal);
+    pPorCimaDaDona(caixa);
     struct Botao {
         const char* Texto;
         QMessageBox::ButtonRole Papel;
@@ -108,9 +132,10 @@ void PlataformaQt::pPonteiro(Ponteiro vPonteiro) {
 }
 
 std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPedido) {
-    QFileDialog dialogo(QApplication::activeWindow(), QString::fromStdString(vPedido.Titulo),
+    QFileDialog dialogo(fJanelaDasCaixas(), QString::fromStdString(vPedido.Titulo),
                         QString::fromStdString(vPedido.PastaInicial), fFiltroQt(vPedido.Filtro));
     dialogo.setObjectName("cdgArquivo");
+    pPorCimaDaDona(dialogo);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     // A pergunta de substituir é do programa, com o texto da suíte.
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -5,7 +5,14 @@
 
 #include "plataforma/PlataformaPosix.h"
 
+class QWidget;
+
 namespace tavix {
+
+// A janela a que as caixas e diálogos pertencem: a modal em curso, a ativa ou a de cima entre as visíveis.
+QWidget* fJanelaDasCaixas();
+// Uma caixa cuja dona fica sempre por cima também fica (senão some atrás dela).
+void pPorCimaDaDona(QWidget& vCaixa);
 
 class PlataformaQt : public PlataformaPosix {
 public:

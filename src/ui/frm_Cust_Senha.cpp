@@ -252,8 +252,16 @@ void frm_Cust_Senha::pHabilitarControles(bool vHabilitado) {
     for (QWidget* c :
          std::initializer_list<QWidget*>{CBFuncionario, TXSenha, Botao_Ok, Botao_cancela, botao_Permissoes})
         c->setEnabled(vHabilitado);
-    Label1_0->setText(vHabilitado ? "Escolha o usuário e digite a senha para acessar o Tavix."
-                                  : "Insira o dedo no leitor.");
+    if (!vHabilitado) {
+        if (instrucao_.isEmpty()) instrucao_ = Label1_0->text();
+        Label1_0->setText("Insira o dedo no leitor.");
+    } else {
+        // A instrução de antes da tentativa volta; e o OK segue a regra de sempre (senha e funcionário).
+        Label1_0->setText(instrucao_.isEmpty() ? QString("Escolha o usuário e digite a senha para acessar o Tavix.")
+                                               : instrucao_);
+        instrucao_.clear();
+        pAtualizarOk();
+    }
     lblLeitor->setVisible(vHabilitado && LeitorDisponivel);
 }
 
@@ -337,15 +345,14 @@ bool frm_Cust_Senha::eventFilter(QObject* vObjeto, QEvent* vEvento) {
             pProtegido("frm_Cust_Senha.Botao_Ok_Click", [this] { Botao_Ok_Click(); });
             return true;
         }
-        if (k->key() == Qt::Key_Escape) return true;  // Esc age ao soltar a tecla
-    } else if (vEvento->type() == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(vEvento);
-        if (k->key() == Qt::Key_Escape) {
-            pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F2) {
+            pTeclaApertada(k);
             return true;
         }
-        if (k->key() == Qt::Key_F2 && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
+    } else if (vEvento->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(vEvento);
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F2) {
+            pTeclaSolta(k);
             return true;
         }
     } else if (vEvento->type() == QEvent::FocusIn && vObjeto == TXSenha) {
@@ -354,19 +361,38 @@ bool frm_Cust_Senha::eventFilter(QObject* vObjeto, QEvent* vEvento) {
     return QDialog::eventFilter(vObjeto, vEvento);
 }
 
+// Esc age no aperto que o próprio diálogo recebeu: a soltura de um Esc apertado numa caixa de mensagem (ou nas
+// permissões) chega aqui depois que a caixa fechou e não pode encerrar o programa.
+void frm_Cust_Senha::pTeclaApertada(QKeyEvent* vEvento) {
+    if (vEvento->key() == Qt::Key_Escape && !vEvento->isAutoRepeat())
+        pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
+}
+
+// F2 sem Shift, Ctrl ou Alt age ao soltar a tecla.
+void frm_Cust_Senha::pTeclaSolta(QKeyEvent* vEvento) {
+    if (vEvento->key() != Qt::Key_F2 ||
+        (vEvento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    // A base guarda digitais mas o leitor não abriu: o operador fica sabendo por que F2 não faz nada.
+    if (!LeitorDisponivel && TemDigitais) {
+        pProtegido("frm_Cust_Senha.pLoginBiometrico",
+                   [this] { fAviso("Nenhum leitor biométrico encontrado", Icone::Exclamacao); });
+        return;
+    }
+    pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
+}
+
 void frm_Cust_Senha::keyPressEvent(QKeyEvent* vEvento) {
-    if (vEvento->key() == Qt::Key_Escape) return;
+    if (vEvento->key() == Qt::Key_Escape || vEvento->key() == Qt::Key_F2) {
+        pTeclaApertada(vEvento);
+        return;
+    }
     QDialog::keyPressEvent(vEvento);
 }
 
 void frm_Cust_Senha::keyReleaseEvent(QKeyEvent* vEvento) {
-    if (vEvento->key() == Qt::Key_Escape) {
-        pProtegido("frm_Cust_Senha.Botao_cancela_Click", [this] { Botao_cancela_Click(); });
-        return;
-    }
-    if (vEvento->key() == Qt::Key_F2 &&
-        !(vEvento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        pProtegido("frm_Cust_Senha.pLoginBiometrico", [this] { pLoginBiometrico(); });
+    if (vEvento->key() == Qt::Key_Escape || vEvento->key() == Qt::Key_F2) {
+        pTeclaSolta(vEvento);
         return;
     }
     QDialog::keyReleaseEvent(vEvento);

@@ -2,11 +2,13 @@
 #pragma once
 #include <QDialog>
 #include <QPixmap>
+#include <QString>
 #include <string>
 
 #include "plataforma/Plataforma.h"
 
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +30,7 @@ public:
     bool LoginConcluido = false;
     long FuncionarioInicial = 0;
     bool LeitorDisponivel = false;
+    bool TemDigitais = false;  // a base tem TABELA_DIGITALFUN (com ou sem leitor)
 
     // Controles (nomes da suíte).
     ComboColunas* CBFuncionario = nullptr;
@@ -83,13 +86,17 @@ private:
     bool fLoginLinhaComando();
     // Caixa de mensagem do próprio diálogo: a volta dela não conta como nova ativação.
     Resposta fAviso(const std::string& vTexto, Icone vIcone);
+    void pTeclaApertada(QKeyEvent* vEvento);
+    void pTeclaSolta(QKeyEvent* vEvento);
 
     Objetos_Inicializar* inicializador_ = nullptr;
     bool ativado_ = false;
     int caixasAbertas_ = 0;
     bool voltaDeCaixa_ = false;
     bool emAtivacao_ = false;
-    bool capturando_ = false;  // uma tentativa pela digital em andamento
+    bool capturando_ = false;
+    QString
+        instrucao_;  // a instrução de Label1_0 antes da tentativa pela digital  // uma tentativa pela digital em andamento
 };
 
 }  // namespace tavix

@@ -62,7 +62,8 @@ void frm_Cust_Senha::pIniciarBiometria() {
     }
     auto& bio = mod_Biometria::Instancia();
     try {
-        if (BaseDados().Existe_Tabela("TABELA_DIGITALFUN")) {
+        TemDigitais = BaseDados().Existe_Tabela("TABELA_DIGITALFUN");
+        if (TemDigitais) {
             bio.ModoFuncionario = true;
             // Em silêncio: sem leitor, o login fica só com a senha.
             LeitorDisponivel = bio.fIniciarLeitor();

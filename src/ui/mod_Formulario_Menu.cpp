@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMetaObject>
@@ -46,7 +48,47 @@ DadosTema fDadosTema(long vTema) {
 
 QColor fCorFaceBotao() { return QColor(0xF0, 0xF0, 0xF0); }
 
-QColor fCorFundoJanela(long vTema) { return vTema == 2899 ? QColor(Qt::white) : fCorFaceBotao(); }
+CoresTema fCoresTema(long vTema) {
+    // Cada família com o seu fundo e o seu realce, para que a troca de tema se veja; 2902 e os desconhecidos
+    // ficam com as cores do sistema.
+    switch (vTema) {
+    case 2890:
+        return {QColor(0xD6, 0xE5, 0xF5), QColor(0xC4, 0xDA, 0xF2), QColor(0xFF, 0xD8, 0x6B), Qt::black};
+    case 2891:
+        return {QColor(0xE5, 0xE8, 0xEC), QColor(0xD8, 0xDC, 0xE2), QColor(0xFF, 0xD8, 0x6B), Qt::black};
+    case 2892:
+        return {QColor(0xC2, 0xC2, 0xC2), QColor(0xAE, 0xAE, 0xAE), QColor(0xFF, 0xC8, 0x3D), Qt::black};
+    case 2893:
+        return {QColor(0xD7, 0xEE, 0xF1), QColor(0xB9, 0xE1, 0xE8), QColor(0x7F, 0xD0, 0xDE), Qt::black};
+    case 2895:
+        return {QColor(0xCF, 0xDD, 0xEE), QColor(0xE3, 0xED, 0xF8), QColor(0xFD, 0xE5, 0x8A), Qt::black};
+    case 2896:
+        return {QColor(0xEA, 0xED, 0xF1), QColor(0xF4, 0xF6, 0xF8), QColor(0xFD, 0xE5, 0x8A), Qt::black};
+    case 2897:
+        return {QColor(0xB4, 0xB9, 0xBF), QColor(0xD0, 0xD3, 0xD7), QColor(0xFD, 0xE5, 0x8A), Qt::black};
+    case 2899:
+        return {QColor(Qt::white), QColor(0xFD, 0xFD, 0xFD), QColor(0xCD, 0xE6, 0xF7), Qt::black};
+    case 2900:
+        return {QColor(0xD4, 0xD0, 0xC8), QColor(0xD4, 0xD0, 0xC8), QColor(0x0A, 0x24, 0x6A), Qt::white};
+    case 2901:
+        return {QColor(0xC0, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xC0), QColor(0x00, 0x00, 0x80), Qt::white};
+    case 2903:
+        return {QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8), QColor(0x31, 0x6A, 0xC5), Qt::white};
+    default:
+        return {fCorFaceBotao(), fCorFaceBotao(), QColor(0x30, 0x8C, 0xC6), Qt::white};
+    }
+}
+
+QColor fCorFundoJanela(long vTema) { return fCoresTema(vTema).Janela; }
+
+bool fArquivoEstiloExiste(const std::string& vArquivo) {
+    if (fArquivoExiste(vArquivo)) return true;
+    // O pacote instala os arquivos de estilo junto dos dados do programa; a pasta da loja pode ter os seus.
+    if (!QCoreApplication::instance()) return false;
+    const QString instalado = QCoreApplication::applicationDirPath() + "/../share/livro-inventario/" +
+                              QString::fromStdString(vArquivo).replace('\\', '/');
+    return QFileInfo(instalado).isFile();
+}
 
 // As cores da suíte estão em BGR (&HBBGGRR).
 static QColor fCorBGR(unsigned long v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
@@ -91,9 +133,9 @@ bool fParteDeControleUsuario(const QWidget* vControle) {
 }
 
 void pAplicarTemaCommandBars(long& vTema, CommandBars& vBarras) {
-    if (vTema == 0) vTema = fArquivoExiste(ArquivoEstilo2013) ? TemaPadrao : TemaSemEstilo;
+    if (vTema == 0) vTema = fArquivoEstiloExiste(ArquivoEstilo2013) ? TemaPadrao : TemaSemEstilo;
     DadosTema d = fDadosTema(vTema);
-    if (!d.ArquivoEstilo.empty() && !fArquivoExiste(d.ArquivoEstilo)) {
+    if (!d.ArquivoEstilo.empty() && !fArquivoEstiloExiste(d.ArquivoEstilo)) {
         d.ArquivoEstilo.clear();
         d.SecaoEstilo.clear();
         vTema = TemaSemEstilo;

@@ -33,6 +33,13 @@ QColor fCorLinhaImparTema(long vTema);
 int fAparenciaTema(long vTema);
 // Cor de face dos botões do sistema (o "somente leitura" dos campos).
 QColor fCorFaceBotao();
+// Cores de cada tema: fundo das janelas e botões, realce da seleção; tema desconhecido = as do sistema.
+struct CoresTema {
+    QColor Janela, Botao, Realce, TextoRealce;
+};
+CoresTema fCoresTema(long vTema);
+// O arquivo de estilo existe: na pasta de trabalho ("Dlls\...") ou entre os dados instalados do programa.
+bool fArquivoEstiloExiste(const std::string& vArquivo);
 
 // Cor das linhas ímpares do tema aplicado por último às barras.
 QColor& CorLinhaImpar();

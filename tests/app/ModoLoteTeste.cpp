@@ -1,6 +1,8 @@
 // Modo lote: leitura da linha de comando e o programa de verdade sobre uma base de demonstração.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <sys/wait.h>
 
 #include <array>
@@ -104,7 +106,7 @@ TEST(ArgumentosLote, AjudaEmPortugues) {
     const std::string a = ModoLote::fAjuda();
     for (const char* o : {"--lote", "--usuario", "TAVIX_SENHA", "--data", "--unidade", "--icms", "--codigo-no-arquivo",
                           "--termos-na-data-apuracao", "--resumido", "--texto", "--sem-cabecalho", "--pdf", "--grupos",
-                          "--csv", "--efd", "--motivo", "--help"})
+                          "--csv", "--efd", "--motivo", "--permitir-data-futura", "--help"})
         EXPECT_NE(a.find(o), std::string::npos) << o;
     std::ostringstream s;
     EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);
@@ -201,6 +203,45 @@ TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
     EXPECT_NE(frase.find(") folhas numeradas eletronicamente do número 001 a "), std::string::npos) << frase;
     EXPECT_NE(frase.find(" ("), std::string::npos);
     EXPECT_NE(corrido.find("TERMO DE FECHAMENTO"), std::string::npos);
+    // No arquivo as folhas seguem o livro encadernado: a abertura (folha 1) na frente, o fechamento no fim.
+    const auto pagina = [&](const std::string& vQual) {
+        const std::string saida = P() + "/pagina.txt";
+        const std::string cmd = "pdftotext -f " + vQual + " -l " + vQual + " '" + P() + "/livro.pdf' '" + saida + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        // Sem espaços: os títulos dos termos são espaçados letra a letra.
+        std::string t;
+        for (char c : fLer(saida))
+            if (!std::isspace(static_cast<unsigned char>(c))) t += c;
+        return t;
+    };
+    const std::string info = P() + "/info.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + P() + "/livro.pdf' > '" + info + "'").c_str()), 0);
+    const std::string dados = fLer(info);
+    const auto pos = dados.find("Pages:");
+    ASSERT_NE(pos, std::string::npos);
+    const std::string ultima = std::to_string(std::stol(dados.substr(pos + 6)));
+    const std::string primeira = pagina("1"), final_ = pagina(ultima), segunda = pagina("2");
+    EXPECT_NE(primeira.find("TERMODEABERTURA"), std::string::npos) << primeira;
+    EXPECT_NE(primeira.find("FOLHA:1"), std::string::npos) << primeira;
+    EXPECT_NE(final_.find("TERMODEFECHAMENTO"), std::string::npos) << final_;
+    EXPECT_NE(final_.find("FOLHA:" + ultima), std::string::npos) << final_;
+    EXPECT_NE(segunda.find("REGISTRODEINVENT"), std::string::npos) << segunda;
+    EXPECT_EQ(segunda.find("TERMODE"), std::string::npos);
+}
+
+TEST_F(LoteDemo, DataFuturaRecusadaSemAOpcao) {
+    // 31/12/2099 fica depois de hoje em qualquer relógio em que estes testes rodem.
+    const auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/12/2099 --unidade 1 --grupos");
+    EXPECT_EQ(e.Codigo, 2) << e.Erro;
+    EXPECT_NE(e.Erro.find("A data de apuração 31/12/2099 é posterior a hoje ("), std::string::npos) << e.Erro;
+    EXPECT_NE(e.Erro.find("--permitir-data-futura"), std::string::npos);
+    EXPECT_TRUE(e.Saida.empty());
+    const auto f =
+        fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/12/2099 --unidade 1 --grupos --permitir-data-futura");
+    EXPECT_EQ(f.Codigo, 0) << f.Erro;
+    EXPECT_EQ(f.Saida.rfind("Grupo", 0), 0u) << f.Saida;
+    // E nenhuma execução do lote avisa da pasta de execução do usuário.
+    EXPECT_EQ(f.Erro.find("XDG_RUNTIME_DIR"), std::string::npos) << f.Erro;
 }
 
 TEST_F(LoteDemo, TotaisPorGrupoNaSaidaPadrao) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "book/Impressao.h"
+#include "book/PainelProgresso.h"
 #include "book/SaidaTexto.h"
 #include "book/SaidasApoio.h"
 #include "comum/Moeda.h"
@@ -377,6 +378,78 @@ TEST_F(LivroNaImpressora, TermosNaDataDaApuracao) {
     ImpressoraGravadora hoje;
     ASSERT_EQ(fImprimir(hoje), Impressao::Resultado::Concluido) << fMensagens();
     EXPECT_NE(hoje.fAchar("PORTO ALEGRE, 15 de Junho de 2025", 3), nullptr);
+}
+
+}  // namespace
+}  // namespace tavix
+
+namespace tavix {
+namespace {
+
+// O painel que guarda as legendas e o máximo de cada fase.
+class PainelGravador : public PainelProgresso {
+public:
+    std::vector<std::string> Legendas;
+    std::vector<long> Maximos;
+    void pLegenda(const std::string& vTexto) override { Legendas.push_back(vTexto); }
+    void pMaximo(long vMaximo) override {
+        PainelProgresso::pMaximo(vMaximo);
+        Maximos.push_back(vMaximo);
+    }
+};
+
+// Uma impressora que grava um arquivo (como a de PDF): as folhas seguem a ordem do livro encadernado.
+class GravadoraDeArquivo : public ImpressoraGravadora {
+public:
+    using ImpressoraGravadora::ImpressoraGravadora;
+    bool fGravaArquivo() const override { return true; }
+};
+
+class LivroEmFases : public LivroNaImpressora {
+protected:
+    void pSeteProdutos() {
+        base_.Sql(Empresa("NULL"));
+        for (int i = 1; i <= 7; ++i)
+            base_.Sql(Produto("'C" + std::to_string(i) + "'", "'1'", "'ITEM " + std::to_string(i) + "'", "'UN'", "1",
+                              "1", "0"));
+        pAbrir();
+    }
+};
+
+TEST_F(LivroEmFases, CalculandoDepoisPaginandoNDeM) {
+    pSeteProdutos();
+    ImpressoraGravadora p(11400, 2100 + 3 * 240);
+    PainelGravador painel;
+    Impressao imp;
+    imp.Pedido = teste::fPedido(DataLivro, std::nullopt, false);
+    imp.ImpressoraLivro = &p;
+    imp.Painel = &painel;
+    ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
+    EXPECT_EQ(painel.Legendas, (std::vector<std::string>{"Registro de Inventário - calculando",
+                                                         "Registro de Inventário - paginando 1 de 3",
+                                                         "Registro de Inventário - paginando 2 de 3",
+                                                         "Registro de Inventário - paginando 3 de 3"}));
+    // A barra vai até os produtos no cálculo e recomeça com as páginas.
+    EXPECT_EQ(painel.Maximos, (std::vector<long>{7, 3}));
+}
+
+TEST_F(LivroEmFases, NoArquivoAAberturaVemNaFrenteENaImpressoraNoFim) {
+    pSeteProdutos();
+    GravadoraDeArquivo arquivo(11400, 2100 + 3 * 240);
+    ASSERT_EQ(fImprimir(arquivo), Impressao::Resultado::Concluido) << fMensagens();
+    ASSERT_EQ(arquivo.Page(), 5);
+    EXPECT_NE(arquivo.fAchar("T E R M O   D E   A B E R T U R A", 1), nullptr);
+    EXPECT_NE(arquivo.fAchar("O presente livro contém 5 (CINCO) folhas numeradas ", 1), nullptr);
+    EXPECT_NE(arquivo.fAchar("ITEM 1", 2), nullptr);
+    EXPECT_NE(arquivo.fAchar("ITEM 7", 4), nullptr);
+    EXPECT_NE(arquivo.fAchar("T E R M O   D E   F E C H A M E N T O", 5), nullptr);
+    EXPECT_EQ(arquivo.fAchar("T E R M O   D E   A B E R T U R A", 4), nullptr);
+    // A impressora de verdade segue a ordem de impressão: livro, abertura, fechamento.
+    ImpressoraGravadora papel(11400, 2100 + 3 * 240);
+    ASSERT_EQ(fImprimir(papel), Impressao::Resultado::Concluido) << fMensagens();
+    EXPECT_NE(papel.fAchar("ITEM 1", 1), nullptr);
+    EXPECT_NE(papel.fAchar("T E R M O   D E   A B E R T U R A", 4), nullptr);
+    EXPECT_NE(papel.fAchar("T E R M O   D E   F E C H A M E N T O", 5), nullptr);
 }
 
 }  // namespace

@@ -110,7 +110,10 @@ TEST_F(Biometria, QualidadeEEventosDaCaptura) {
             // De volta ao estado ocioso: entradas habilitadas, figura escondida.
             EXPECT_TRUE(d.TXSenha->isEnabled());
             EXPECT_FALSE(d.imgInformacao->isVisibleTo(&d));
-            EXPECT_EQ(d.Label1_0->text(), "Escolha o usuário e digite a senha para acessar o Tavix.");
+            // A instrução de antes da tentativa volta, e sem senha o OK não fica habilitado.
+            EXPECT_EQ(d.Label1_0->text(), "Escolha o usuário e digite a senha para acessar a customização.");
+            EXPECT_TRUE(d.TXSenha->text().isEmpty());
+            EXPECT_FALSE(d.Botao_Ok->isEnabled()) << caso;
         }
     }
 }
@@ -224,7 +227,13 @@ TEST_F(Biometria, SemTabelaOuSemLeitorF2NaoFazNada) {
         EXPECT_TRUE(leitor_->Capturas.empty());
         EXPECT_EQ(leitor_->Aberturas, 1);  // só a da carga
         EXPECT_TRUE(amb_.Fake.Mensagens.empty());
+        // Com a tabela das digitais e sem leitor, F2 diz por que não faz nada.
+        QKeyEvent f2(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d.TXSenha, &f2);
+        EXPECT_EQ(amb_.fTextos(), std::vector<std::string>{"Nenhum leitor biométrico encontrado"});
+        EXPECT_TRUE(leitor_->Capturas.empty());
     }
+    amb_.Fake.Mensagens.clear();
     disponivel_ = true;
     amb_.Sql("DROP TABLE TABELA_DIGITALFUN");
     amb_.pAbrirBase();  // redefinida: o catálogo sem a tabela
@@ -376,7 +385,7 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
         EXPECT_TRUE(d.TXSenha->isEnabled());
     }
     {
-        // Sem o dispositivo, F2 não faz nada.
+        // Sem o dispositivo (e com a tabela das digitais), F2 diz que não há leitor e não faz mais nada.
         unsetenv("FP_VIRTUAL_DEVICE");
         amb.Fake.Mensagens.clear();
         frm_Cust_Senha d;
@@ -384,7 +393,7 @@ TEST(BiometriaLibfprint, CadastroLoginOutroDedoESemDispositivo) {
         QKeyEvent f2(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
         QApplication::sendEvent(d.TXSenha, &f2);
         EXPECT_FALSE(d.LoginConcluido);
-        EXPECT_TRUE(amb.Fake.Mensagens.empty());
+        EXPECT_EQ(amb.fTextos(), std::vector<std::string>{"Nenhum leitor biométrico encontrado"});
     }
     mod_Biometria::Instancia().pLiberar();
 }

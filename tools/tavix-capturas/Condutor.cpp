@@ -7,13 +7,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
 
 #include "Capturas.h"
 #include "Roteiro.h"
 #include "app/Principal.h"
 #include "comum/Valor.h"
+#include "comum/Globais.h"
 #include "ui/ComboColunas.h"
+#include "ui/CommandBars.h"
+#include "ui/mod_Formulario_Menu.h"
 #include "ui/FimPendente.h"
 #include "ui/frm_Cust_Permissoes.h"
 #include "ui/frm_Cust_Senha.h"
@@ -100,6 +104,16 @@ void Condutor::pPassosPrincipal(QWidget& vJanela) {
                 Principal::pMostrarStatus(*p, passo->Argumento);
                 Capturas::pCapturar(p, "Principal_status");
                 p->Status->hide();
+            } else if (passo->Acao == "tema") {
+                // Um tema da suíte aplicado como o login aplicaria, e a janela fotografada com ele.
+                const long pedido = static_cast<long>(Valor(passo->Argumento).fLong());
+                long tema = pedido;
+                if (CommandBars* barras = BarrasPrincipais()) pAplicarTemaCommandBars(tema, *barras);
+                Global_().FuncionarioLogado.Tema = tema;
+                pAplicarTemaControles(p, false, false, false, false);
+                QApplication::processEvents();
+                Capturas::pCapturar(p, "Tema_" + passo->Argumento +
+                                           (tema != pedido ? "_vira_" + std::to_string(tema) : std::string()));
             } else if (passo->Acao == "sair") {
                 p->close();
                 break;
@@ -142,6 +156,20 @@ std::optional<std::optional<std::string>> Condutor::fArquivoSalvar(QWidget& vDia
     auto arquivo = r->fArquivoSalvar();
     std::cerr << "salvar: " << vNome << " -> " << arquivo.value_or("(cancelado)") << "\n";
     return arquivo;
+}
+
+std::optional<std::optional<std::string>> Condutor::fPastaBase(QWidget& vDialogo) {
+    // A pasta vem do ambiente (TAVIX_PASTA_BASE); o diálogo aparece e é fotografado antes.
+    const char* pasta = std::getenv("TAVIX_PASTA_BASE");
+    if (!pasta) return std::nullopt;
+    vDialogo.setProperty("CapturaPropria", true);
+    vDialogo.resize(760, 480);
+    vDialogo.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    Capturas::pCapturar(&vDialogo, "pasta_base");
+    vDialogo.hide();
+    std::cerr << "pasta da base: " << pasta << "\n";
+    return std::optional<std::string>(pasta);
 }
 
 bool Condutor::fMomento(QWidget& vJanela, const std::string& vNome) {

@@ -12,6 +12,7 @@ public:
                                       const std::vector<Resposta>& vBotoes) override;
     std::optional<std::optional<std::string>> fArquivoSalvar(QWidget& vDialogo, const std::string& vNome) override;
     bool fMomento(QWidget& vJanela, const std::string& vNome) override;
+    std::optional<std::optional<std::string>> fPastaBase(QWidget& vDialogo) override;
 
 private:
     void pPassosSenha(QWidget& vJanela);

@@ -1,0 +1,101 @@
+// Partida com janelas fora da pasta da loja: a pasta lembrada vem primeiro, a escolhida passa a ser lembrada,
+// uma pasta sem a base é recusada e desistir mostra a mensagem com a pasta procurada.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <filesystem>
+#include <fstream>
+
+#include "app/PastaDaBase.h"
+#include "apoio/BaseTeste.h"
+#include "apoio/PlataformaFake.h"
+#include "plataforma/PlataformaInstalada.h"
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PastaDaBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior_ = fs::current_path();
+        // As configurações do usuário numa pasta temporária.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromStdString(raiz_.Texto() + "/config"));
+        pLembrarPasta("");
+        fs::create_directories(casa());
+        fs::create_directories(loja());
+        fs::create_directories(outra());
+        std::ofstream(loja() + "/Tavix.mdb") << "base";
+        fs::current_path(casa());
+    }
+    void TearDown() override { fs::current_path(anterior_); }
+    // Caminhos reais (a pasta temporária pode passar por um link), como a pasta corrente os dá.
+    std::string casa() const { return fs::weakly_canonical(raiz_.Caminho() / "casa").string(); }
+    std::string loja() const { return fs::weakly_canonical(raiz_.Caminho() / "loja").string(); }
+    std::string outra() const { return fs::weakly_canonical(raiz_.Caminho() / "outra").string(); }
+
+    teste::PastaTemporaria raiz_;
+    fs::path anterior_;
+    PlataformaFake fake_;
+    PlataformaInstalada instalada_{fake_};
+};
+
+TEST_F(PastaDaBase, EscolhidaPassaASerLembradaETentadaPrimeiro) {
+    std::vector<std::string> iniciais;
+    std::vector<std::optional<std::string>> escolhas = {outra(), loja()};
+    auto escolher = [&](const std::string& vInicial) -> std::optional<std::string> {
+        iniciais.push_back(vInicial);
+        auto r = escolhas.front();
+        escolhas.erase(escolhas.begin());
+        return r;
+    };
+    ASSERT_TRUE(fLocalizarPastaDaBase(escolher));
+    EXPECT_EQ(fs::current_path(), fs::path(loja()));
+    // A primeira escolha não tinha a base: recusada com o nome dela, e o diálogo volta nela.
+    ASSERT_EQ(fake_.Mensagens.size(), 1u);
+    EXPECT_EQ(fake_.Mensagens[0].Texto,
+              "A pasta " + outra() +
+                  " não tem o arquivo Tavix.mdb.\nEscolha a pasta da loja, onde está a base de dados.");
+    EXPECT_EQ(iniciais, (std::vector<std::string>{casa(), outra()}));
+    EXPECT_EQ(fPastaLembrada(), loja());
+    // Na próxima partida pelo menu a lembrada basta: nenhum diálogo.
+    fs::current_path(casa());
+    bool perguntou = false;
+    EXPECT_TRUE(fLocalizarPastaDaBase([&](const std::string&) {
+        perguntou = true;
+        return std::optional<std::string>();
+    }));
+    EXPECT_FALSE(perguntou);
+    EXPECT_EQ(fs::current_path(), fs::path(loja()));
+}
+
+TEST_F(PastaDaBase, DesistirMostraAPastaProcuradaENaoMudaDePasta) {
+    EXPECT_FALSE(fLocalizarPastaDaBase([](const std::string&) { return std::optional<std::string>(); }));
+    EXPECT_EQ(fs::current_path(), fs::path(casa()));
+    ASSERT_EQ(fake_.Mensagens.size(), 1u);
+    EXPECT_EQ(fake_.Mensagens[0].Texto,
+              "Não foi possível localizar a base de dados!\nCertifique-se de que estejam no mesmo diretório!\n"
+              "Pasta procurada: " +
+                  casa());
+    EXPECT_EQ(fake_.Mensagens[0].Icone_, Icone::Exclamacao);
+    // Uma lembrada que perdeu a base não impede o diálogo; a pasta corrente com a base dispensa tudo.
+    pLembrarPasta(outra());
+    int perguntas = 0;
+    EXPECT_FALSE(fLocalizarPastaDaBase([&](const std::string& vInicial) {
+        ++perguntas;
+        EXPECT_EQ(vInicial, outra());
+        return std::optional<std::string>();
+    }));
+    EXPECT_EQ(perguntas, 1);
+    fs::current_path(loja());
+    EXPECT_TRUE(fLocalizarPastaDaBase([&](const std::string&) {
+        ++perguntas;
+        return std::optional<std::string>();
+    }));
+    EXPECT_EQ(perguntas, 1);
+}
+
+}  // namespace
+}  // namespace tavix
