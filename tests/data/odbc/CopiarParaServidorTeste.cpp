@@ -16,7 +16,6 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     PlataformaFake fake;
     PlataformaInstalada instalada(fake);
-    MotorOdbc::pServidorDeTesteSQLite(true);
     teste::BaseTeste base("cascavel", 2, "9.00.010");
     base.Sql(
         "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao, Concentrador) VALUES (1, 'Matriz', -1), "
@@ -59,7 +58,6 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     EXPECT_EQ(rs->Fields("Concentrador").Type(), dao::dbBoolean);
     EXPECT_TRUE(rs->fValor("Concentrador").fBooleano());
     EXPECT_TRUE(fake.Mensagens.empty());
-    MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
 }  // namespace
