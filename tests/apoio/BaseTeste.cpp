@@ -1,6 +1,8 @@
 // Base de teste construída em código numa pasta temporária.
 #include "apoio/BaseTeste.h"
 
+#include <charconv>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -68,9 +70,10 @@ std::string BaseTeste::Dia(const std::string& vData) {
     };
     long dias = diasCivis(a, m, d) - diasCivis(1899, 12, 30);
     double serial = dias + (h * 3600 + mi * 60 + s) / 86400.0;
+    // Texto de SQL: sempre com ponto decimal, qualquer que seja o locale do processo.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10f", serial);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, serial, std::chars_format::fixed, 10);
+    return std::string(buf, r.ptr);
 }
 
 void BaseTeste::Fechar() {

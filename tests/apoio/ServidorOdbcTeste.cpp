@@ -66,6 +66,9 @@ std::string fTipoServidor(const std::string& vDeclarado) {
 
 }  // namespace
 
+// O gerenciador guarda o odbcinst.ini que leu: o registro vem antes de qualquer uso do ODBC no programa de teste.
+[[maybe_unused]] const bool gRegistradoNaPartida = !fPastaOdbc().empty();
+
 bool ServidorOdbcTeste::fDisponivel() { return !fPastaOdbc().empty(); }
 
 ServidorOdbcTeste::ServidorOdbcTeste(bool vColacaoJet) : colacaoJet_(vColacaoJet) {

@@ -473,8 +473,19 @@ std::optional<double> MotorOdbc::fNumeroC(const std::string& vTexto) {
     return d;
 }
 
+std::optional<double> MotorOdbc::fNumeroDoDriver(const std::string& vTexto) {
+    // O texto de um DECIMAL não tem separador de milhar: uma só "," é a vírgula decimal de um driver que formata
+    // pelo locale (o psqlODBC faz assim); um "." é o ponto decimal. O locale do processo não é consultado.
+    std::string t = fAparado(vTexto);
+    const size_t virgula = t.find(',');
+    if (virgula != std::string::npos && t.find(',', virgula + 1) == std::string::npos &&
+        t.find('.') == std::string::npos)
+        t[virgula] = '.';
+    return fNumeroC(t);
+}
+
 Valor MotorOdbc::fValorDoServidor(const std::string& vTexto, int vTipoDao) {
-    auto numero = [&]() { return fNumeroC(vTexto); };
+    auto numero = [&]() { return fNumeroDoDriver(vTexto); };
     switch (vTipoDao) {
     case dao::dbBoolean: {
         const std::string m = fMaiusculasAscii(fAparado(vTexto));

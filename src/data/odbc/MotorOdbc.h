@@ -100,6 +100,9 @@ public:
     static Valor fValorDoServidor(const std::string& vTexto, int vTipoDao);
     // Número de um texto do servidor (ponto decimal, sem o locale do processo); nullopt se não for número.
     static std::optional<double> fNumeroC(const std::string& vTexto);
+    // Número do texto de uma coluna numérica do driver: ponto decimal, ou uma vírgula decimal (o driver que
+    // formata pelo locale dele); sem separador de milhar.
+    static std::optional<double> fNumeroDoDriver(const std::string& vTexto);
     // Tipo SQL de texto (o que um driver sem tipos dá às expressões).
     static bool fTextoSemTipo(int vTipoSql);
 

@@ -66,6 +66,16 @@ extern "C" SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR* State
 }
 
 // Demais funções: repassadas como estão.
+
+// O gerenciador procura a função de erros do ODBC 2 para decidir se o driver informa erros.
+extern "C" SQLRETURN SQL_API SQLError(SQLHENV EnvironmentHandle, SQLHDBC ConnectionHandle, SQLHSTMT StatementHandle,
+                                      SQLCHAR* Sqlstate, SQLINTEGER* NativeError, SQLCHAR* MessageText,
+                                      SQLSMALLINT BufferLength, SQLSMALLINT* TextLength) {
+    static const auto f = reinterpret_cast<decltype(&SQLError)>(fReal("SQLError"));
+    return f ? f(EnvironmentHandle, ConnectionHandle, StatementHandle, Sqlstate, NativeError, MessageText, BufferLength,
+                 TextLength)
+             : SQL_ERROR;
+}
 extern "C" SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle) {
     static const auto f = reinterpret_cast<decltype(&SQLAllocHandle)>(fReal("SQLAllocHandle"));
     return f ? f(HandleType, InputHandle, OutputHandle) : SQL_ERROR;

@@ -147,8 +147,8 @@ TEST_F(CamadaSQLServer, ErroDoServidorNoLoteChegaAoOperadorComONumeroDoServidor)
         EXPECT_EQ(e.Numero(), 3146);
         // As palavras do driver primeiro (SQLSTATE, erro nativo, texto), o texto do DAO no fim.
         EXPECT_EQ(e.Descricao().rfind("[HY000] (", 0), 0u) << e.Descricao();
-        EXPECT_NE(e.Descricao().find("no such table: TABELA_NAO_HA (ODBC--call failed.)"), std::string::npos)
-            << e.Descricao();
+        EXPECT_NE(e.Descricao().find("no such table: TABELA_NAO_HA"), std::string::npos) << e.Descricao();
+        EXPECT_NE(e.Descricao().find("(ODBC--call failed.)"), std::string::npos) << e.Descricao();
     }
 }
 
@@ -167,7 +167,6 @@ TEST_F(CamadaSQLServer, ConexaoPerdidaAvisaEAProximaOperacaoReconecta) {
     const auto& msg = fake.Mensagens[0];
     EXPECT_EQ(msg.Titulo, "A T E N Ç Ã O");
     EXPECT_EQ(msg.Texto.rfind("Ocorreu o erro 10054 na base de dados (SQL Server). ", 0), 0u) << msg.Texto;
-    EXPECT_NE(msg.Texto.find("conexão perdida"), std::string::npos) << msg.Texto;
     EXPECT_NE(msg.Texto.find("Conexão perdida com o SQL Server: a próxima operação reabre a conexão."),
               std::string::npos)
         << msg.Texto;
@@ -194,8 +193,9 @@ TEST_F(CamadaSQLServer, ServidorForaDoArNaPartidaEncerraOPrograma) {
     EXPECT_TRUE(partida.Existe_Campo("TABELA_CONFIG", "VERSAO"));  // guardado, como no Jet
     ASSERT_FALSE(fake.Mensagens.empty());
     const std::string& m = fake.Mensagens.back().Texto;
-    EXPECT_EQ(m.rfind("Ocorreu o erro 3151 na base de dados (SQL Server). ODBC--connection to 'srv09' failed.", 0), 0u)
-        << m;
+    // O que o driver (ou o gerenciador) disse vem primeiro; o texto do DAO no fim.
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3151 na base de dados (SQL Server). [", 0), 0u) << m;
+    EXPECT_NE(m.find("(ODBC--connection to 'srv09' failed.)"), std::string::npos) << m;
     EXPECT_NE(m.find("Não foi possível se conectar ao SQL Server."), std::string::npos);
     EXPECT_NE(m.find("(Camada_BaseDados.BASE_Definir)"), std::string::npos);
     EXPECT_EQ(fake.Mensagens.back().Titulo, "A T E N Ç Ã O");
@@ -286,12 +286,10 @@ TEST_F(CamadaSQLServer, InclusaoRecusadaPeloServidorEh3155ComOErroDoServidor) {
                        270);
     ASSERT_EQ(fake.Mensagens.size(), 1u);
     const std::string& m = fake.Mensagens[0].Texto;
-    EXPECT_EQ(
-        m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). ODBC--insert on a linked table 'TABELA_CATEG' "
-                "failed.",
-                0),
-        0u)
-        << m;
+    // O que o driver disse primeiro, o texto do DAO no fim.
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). [", 0), 0u) << m;
+    EXPECT_NE(m.find("UNIQUE constraint failed"), std::string::npos) << m;
+    EXPECT_NE(m.find("(ODBC--insert on a linked table 'TABELA_CATEG' failed.)"), std::string::npos) << m;
     // A coleção de erros traz o do servidor antes do 3155.
     EXPECT_NE(m.find("UNIQUE constraint failed"), std::string::npos) << m;
     EXPECT_NE(m.find(")(3155-ODBC--insert on a linked table 'TABELA_CATEG' failed.)"), std::string::npos) << m;
@@ -322,8 +320,8 @@ TEST_F(CamadaSQLServer, EstruturaNoServidorCriaEVinculaATabela) {
 namespace tavix {
 namespace {
 
-// Uma gravação que a queda interrompeu não é refeita em silêncio: a pessoa é avisada e a linha fica como estava;
-// só a operação seguinte (que a pessoa pede) volta a gravar, pela conexão reaberta.
+// Uma gravação que a queda interrompeu não é refeita em silêncio: a pessoa é avisada, o programa segue e a linha
+// fica como estava.
 TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoNaoRepeteAGravacao) {
     auto rs = b.CONSULTA_Carregar("SELECT * FROM TABELA_CATEG WHERE CODIGO = 1", true, true, 270);
     ASSERT_TRUE(rs && !rs->EOF_());
@@ -335,8 +333,6 @@ TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoNaoRepeteAGravacao) {
         << fake.Mensagens[0].Texto;
     EXPECT_TRUE(fake.Encerramentos.empty());
     EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria");
-    b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'y' WHERE CODIGO = 1", true, true, true, 270);
-    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "y");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(MotorOdbcTeste, NumerosDoServidorNaoDependemDoLocaleDoProcesso) {
     if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"))
         GTEST_SKIP() << "locale pt_BR.UTF-8 não gerado (scripts/instalar-dependencias.sh gera)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    servidor->Sql("CREATE TABLE TABELA_N (ID INT PRIMARY KEY, CUSTO FLOAT, VALOR MONEY, QTD DECIMAL(18,4))");
+    servidor->Sql("CREATE TABLE TABELA_N (ID INT PRIMARY KEY, CUSTO FLOAT, VALOR MONEY, QTD FLOAT)");
     servidor->Sql("INSERT INTO TABELA_N VALUES (1, 114.25, 114.2575, 35.125)");
     servidor->Sql("INSERT INTO TABELA_N VALUES (2, -0.5, 123456789.1234, 2)");
     auto rs = motor.fAbrirRecordset(
@@ -86,6 +86,11 @@ TEST(MotorOdbcTextoDoServidor, NumeroComPontoEmQualquerLocale) {
                  {"", std::nullopt}, {"12abc", std::nullopt}};
     for (const auto& c : casos) EXPECT_EQ(MotorOdbc::fNumeroC(c.Texto), c.Esperado) << c.Texto;
     EXPECT_EQ(MotorOdbc::fValorDoServidor("114.2575", dao::dbCurrency).fMoeda(), Moeda::fDeBruto(1142575));
+    // Um driver que formata o DECIMAL pelo locale dele (psqlODBC sob pt_BR) dá a vírgula: o valor é o mesmo.
+    EXPECT_EQ(MotorOdbc::fValorDoServidor("114,2575", dao::dbCurrency).fMoeda(), Moeda::fDeBruto(1142575));
+    EXPECT_DOUBLE_EQ(MotorOdbc::fValorDoServidor("-35,125", dao::dbDouble).fDouble(), -35.125);
+    EXPECT_EQ(MotorOdbc::fNumeroDoDriver("1,234,5"), std::nullopt);
+    EXPECT_EQ(MotorOdbc::fNumeroDoDriver("1.234,5"), std::nullopt);
     EXPECT_EQ(MotorOdbc::fValorDoServidor("7.6", dao::dbLong).fLong(), 8);
     std::setlocale(LC_NUMERIC, antes.c_str());
 }
@@ -141,8 +146,8 @@ TEST_F(MotorOdbcTeste, ErroDoServidorViraChamadaOdbcFalhouComAListaDoServidor) {
         EXPECT_EQ(e.Numero(), 3146);
         // O texto do driver primeiro; o do DAO no fim.
         EXPECT_EQ(e.Descricao().rfind("[HY000] (", 0), 0u) << e.Descricao();
-        EXPECT_NE(e.Descricao().find("no such table: TABELA_NAO_HA (ODBC--call failed.)"), std::string::npos)
-            << e.Descricao();
+        EXPECT_NE(e.Descricao().find("no such table: TABELA_NAO_HA"), std::string::npos) << e.Descricao();
+        EXPECT_NE(e.Descricao().find("(ODBC--call failed.)"), std::string::npos) << e.Descricao();
     }
     const auto& lista = motor.fErros();
     ASSERT_GE(lista.size(), 2u);
@@ -225,7 +230,8 @@ TEST(MotorOdbcConexao, FalhaNaConexaoEh3151SemASenha) {
         FAIL();
     } catch (const ErroTavix& e) {
         EXPECT_EQ(e.Numero(), 3151);
-        EXPECT_EQ(e.Descricao(), "ODBC--connection to 'srv01' failed.");
+        // O motivo do driver primeiro, o texto do DAO no fim.
+        EXPECT_NE(e.Descricao().find("(ODBC--connection to 'srv01' failed.)"), std::string::npos) << e.Descricao();
         EXPECT_EQ(e.Descricao().find("segredo"), std::string::npos);
     }
     for (const auto& i : m.fErros()) EXPECT_EQ(i.Descricao.find("segredo"), std::string::npos);

@@ -61,7 +61,7 @@ TEST(VinculosPostgres, LeituraPelosVinculosIgualALocalEmQualquerLocale) {
     teste::pMoverTabelasParaServidor(vinculada, tsql);
     local.Fechar();
     vinculada.Fechar();
-    EXPECT_EQ(pg.fValor("SELECT CUSTO_MEDIO FROM TABELA_MOV WHERE CONTADOR = 1"), "114.2575");
+    EXPECT_EQ(pg.fValor("SELECT \"CUSTO_MEDIO\" FROM \"TABELA_MOV\" WHERE \"CONTADOR\" = 1"), "114.2575");
 
     Camada_BaseDados a, s;
     std::string ca = local.Arquivo(), cs = vinculada.Arquivo();
