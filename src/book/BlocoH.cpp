@@ -14,6 +14,7 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "plataforma/Plataforma.h"
+#include "log/mod_TratamentoErro.h"
 
 namespace tavix {
 
@@ -217,7 +218,7 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
         saida->pFechar();
     } catch (const ErroTavix& e) {
         std::string msg = fTextoOcorreuErro(e) + "\r\nBlocoH.fGerar\r\n";
-        if (e.Numero() == 3146) msg += "\r\nSQL: " + sql;
+        if (e.Numero() == 3146) sub_Grava_Log("Err", msg + "\r\nSQL: " + sql, true, true);
         plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
         return Resultado::Erro;
     } catch (const std::exception& e) {

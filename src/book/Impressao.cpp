@@ -25,6 +25,7 @@
 #include "data/LeituraDeUmaPassada.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
+#include "log/mod_TratamentoErro.h"
 
 namespace tavix {
 
@@ -119,7 +120,7 @@ std::string Impressao::fMensagemCancelamento() const {
 
 void Impressao::pMensagemErro(const ErroTavix& vErro, const std::string& vOrigem, const std::string& vSQL) {
     std::string msg = fTextoOcorreuErro(vErro) + QuebraLinha + vOrigem + QuebraLinha;
-    if (vErro.Numero() == 3146) msg += std::string(QuebraLinha) + "SQL: " + vSQL;
+    if (vErro.Numero() == 3146) sub_Grava_Log("Err", msg + QuebraLinha + "SQL: " + vSQL, true, true);
     plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
 }
 

@@ -19,6 +19,7 @@
 #include "data/LeituraDeUmaPassada.h"
 #include "fileops/Global.h"
 #include "plataforma/Plataforma.h"
+#include "log/mod_TratamentoErro.h"
 
 namespace tavix {
 
@@ -47,8 +48,8 @@ void pCustoDoMovimento(Camada_BaseDados& vBase, Recordset& vRs, Moeda& vCusto, s
 
 void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
     std::string texto = fTextoOcorreuErro(vErro) + "\r\n" + vLocal + "\r\n";
-    // 3146: falha numa chamada ao servidor; o comando ajuda a achar a causa.
-    if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;
+    // 3146: falha numa chamada ao servidor; o comando ajuda a achar a causa e vai ao log, não à caixa.
+    if (vErro.Numero() == 3146) sub_Grava_Log("Err", texto + "\r\nSQL: " + vSQL, true, true);
     plataforma().fMensagem(texto, Botoes::OK, Icone::Nenhum);
 }
 

@@ -11,6 +11,7 @@
 #include "data/LeituraDeUmaPassada.h"
 #include "data/motor/ColacaoJet.h"
 #include "plataforma/Plataforma.h"
+#include "log/mod_TratamentoErro.h"
 
 namespace tavix {
 
@@ -26,7 +27,8 @@ bool& fForcarPorProduto() {
 void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
     std::string texto =
         "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" + vLocal + "\r\n";
-    if (vErro.Numero() == 3146) texto += "\r\nSQL: " + vSQL;
+    // 3146: o comando que falhou vai ao log (para achar a causa), não à caixa da pessoa.
+    if (vErro.Numero() == 3146) sub_Grava_Log("Err", texto + "\r\nSQL: " + vSQL, true, true);
     plataforma().fMensagem(texto, Botoes::OK, Icone::Nenhum);
 }
 

@@ -22,6 +22,7 @@
 #include "data/motor/ColacaoJet.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
+#include "log/mod_TratamentoErro.h"
 
 namespace tavix {
 
@@ -193,8 +194,9 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         // Grupos, na ordem da consulta.
         std::vector<std::pair<std::string, bool>> grupos;  // nome, nulo
         {
-            auto rsG = bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO", false, true,
-                                            TempoLimiteConsulta);
+            auto rsG =
+                bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO ORDER BY GRUPO",
+                                     false, true, TempoLimiteConsulta);
             for (; rsG && !rsG->EOF_(); rsG->MoveNext()) {
                 const Valor& g = rsG->fValor("GRUPO");
                 grupos.emplace_back(g.fTextoOuVazio(), g.IsNull());
@@ -281,7 +283,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         return Resultado::Erro;
     } catch (const ErroTavix& e) {
         std::string msg = fTextoOcorreuErro(e) + "\r\n" + "Principal.Botao_Totalizar_Grupos_Click" + "\r\n";
-        if (e.Numero() == 3146) msg += "\r\nSQL: " + UltimaConsulta;
+        if (e.Numero() == 3146) sub_Grava_Log("Err", msg + "\r\nSQL: " + UltimaConsulta, true, true);
         plataforma().fMensagem(msg, Botoes::OK, Icone::Nenhum);
         return Resultado::Erro;
     }

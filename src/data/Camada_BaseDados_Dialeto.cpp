@@ -132,8 +132,8 @@ constexpr std::array<Grafias, 28> tFormatos{{
 
 // Padrões de Con_DataHora: [sem hora, com hora], por tipo de base.
 constexpr std::array<Grafias, 2> tPadroesData{{
-    {"DD/MM/YYYY", "YYYY/MM/DD"},
-    {"DD/MM/YYYY HH:MM:SS", "YYYY/MM/DD HH:MM:SS"},
+    {"DD/MM/YYYY", "YYYYMMDD"},
+    {"DD/MM/YYYY HH:MM:SS", "YYYYMMDD HH:MM:SS"},
 }};
 constexpr const char* tPadraoHora = "HH:MM:SS";
 // clang-format on

@@ -115,7 +115,11 @@ std::string Camada_BaseDados::fComandoInsert(const std::string& vTabela, bool bI
     }
     std::string sql = "INSERT INTO " + vTabela + " (" + colunas + ") VALUES (" + valores + ")";
     if (fSQLServer() && (bInsert_Key_Unidade_Negocio || UCase(vTabela) == "TABELA_OPER"))
-        sql = "SET IDENTITY_INSERT " + vTabela + " ON" + CRLF + sql + CRLF + "SET IDENTITY_INSERT " + vTabela + " OFF";
+        // O SET que desliga o IDENTITY_INSERT zera o @@ROWCOUNT que o comando lê no fim: a contagem do INSERT é
+        // guardada antes e devolvida ao @@ROWCOUNT pela última instrução (uma seleção de 0 ou 1 linha).
+        sql = "SET IDENTITY_INSERT " + vTabela + " ON" + CRLF + sql + CRLF +
+              "DECLARE @RegistrosInseridos INT = @@ROWCOUNT" + CRLF + "SET IDENTITY_INSERT " + vTabela + " OFF" + CRLF +
+              "SELECT @RegistrosInseridos = @RegistrosInseridos WHERE @RegistrosInseridos > 0";
     return sql;
 }
 

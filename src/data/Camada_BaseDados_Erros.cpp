@@ -71,6 +71,14 @@ int Camada_BaseDados::Erro_Tratar(bool vMostrarErro, const std::string& vRotinaE
     if (vLinkDuplicado && n == 3022) return RespostaRepetir;
     if (sqlServer && vLinkDuplicado && n == 2601) return RespostaRepetir;
     if (sqlServer && n == 1205) return RespostaRepetir;
+    // Conexão perdida no meio do trabalho (10054): a operação não é repetida e o programa segue; a conexão é
+    // reaberta na próxima operação.
+    if (sqlServer && n == 10054) {
+        plataforma().fMensagem(m + CRLF + CRLF +
+                                   "Conexão perdida com o SQL Server: a próxima operação reabre a conexão.",
+                               Botoes::OK, Icone::Critico, "A T E N Ç Ã O");
+        return RespostaCancelar;
+    }
     if (sqlServer && fSemConexao(n)) {
         plataforma().fMensagem(m + CRLF + CRLF + "O programa será encerrado!", Botoes::OK, Icone::Critico,
                                "A T E N Ç Ã O");

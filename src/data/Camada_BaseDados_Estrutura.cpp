@@ -245,7 +245,8 @@ std::vector<std::string> Camada_BaseDados::fComandosEstrutura(FilaEstrutura vFil
     case FilaEstrutura::Campo: {
         const std::string& F = r.Campo;
         const std::string vp = "[VP_" + T + "_" + F + "]";
-        const std::string V = r.CampoTexto ? "'" + r.ValorPadrao + "'" : r.ValorPadrao;
+        // Um apóstrofo dentro do valor padrão de texto vai dobrado (D'OESTE), como em qualquer literal.
+        const std::string V = r.CampoTexto ? "'" + Replace(r.ValorPadrao, "'", "''") + "'" : r.ValorPadrao;
         switch (r.TipoOperacao) {
         case 0:
             return {"ALTER TABLE " + T + (sql ? " ADD " + Est_TrocarTipoCampo(F) : " ADD COLUMN " + F)};
@@ -371,7 +372,8 @@ void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
                         passo(
                             [&] {
                                 motor_->pDefinirValorPadrao(r.Tabela, r.Campo,
-                                                            r.CampoTexto ? "'" + r.ValorPadrao + "'" : r.ValorPadrao);
+                                                            r.CampoTexto ? "'" + Replace(r.ValorPadrao, "'", "''") + "'"
+                                                                         : r.ValorPadrao);
                             },
                             "", tol, r.IgnorarErro, ResultadosEstrutura.back());
                     if (!sql && f == FilaEstrutura::Indice && r.TipoOperacao == 2)

@@ -79,9 +79,9 @@ std::string BaseTeste::Dia(const std::string& vData) {
     };
     long dias = diasCivis(a, m, d) - diasCivis(1899, 12, 30);
     double serial = dias + (h * 3600 + mi * 60 + s) / 86400.0;
-    // to_chars: o texto sai com ponto mesmo quando o Qt já adotou o locale pt_BR.
+    // Texto de SQL: sempre com ponto decimal, qualquer que seja o locale do processo.
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, serial, std::chars_format::fixed, 10);
+    const auto r = std::to_chars(buf, buf + sizeof buf, serial, std::chars_format::fixed, 10);
     return std::string(buf, r.ptr);
 }
 

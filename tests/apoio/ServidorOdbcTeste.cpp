@@ -29,8 +29,13 @@ std::string fPastaOdbc() {
             }
         if (!driver.empty()) {
             const std::string modelo = pasta.Texto() + "/sqlite3.modelo";
+            // O SQLite3 como está e o servidor de teste que fala T-SQL (o driver de teste sobre o do SQLite).
+            const std::string tsql = std::string(TAVIX_BIN_DIR) + "/tests/tavix_odbc_tsql.so";
             std::ofstream(modelo) << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << driver
-                                  << "\nSetup=" << driver << "\n";
+                                  << "\nSetup=" << driver
+                                  << "\n\n[SQLite3 TSQL]\nDescription=SQLite3 com T-SQL (testes)"
+                                  << "\nDriver=" << tsql << "\n";
+            setenv("TAVIX_TESTE_DRIVER_SQLITE", driver.c_str(), 1);
             std::ofstream(pasta.Texto() + "/odbcinst.ini").flush();
             std::ofstream(pasta.Texto() + "/odbc.ini").flush();
             setenv("ODBCSYSINI", pasta.Texto().c_str(), 1);
@@ -61,15 +66,15 @@ std::string fTipoServidor(const std::string& vDeclarado) {
 
 }  // namespace
 
+// O gerenciador guarda o odbcinst.ini que leu: o registro vem antes de qualquer uso do ODBC no programa de teste.
+[[maybe_unused]] const bool gRegistradoNaPartida = !fPastaOdbc().empty();
+
 bool ServidorOdbcTeste::fDisponivel() { return !fPastaOdbc().empty(); }
 
 ServidorOdbcTeste::ServidorOdbcTeste(bool vColacaoJet) : colacaoJet_(vColacaoJet) {
     fPastaOdbc();
     if (sqlite3_open(Arquivo().c_str(), &db_) != SQLITE_OK) throw std::runtime_error("servidor de teste não abriu");
     pRegistrarColacaoJet(db_);
-    // Catálogo do SQL Server que a atualização dos vínculos lê.
-    Sql("CREATE VIEW sysobjects AS SELECT name AS Name, 'U' AS xtype FROM sqlite_master WHERE type = 'table' "
-        "AND name NOT LIKE 'sqlite_%'");
 }
 
 ServidorOdbcTeste::~ServidorOdbcTeste() {
@@ -87,7 +92,7 @@ bool ServidorOdbcTeste::ColacaoJet() const { return colacaoJet_ && !fExtensaoCol
 
 std::string ServidorOdbcTeste::Connect() const {
     const std::string ext = colacaoJet_ ? fExtensaoColacao() : std::string();
-    return "ODBC;DRIVER={SQLite3};DATABASE=" + Arquivo() + (ext.empty() ? "" : ";LoadExt=" + ext);
+    return "ODBC;DRIVER={SQLite3 TSQL};DATABASE=" + Arquivo() + (ext.empty() ? "" : ";LoadExt=" + ext);
 }
 
 void ServidorOdbcTeste::Sql(const std::string& vSql) {
@@ -176,7 +181,7 @@ void pMoverTabelasParaServidor(sqlite3* db, const std::string& vArquivoJet, Serv
             lista += (lista.empty() ? "" : ", ") + ("\"" + c.Nome + "\"");
             const std::string n = "\"" + c.Nome + "\"";
             if (tipo == "DATETIME")
-                selecao += (selecao.empty() ? "" : ", ") + ("strftime('%Y/%m/%d %H:%M:%S', " + n + " + 2415018.5)");
+                selecao += (selecao.empty() ? "" : ", ") + ("strftime('%Y-%m-%d %H:%M:%S', " + n + " + 2415018.5)");
             else if (tipo == "BIT")
                 selecao += (selecao.empty() ? "" : ", ") +
                            ("CASE WHEN " + n + " IS NULL THEN NULL WHEN " + n + " <> 0 THEN 1 ELSE 0 END");

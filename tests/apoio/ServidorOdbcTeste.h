@@ -1,4 +1,5 @@
-// Um "servidor" para os testes do ODBC: um arquivo SQLite alcançado pelo driver {SQLite3} do unixODBC,
+// Um "servidor" para os testes do ODBC: um arquivo SQLite alcançado pelo driver {SQLite3 TSQL} (o do SQLite com
+// o dialeto de teste, que reescreve o T-SQL; apoio/driver) do unixODBC,
 // registrado com o odbcinst num ODBCSYSINI/ODBCINI temporário (nada do sistema é alterado).
 #pragma once
 #include <sqlite3.h>
@@ -20,7 +21,7 @@ public:
 
     // O driver {SQLite3} está instalado (libsqliteodbc) e foi registrado.
     static bool fDisponivel();
-    // Texto de conexão do Jet para o arquivo do servidor ("ODBC;DRIVER={SQLite3};DATABASE=...").
+    // Texto de conexão do Jet para o arquivo do servidor ("ODBC;DRIVER={SQLite3 TSQL};DATABASE=...").
     std::string Connect() const;
     std::string Arquivo() const { return pasta_.Texto() + "/servidor.db"; }
     // SQL do SQLite direto no arquivo do servidor (fora do ODBC).
@@ -35,9 +36,9 @@ private:
 };
 
 // Copia as tabelas de uma base local (Tavix.mdb) para o servidor, com tipos do SQL Server (NVARCHAR(n), INT,
-// MONEY, DATETIME, BIT...), os índices (o primário como chave primária), datas no texto que o dialeto do SQL
-// Server escreve ("yyyy/mm/dd hh:mm:ss") e sim/não como 1/0, e troca no arquivo Jet cada tabela local por
-// um vínculo para a do servidor.
+// MONEY, DATETIME, BIT...), os índices (o primário como chave primária), datas no texto ISO
+// ("yyyy-mm-dd hh:mm:ss", o dos literais depois do dialeto de teste) e sim/não como 1/0, e troca no arquivo Jet
+// cada tabela local por um vínculo para a do servidor.
 void pMoverTabelasParaServidor(BaseTeste& vBase, ServidorOdbcTeste& vServidor);
 void pMoverTabelasParaServidor(const std::string& vArquivoJet, ServidorOdbcTeste& vServidor);
 void pMoverTabelasParaServidor(sqlite3* vJet, const std::string& vArquivoJet, ServidorOdbcTeste& vServidor);

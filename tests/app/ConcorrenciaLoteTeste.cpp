@@ -31,7 +31,7 @@ struct Execucao {
 
 Execucao fRodar(const std::string& vPasta, const std::string& vArgs) {
     const std::string saida = vPasta + "/.saida", erro = vPasta + "/.erro";
-    const std::string cmd = "cd '" + vPasta + "' && timeout 300 '" + std::string(TAVIX_BIN_DIR) +
+    const std::string cmd = "cd '" + vPasta + "' && TAVIX_SENHA=1234 timeout 300 '" + std::string(TAVIX_BIN_DIR) +
                             "/src/livro-inventario' " + vArgs + " > '" + saida + "' 2> '" + erro + "'";
     const int st = std::system(cmd.c_str());
     Execucao e;
@@ -143,7 +143,7 @@ bool LoteComGravador::demoOk_ = false;
 
 // Cada comando, sozinho e com o gravador: sai com 0 e o mesmo resultado (o gravador não muda valores).
 TEST_F(LoteComGravador, CadaComandoTerminaBemComOutroGravando) {
-    const std::string login = "--lote --usuario 1 --senha 1234 --data 30/06/2026 ";
+    const std::string login = "--lote --usuario 1 --data 30/06/2026 ";
     struct Caso {
         const char* Nome;
         std::string Args;

@@ -231,13 +231,12 @@ TEST_F(LoteDemo, LivroEmPdfComOsTermos) {
 
 TEST_F(LoteDemo, DataFuturaRecusadaSemAOpcao) {
     // 31/12/2099 fica depois de hoje em qualquer relógio em que estes testes rodem.
-    const auto e = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/12/2099 --unidade 1 --grupos");
+    const auto e = fRodar(P(), "--lote --usuario 1 --data 31/12/2099 --unidade 1 --grupos");
     EXPECT_EQ(e.Codigo, 2) << e.Erro;
     EXPECT_NE(e.Erro.find("A data de apuração 31/12/2099 é posterior a hoje ("), std::string::npos) << e.Erro;
     EXPECT_NE(e.Erro.find("--permitir-data-futura"), std::string::npos);
     EXPECT_TRUE(e.Saida.empty());
-    const auto f =
-        fRodar(P(), "--lote --usuario 1 --senha 1234 --data 31/12/2099 --unidade 1 --grupos --permitir-data-futura");
+    const auto f = fRodar(P(), "--lote --usuario 1 --data 31/12/2099 --unidade 1 --grupos --permitir-data-futura");
     EXPECT_EQ(f.Codigo, 0) << f.Erro;
     EXPECT_EQ(f.Saida.rfind("Grupo", 0), 0u) << f.Saida;
     // E nenhuma execução do lote avisa da pasta de execução do usuário.
@@ -280,11 +279,11 @@ TEST_F(LoteDemo, FilialSemRegistroProprioAvisaNoErroPadrao) {
         "A unidade de negócio 3 não tem registro próprio na TABELA_EMPRESA: foram usados os "
         "dados do registro sem unidade de negócio (Comercial Gaúcha de Utilidades Ltda, CNPJ "
         "12.345.678/0001-90, IE 096/1234567).\n";
-    const auto e3 = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 3 --texto filial3.txt");
+    const auto e3 = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade 3 --texto filial3.txt");
     ASSERT_EQ(e3.Codigo, 0) << e3.Erro;
     EXPECT_NE(e3.Erro.find(aviso), std::string::npos) << e3.Erro;
     EXPECT_NE(fLer(P() + "/filial3.txt").find("\r\nCNPJ     : 12.345.678/0001-90\r\n"), std::string::npos);
-    const auto e2 = fRodar(P(), "--lote --usuario 1 --senha 1234 --data 30/06/2026 --unidade 2 --texto filial2.txt");
+    const auto e2 = fRodar(P(), "--lote --usuario 1 --data 30/06/2026 --unidade 2 --texto filial2.txt");
     ASSERT_EQ(e2.Codigo, 0) << e2.Erro;
     EXPECT_EQ(e2.Erro.find("registro próprio"), std::string::npos) << e2.Erro;
     EXPECT_NE(fLer(P() + "/filial2.txt").find("\r\nCNPJ     : 12.345.678/0002-70\r\n"), std::string::npos);

@@ -34,7 +34,7 @@ TEST(LivroTextosSQL, UltimaMovimentacao) {
     // Unidade -1: sem condição de unidade. Apóstrofo dobrado.
     EXPECT_EQ(fSQLUltimaMovimentacao(servidor, "O'BRIEN", -1, data, false),
               CamposMov + "FROM TABELA_MOV " + "WHERE CODIGO = " + " 'O''BRIEN' " +
-                  "AND DIA <= " + " '2024/03/10 23:59:59' " + "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC");
+                  "AND DIA <= " + " '20240310 23:59:59' " + "ORDER BY TABELA_MOV.DIA DESC, TABELA_MOV.CONTADOR DESC");
 }
 
 TEST(LivroTextosSQL, EstoquePDO) {
@@ -51,7 +51,7 @@ TEST(LivroTextosSQL, EstoquePDO) {
                   " AND Tabela_Nota2.situacao = " + " FALSE " + " GROUP BY Tabela_Nota2.Codigo ");
     // Data pela base principal, falso pela base onde a consulta roda.
     EXPECT_EQ(fSQLEstoquePDO(servidor, access, "10/03/2024 23:59:59", ""),
-              inicio + " '2024/03/10 23:59:59' " + " AND Tabela_Nota2.situacao = " + " FALSE " +
+              inicio + " '20240310 23:59:59' " + " AND Tabela_Nota2.situacao = " + " FALSE " +
                   " GROUP BY Tabela_Nota2.Codigo ");
     EXPECT_EQ(fSQLEstoquePDO(access, servidor, "10/03/2024 23:59:59", ""),
               inicio + " CDBL(CVDATE('10/03/2024 23:59:59')) " + " AND Tabela_Nota2.situacao = " + " 0 " +
@@ -78,7 +78,7 @@ TEST(LivroTextosSQL, ReparoDosSaldos) {
     EXPECT_EQ(fSQLArrumaSaldoInventario(servidor),
               std::string("UPDATE TABELA_MOV ") + " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " +
                   " FROM TABELA_MOV " + "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
-                  " WHERE TABELA_MOV.TIPO = 9 " + " AND TABELA_MOV.DIA >=  " + " '2012/10/20' " +
+                  " WHERE TABELA_MOV.TIPO = 9 " + " AND TABELA_MOV.DIA >=  " + " '20121020' " +
                   " AND TABELA_PRO.GRADE = " + " 0 " + " AND TABELA_PRO.SERIE = " + " 0 " +
                   " AND TABELA_PRO.TAPETES = " + " 0 ");
 }
@@ -97,23 +97,23 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
         "D1.CUSTO_MEDIO AS D_CUSTO1 "
         "FROM (TABELA_PRO LEFT JOIN TABELA_MOV AS A1 ON A1.Codigo_Contador = (SELECT TOP 1 M.Codigo_Contador "
         "FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND M.UNIDADE_NEGOCIO = 1 "
-        "AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC)) "
+        "AND M.DIA <=  '20260630 23:59:59'  ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC)) "
         "LEFT JOIN TABELA_MOV AS D1 ON D1.Codigo_Contador =  (CASE WHEN  A1.Codigo_Contador IS  NULL  THEN "
         "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO "
-        "AND M.UNIDADE_NEGOCIO = 1 AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+        "AND M.UNIDADE_NEGOCIO = 1 AND M.DIA >=  '20260630 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
         "M.Codigo_Contador) ELSE NULL END) "
         " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO =  1  AND ( TABELA_PRO.DATA_CADASTRO IS  NULL  "
-        "OR TABELA_PRO.DATA_CADASTRO <=  '2026/06/30 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
+        "OR TABELA_PRO.DATA_CADASTRO <=  '20260630 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
 
     // Duas unidades (a segunda sem condição de unidade): as junções se aninham entre parênteses, cada
     // subconsulta com o seu TOP; as colunas levam o número da unidade na lista.
     const std::string antes =
         "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
-        "TABELA_PRO.CODIGO AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, "
+        "TABELA_PRO.CODIGO AND M.DIA <=  '20260630 23:59:59'  ORDER BY M.DIA DESC, "
         "M.CONTADOR DESC, M.Codigo_Contador DESC)";
     const std::string depois =
         "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = "
-        "TABELA_PRO.CODIGO AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+        "TABELA_PRO.CODIGO AND M.DIA >=  '20260630 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
         "M.Codigo_Contador)";
     const std::string duas = PosicoesNaData::fSQLPosicoes(servidor, std::vector<long>{7, -1}, data);
     EXPECT_EQ(
@@ -128,10 +128,10 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
         "D2.CUSTO_MEDIO AS D_CUSTO2 "
         "FROM (((TABELA_PRO LEFT JOIN TABELA_MOV AS A1 ON A1.Codigo_Contador = (SELECT TOP 1 M.Codigo_Contador "
         "FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO AND M.UNIDADE_NEGOCIO = 7 "
-        "AND M.DIA <=  '2026/06/30 23:59:59'  ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC)) "
+        "AND M.DIA <=  '20260630 23:59:59'  ORDER BY M.DIA DESC, M.CONTADOR DESC, M.Codigo_Contador DESC)) "
         "LEFT JOIN TABELA_MOV AS D1 ON D1.Codigo_Contador =  (CASE WHEN  A1.Codigo_Contador IS  NULL  THEN "
         "(SELECT TOP 1 M.Codigo_Contador FROM TABELA_MOV AS M WHERE M.CODIGO = TABELA_PRO.CODIGO "
-        "AND M.UNIDADE_NEGOCIO = 7 AND M.DIA >=  '2026/06/30 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
+        "AND M.UNIDADE_NEGOCIO = 7 AND M.DIA >=  '20260630 23:59:59'  ORDER BY M.DIA, M.CONTADOR, "
         "M.Codigo_Contador) ELSE NULL END) ) "
         "LEFT JOIN TABELA_MOV AS A2 ON A2.Codigo_Contador = " +
             antes +
@@ -140,7 +140,7 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
             depois +
             " ELSE NULL END) "
             " WHERE TABELA_PRO.CUSTO_MEDIO > 0 AND TABELA_PRO.SITUACAO =  1  AND ( TABELA_PRO.DATA_CADASTRO IS  NULL  "
-            "OR TABELA_PRO.DATA_CADASTRO <=  '2026/06/30 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
+            "OR TABELA_PRO.DATA_CADASTRO <=  '20260630 23:59:59' ) AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
     // Nada do Jet nem do SQLite chega ao servidor.
     for (const char* jet : {"IIf", "IIF", "LIMIT", "CDBL", "CVDATE", "TRUE", "ISNULL(", "Is Null"})
         EXPECT_EQ(duas.find(jet), std::string::npos) << jet;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "data/Camada_BaseDados.h"
 #include "data/motor/ArmazenamentoJet.h"
 #include "data/odbc/MotorOdbc.h"
+#include "plataforma/Caminhos.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {
@@ -168,10 +170,17 @@ TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
     if (fake_.Mensagens[0].Texto.rfind("A unidade de negócio 1 não tem registro próprio", 0) == 0) i = 1;
     ASSERT_GT(fake_.Mensagens.size(), i);
     const std::string& m = fake_.Mensagens[i].Texto;
-    EXPECT_EQ(m.rfind("Ocorreu o erro 3146 - ", 0), 0u) << m;
-    EXPECT_NE(m.find("\r\nLivro.pBuscaUltimaMovimentacao\r\n\r\nSQL: SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador"),
-              std::string::npos)
-        << m;
+    // A caixa traz primeiro o que o driver disse; o comando que falhou fica no log.
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3146 - [", 0), 0u) << m;
+    EXPECT_NE(m.find("no such table"), std::string::npos) << m;
+    EXPECT_NE(m.find("\r\nLivro.pBuscaUltimaMovimentacao\r\n"), std::string::npos) << m;
+    EXPECT_EQ(m.find("SQL: "), std::string::npos) << m;
+    const std::string base = Global_().PastaBase.empty() ? fake_.fPastaAtual() : Global_().PastaBase;
+    std::ifstream arquivoLog(fCaminhoReal(base + "\\LOGs\\Log_Err.txt"), std::ios::binary);
+    std::stringstream lido;
+    lido << arquivoLog.rdbuf();
+    const std::string log = lido.str();
+    EXPECT_NE(log.find("SQL: SELECT TABELA_PRO.CODIGO, A1.Codigo_Contador"), std::string::npos) << log;
 }
 
 // A verificação de "há linhas" vai ao servidor de passagem: um texto que só o servidor entende responde.
@@ -232,7 +241,7 @@ TEST(PosicoesNaDataColacaoServidor, CodigoQueNaoEhOMesmoTextoSegueDeUmEmUm) {
         "GRADE, SERIE, TAPETES) VALUES ('AB1', 'B', 20, 70, 1, 0, 0, 0, 0)");
     servidor.Sql(
         "INSERT INTO TABELA_MOV (CODIGO, UNIDADE_NEGOCIO, DIA, CONTADOR, TIPO, MOVIMENTACAO, QUANTIDADE, "
-        "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('AB1', 1, '2025/01/10 00:00:00', 1, 1, 1, 5, 4, 3.5)");
+        "SALDO_QUANTIDADE, CUSTO_MEDIO) VALUES ('AB1', 1, '2025-01-10 00:00:00', 1, 1, 1, 5, 4, 3.5)");
     std::string arquivo = base.Arquivo();
     BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
     ASSERT_TRUE(BaseDados().fSQLServer());

@@ -38,9 +38,9 @@ TEST(EdicaoLiterais, CadaTipoNosDoisDialetos) {
         {"número com quatro casas, metade para o par", Valor("0,12345"), 2, "0.1234", "(0.1234)"},
         {"número com quatro casas", Valor("0,12346"), 2, "0.1235", "(0.1235)"},
         {"número inteiro", Valor(10), 2, "10", "(10)"},
-        {"data sem hora", Valor("05/03/2026 10:11:12"), 3, " CDBL(CVDATE('05/03/2026')) ", " '2026/03/05' "},
+        {"data sem hora", Valor("05/03/2026 10:11:12"), 3, " CDBL(CVDATE('05/03/2026')) ", " '20260305' "},
         {"data e hora", Valor("05/03/2026 10:11:12"), 4, " CDBL(CVDATE('05/03/2026 10:11:12')) ",
-         " '2026/03/05 10:11:12' "},
+         " '20260305 10:11:12' "},
         {"sim", Valor(true), 5, " TRUE ", " 1 "},
         {"não", Valor(0), 5, " FALSE ", " 0 "},
         {"sim do Jet", Valor(-1), 5, " TRUE ", " 1 "},
@@ -74,7 +74,8 @@ TEST(EdicaoTextos, InsertComIdentidadeSoNoSQLServer) {
     b.TipoBancoDados = 1;
     EXPECT_EQ(b.fComandoInsert("tabela_oper", false),
               "SET IDENTITY_INSERT tabela_oper ON\r\nINSERT INTO tabela_oper (CODIGO, NOME) VALUES (7,  'Caixa' )"
-              "\r\nSET IDENTITY_INSERT tabela_oper OFF");
+              "\r\nDECLARE @RegistrosInseridos INT = @@ROWCOUNT\r\nSET IDENTITY_INSERT tabela_oper OFF"
+              "\r\nSELECT @RegistrosInseridos = @RegistrosInseridos WHERE @RegistrosInseridos > 0");
     EXPECT_EQ(b.fComandoInsert("TABELA_PRO", false), "INSERT INTO TABELA_PRO (CODIGO, NOME) VALUES (7,  'Caixa' )");
     EXPECT_EQ(b.fComandoInsert("TABELA_PRO", true).rfind("SET IDENTITY_INSERT TABELA_PRO ON\r\n", 0), 0u);
 }

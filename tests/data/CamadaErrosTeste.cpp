@@ -9,7 +9,7 @@
 namespace tavix {
 namespace {
 
-enum class Caixa { Nenhuma, Mostra, Pergunta, Encerra };
+enum class Caixa { Nenhuma, Mostra, Pergunta, Encerra, Perdida };
 
 struct CasoErro {
     const char* Nome;
@@ -49,9 +49,9 @@ const std::vector<CasoErro> tCasos = {
      "Ocorreu o erro 1205 " + Sql + D + "\r\n", Caixa::Nenhuma, 4},
     {"1205 no Access: mostrado", 0, 1205, true, false, false, false, "", "", Resposta::OK,
      "Ocorreu o erro 1205 " + Acc + D + "\r\n", Caixa::Mostra, 2},
-    {"sem conexão no SQL Server: encerra", 1, 10054, false, false, false, true, "R.x", "", Resposta::OK,
-     "Ocorreu o erro 10054 " + Sql + D + "\r\nNão foi possível se conectar ao SQL Server.\r\n(R.x)", Caixa::Encerra,
-     -1},
+    // A conexão caiu no meio do trabalho: dito mesmo sem mostrar, e o programa segue (a próxima operação reabre).
+    {"conexão perdida no SQL Server: avisa e segue", 1, 10054, false, false, false, true, "R.x", "", Resposta::OK,
+     "Ocorreu o erro 10054 " + Sql + D + "\r\nNão foi possível se conectar ao SQL Server.\r\n(R.x)", Caixa::Perdida, 2},
     {"3151 no SQL Server: encerra", 1, 3151, true, false, false, false, "", "", Resposta::OK,
      "Ocorreu o erro 3151 " + Sql + D + "\r\nNão foi possível se conectar ao SQL Server.", Caixa::Encerra, -1},
     {"3151 no Access: mostrado, sem o texto da movimentação", 0, 3151, true, false, false, true, "", "", Resposta::OK,
@@ -115,6 +115,13 @@ TEST_P(ErroTratar, MensagemEResposta) {
         EXPECT_EQ(fake.Mensagens[0].Titulo, "A T E N Ç Ã O");
         EXPECT_EQ(fake.Mensagens[0].Icone_, Icone::Critico);
         EXPECT_EQ(fake.Encerramentos.size(), 1u);
+        break;
+    case Caixa::Perdida:
+        ASSERT_EQ(fake.Mensagens.size(), 1u) << c.Nome;
+        EXPECT_EQ(fake.Mensagens[0].Texto,
+                  c.Mensagem + "\r\n\r\nConexão perdida com o SQL Server: a próxima operação reabre a conexão.");
+        EXPECT_EQ(fake.Mensagens[0].Titulo, "A T E N Ç Ã O");
+        EXPECT_TRUE(fake.Encerramentos.empty());
         break;
     }
 }

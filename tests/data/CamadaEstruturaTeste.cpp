@@ -76,6 +76,15 @@ TEST(EstruturaTextos, CadaAlteracaoComDescricaoEComandosDosDoisTipos) {
          {"ALTER TABLE TABELA_X DROP CONSTRAINT [VP_TABELA_X_NOME]",
           "ALTER TABLE TABELA_X ADD CONSTRAINT [VP_TABELA_X_NOME] DEFAULT 'SEM NOME' FOR NOME",
           "UPDATE TABELA_X SET NOME = 'SEM NOME' WHERE NOME IS NULL"}},
+        // O apóstrofo de um valor padrão de texto vai dobrado: o literal não fecha no meio do nome.
+        {[](auto& b) { b.Est_Campo_AlterarValorPadrao("TABELA_X", "CIDADE", "SANTA BÁRBARA D'OESTE", true); },
+         Fila::Campo,
+         "Alterando Valor Padrão de Campo\r\n\tTabela: TABELA_X\r\n\tCampo: CIDADE\r\n\tValor Padrão: SANTA BÁRBARA "
+         "D'OESTE\r\n\tCampo Texto: Sim",
+         {"UPDATE TABELA_X SET CIDADE = 'SANTA BÁRBARA D''OESTE' WHERE ISNULL(CIDADE)"},
+         {"ALTER TABLE TABELA_X DROP CONSTRAINT [VP_TABELA_X_CIDADE]",
+          "ALTER TABLE TABELA_X ADD CONSTRAINT [VP_TABELA_X_CIDADE] DEFAULT 'SANTA BÁRBARA D''OESTE' FOR CIDADE",
+          "UPDATE TABELA_X SET CIDADE = 'SANTA BÁRBARA D''OESTE' WHERE CIDADE IS NULL"}},
         {[](auto& b) { b.Est_Campo_AlterarValorPadrao("TABELA_X", "QTD", "0", false); },
          Fila::Campo,
          "Alterando Valor Padrão de Campo\r\n\tTabela: TABELA_X\r\n\tCampo: QTD\r\n\tValor Padrão: 0\r\n\t"

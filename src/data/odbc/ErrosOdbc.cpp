@@ -101,6 +101,20 @@ ErroTavix ErrosOdbc::fErro(Operacao vOperacao, const std::string& vObjeto,
         break;
     }
     vColecao.push_back(ErroMotor{numero, descricao, OrigemOdbc});
+    // Para a pessoa, as palavras do driver vêm primeiro (SQLSTATE, erro nativo, texto): o "ODBC--call failed."
+    // sozinho não diz o que houve. A queda da conexão é dita com todas as letras.
+    if (!vDiagnosticos.empty()) {
+        const DiagnosticoOdbc* d = &vDiagnosticos.front();
+        if (perdida)
+            for (const auto& x : vDiagnosticos)
+                if (x.Estado.rfind("08", 0) == 0) {
+                    d = &x;
+                    break;
+                }
+        descricao = "[" + d->Estado + "] (" + std::to_string(d->Nativo) + ") " + fSemSenha(d->Mensagem) +
+                    (perdida ? " - conexão perdida com o servidor; a próxima operação reabre a conexão" : "") + " (" +
+                    descricao + ")";
+    }
     return ErroTavix(numero, descricao, OrigemOdbc);
 }
 

@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <cctype>
 #include <optional>
@@ -20,47 +21,9 @@ namespace tavix {
 
 namespace {
 
-// Servidor que fala o SQL do SQLite (o das provas, pelo driver ODBC do SQLite): reconhecido pelo nome que o
-// driver informa ao conectar, ou ligado pelos testes do motor.
-bool gServidorDeTesteSQLite = false;
-
-std::string fTrocar(std::string s, const std::string& de, const std::string& para) {
-    for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
-    return s;
-}
-
 bool fOk(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
 
 std::atomic<long long> gComandosEnviados{0};
-
-// "(SELECT TOP n ...)" → "(SELECT ... LIMIT n)" em cada subconsulta da linha (servidor de teste). O fim é o
-// parêntese que fecha o aberto antes do SELECT; textos entre apóstrofos não contam.
-std::string fLimiteNasSubconsultas(std::string linha) {
-    for (;;) {
-        const std::string m = fMaiusculasAscii(linha);
-        const size_t p = m.find("(SELECT TOP ");
-        if (p == std::string::npos) return linha;
-        const size_t ini = p + 12;
-        const size_t fimN = linha.find(' ', ini);
-        if (fimN == std::string::npos) return linha;
-        const std::string n = linha.substr(ini, fimN - ini);
-        int nivel = 1;
-        bool texto = false;
-        size_t fecha = p + 1;
-        for (; fecha < linha.size(); ++fecha) {
-            const char c = linha[fecha];
-            if (c == '\'')
-                texto = !texto;
-            else if (!texto && c == '(')
-                ++nivel;
-            else if (!texto && c == ')' && --nivel == 0)
-                break;
-        }
-        if (fecha >= linha.size()) return linha;
-        linha = linha.substr(0, p + 1) + "SELECT " + linha.substr(fimN + 1, fecha - fimN - 1) + " LIMIT " + n +
-                linha.substr(fecha);
-    }
-}
 
 // Libera o comando ODBC ao sair do bloco, com erro ou sem.
 struct ComandoLiberado {
@@ -113,7 +76,150 @@ std::optional<std::string> fTextoColuna(SQLHSTMT st, SQLUSMALLINT col, bool& vFa
     return r;
 }
 
+// Como cada coluna vem do driver: números e datas em binário (o texto de um driver pode seguir o locale);
+// DECIMAL/NUMERIC/MONEY como texto exato, lido com o ponto decimal.
+enum class LeituraColuna { Texto, Inteiro, Real, DataHora };
+
+LeituraColuna fLeituraColuna(SQLSMALLINT vTipoSql) {
+    switch (vTipoSql) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        return LeituraColuna::Inteiro;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return LeituraColuna::Real;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_DATE:
+        return LeituraColuna::DataHora;
+    default:
+        return LeituraColuna::Texto;
+    }
+}
+
+Valor fValorInteiro(long long n, int vTipoDao) {
+    switch (vTipoDao) {
+    case dao::dbBoolean:
+        return Valor(n != 0);
+    case dao::dbSingle:
+    case dao::dbDouble:
+        return Valor(static_cast<double>(n));
+    case dao::dbCurrency:
+        return Valor(Moeda::fDeInteiro(n));
+    default:
+        return Valor(n);
+    }
+}
+
+Valor fValorReal(double d, int vTipoDao) {
+    switch (vTipoDao) {
+    case dao::dbBoolean:
+        return Valor(d != 0);
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong:
+        return Valor(static_cast<long long>(std::llround(d)));
+    case dao::dbCurrency:
+        return Valor(Moeda::fDeDouble(d));
+    case dao::dbDate:
+        return Valor::fData(d);
+    default:
+        return Valor(d);
+    }
+}
+
+Valor fLerColuna(SQLHSTMT st, SQLUSMALLINT col, LeituraColuna vLeitura, int vTipoDao, bool& vFalhou) {
+    SQLLEN ind = 0;
+    switch (vLeitura) {
+    case LeituraColuna::Inteiro: {
+        SQLBIGINT n = 0;
+        if (!fOk(SQLGetData(st, col, SQL_C_SBIGINT, &n, sizeof n, &ind))) break;
+        return ind == SQL_NULL_DATA ? Valor::fNull() : fValorInteiro(static_cast<long long>(n), vTipoDao);
+    }
+    case LeituraColuna::Real: {
+        double d = 0;
+        if (!fOk(SQLGetData(st, col, SQL_C_DOUBLE, &d, sizeof d, &ind))) break;
+        return ind == SQL_NULL_DATA ? Valor::fNull() : fValorReal(d, vTipoDao);
+    }
+    case LeituraColuna::DataHora: {
+        SQL_TIMESTAMP_STRUCT ts{};
+        if (!fOk(SQLGetData(st, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind))) break;
+        if (ind == SQL_NULL_DATA) return Valor::fNull();
+        return Valor::fData(fSerialData(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second));
+    }
+    case LeituraColuna::Texto: {
+        auto t = fTextoColuna(st, col, vFalhou);
+        return t ? MotorOdbc::fValorDoServidor(*t, vTipoDao) : Valor::fNull();
+    }
+    }
+    vFalhou = true;
+    return Valor::fNull();
+}
+
+// Pares chave=valor de um texto de conexão do ODBC; um valor entre chaves pode levar ";".
+std::vector<std::pair<std::string, std::string>> fParesConexao(const std::string& vTexto) {
+    std::vector<std::pair<std::string, std::string>> r;
+    size_t i = 0;
+    while (i < vTexto.size()) {
+        const size_t igual = vTexto.find('=', i);
+        if (igual == std::string::npos) break;
+        std::string chave = fMaiusculasAscii(fAparado(vTexto.substr(i, igual - i)));
+        size_t j = igual + 1;
+        while (j < vTexto.size() && vTexto[j] == ' ') ++j;
+        std::string valor;
+        if (j < vTexto.size() && vTexto[j] == '{') {
+            const size_t fecha = vTexto.find('}', j + 1);
+            valor = vTexto.substr(j + 1, (fecha == std::string::npos ? vTexto.size() : fecha) - j - 1);
+            j = fecha == std::string::npos ? vTexto.size() : fecha + 1;
+            const size_t pv = vTexto.find(';', j);
+            i = pv == std::string::npos ? vTexto.size() : pv + 1;
+        } else {
+            const size_t pv = vTexto.find(';', j);
+            valor = fAparado(vTexto.substr(j, (pv == std::string::npos ? vTexto.size() : pv) - j));
+            i = pv == std::string::npos ? vTexto.size() : pv + 1;
+        }
+        r.emplace_back(std::move(chave), std::move(valor));
+    }
+    return r;
+}
+
+bool fDriverRegistrado(SQLHENV vAmbiente, const std::string& vNome) {
+    SQLCHAR descricao[512], atributos[2048];
+    SQLSMALLINT tamDescricao = 0, tamAtributos = 0;
+    SQLUSMALLINT direcao = SQL_FETCH_FIRST;
+    while (fOk(SQLDrivers(vAmbiente, direcao, descricao, sizeof descricao, &tamDescricao, atributos, sizeof atributos,
+                          &tamAtributos))) {
+        direcao = SQL_FETCH_NEXT;
+        if (fMaiusculasAscii(reinterpret_cast<char*>(descricao)) == fMaiusculasAscii(vNome)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+int MotorOdbc::gTempoLimiteConexao = 10;
+
+std::string MotorOdbc::fDriverRecusado(const std::string& vConnect, const std::vector<std::string>& vRegistrados) {
+    for (const auto& [chave, valor] : fParesConexao(fConexaoOdbc(vConnect))) {
+        if (chave == "FILEDSN" || chave == "SAVEFILE")
+            return "O texto de conexão aponta um arquivo (" + chave +
+                   "=); só drivers registrados no unixODBC e DSNs são aceitos.";
+        if (chave != "DRIVER") continue;
+        const bool caminho = valor.find('/') != std::string::npos || valor.find('\\') != std::string::npos;
+        bool registrado = false;
+        for (const auto& r : vRegistrados) registrado = registrado || fMaiusculasAscii(r) == fMaiusculasAscii(valor);
+        if (caminho || !registrado)
+            return "O driver ODBC \"" + valor +
+                   "\" não está registrado no unixODBC: só drivers registrados (odbcinst.ini) e DSNs são aceitos, "
+                   "nunca o caminho de uma biblioteca.";
+    }
+    return {};
+}
 
 struct MotorOdbc::Estado {
     SQLHENV Ambiente = SQL_NULL_HENV;
@@ -130,41 +236,7 @@ MotorOdbc::~MotorOdbc() {
     } catch (...) {}
 }
 
-void MotorOdbc::pServidorDeTesteSQLite(bool vLigado) { gServidorDeTesteSQLite = vLigado; }
-
 long long MotorOdbc::fComandosEnviados() { return gComandosEnviados.load(); }
-
-std::vector<std::string> MotorOdbc::fLoteParaServidorDeTeste(const std::string& vLote) {
-    // O driver do SQLite não aceita mais de um comando por chamada: cada linha vai sozinha.
-    std::vector<std::string> r;
-    size_t i = 0;
-    while (i <= vLote.size()) {
-        size_t fim = vLote.find("\r\n", i);
-        if (fim == std::string::npos) fim = vLote.size();
-        std::string linha = fAparado(vLote.substr(i, fim - i));
-        while (!linha.empty() && linha.back() == ';') linha = fAparado(linha.substr(0, linha.size() - 1));
-        const std::string m = fMaiusculasAscii(linha);
-        if (!linha.empty() && m.rfind("SET LANGUAGE", 0) != 0 && m != "SET NOCOUNT ON" &&
-            m.rfind("SET TRANSACTION ISOLATION", 0) != 0 && m.rfind("SET IDENTITY_INSERT", 0) != 0) {
-            // Tipos que o SQLite não lê: o texto longo e o contador.
-            linha = fTrocar(linha, "NVARCHAR(MAX)", "NVARCHAR(1000000000)");
-            linha = fTrocar(linha, "VARBINARY(MAX)", "BLOB");
-            linha = fTrocar(linha, " IDENTITY(1,1) NOT NULL", "");
-            if (m == "SELECT @@ROWCOUNT AS REGISTROAFETADOS") linha = "SELECT changes() AS RegistroAfetados";
-            // "SELECT TOP n ..." do T-SQL: o SQLite só conhece o LIMIT no fim.
-            if (m.rfind("SELECT TOP ", 0) == 0) {
-                const size_t ini = 11;
-                const size_t fim = linha.find(' ', ini);
-                if (fim != std::string::npos)
-                    linha = "SELECT " + linha.substr(fim + 1) + " LIMIT " + linha.substr(ini, fim - ini);
-            }
-            linha = fLimiteNasSubconsultas(linha);
-            r.push_back(linha);
-        }
-        i = fim + 2;
-    }
-    return r;
-}
 
 // ---------------------------------------------------------------- conexão
 
@@ -177,7 +249,25 @@ void MotorOdbc::pAbrir(const std::string& vCaminho, bool, bool, const std::strin
     SQLSetEnvAttr(e_->Ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!fOk(SQLAllocHandle(SQL_HANDLE_DBC, e_->Ambiente, &e_->Conexao)))
         pFalha(SQL_HANDLE_ENV, e_->Ambiente, ErrosOdbc::Operacao::Conexao, ErrosOdbc::fNomeServidor(vCaminho));
-    SQLSetConnectAttr(e_->Conexao, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
+    // Um servidor fora do ar não prende a janela: a conexão desiste depois do tempo-limite de login.
+    SQLSetConnectAttr(e_->Conexao, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(1, gTempoLimiteConexao))), 0);
+    {
+        // O driver é um nome registrado no unixODBC (ou vem de um DSN): um caminho de biblioteca no texto de
+        // conexão rodaria o código dela antes mesmo do login.
+        std::vector<std::string> registrados;
+        for (const auto& [chave, valor] : fParesConexao(fConexaoOdbc(vCaminho)))
+            if (chave == "DRIVER" && fDriverRegistrado(e_->Ambiente, valor)) registrados.push_back(valor);
+        const std::string recusa = fDriverRecusado(vCaminho, registrados);
+        if (!recusa.empty()) {
+            std::vector<ErroMotor> lista;
+            ErroTavix e = ErrosOdbc::fErro(ErrosOdbc::Operacao::Conexao, ErrosOdbc::fNomeServidor(vCaminho),
+                                           {DiagnosticoOdbc{"IM002", 0, recusa}}, lista);
+            pFechar();
+            erros_ = std::move(lista);
+            throw e;
+        }
+    }
     std::string texto = fConexaoOdbc(vCaminho);
     SQLCHAR saida[1024];
     SQLSMALLINT tamSaida = 0;
@@ -200,10 +290,6 @@ void MotorOdbc::pAbrir(const std::string& vCaminho, bool, bool, const std::strin
     if (fOk(SQLGetInfo(e_->Conexao, SQL_IDENTIFIER_QUOTE_CHAR, aspas, sizeof aspas, &tam)) && aspas[0] != ' ' &&
         aspas[0] != 0)
         e_->Citacao = reinterpret_cast<char*>(aspas);
-    SQLCHAR sgbd[64] = {0};
-    if (fOk(SQLGetInfo(e_->Conexao, SQL_DBMS_NAME, sgbd, sizeof sgbd, &tam)) &&
-        std::string(reinterpret_cast<char*>(sgbd)).find("SQLite") != std::string::npos)
-        gServidorDeTesteSQLite = true;
 }
 
 void MotorOdbc::pFechar() {
@@ -226,11 +312,16 @@ bool MotorOdbc::fAberto() const { return e_->Conectado; }
 std::string MotorOdbc::fCaminho() const { return ErrosOdbc::fSemSenha(connect_); }
 
 void MotorOdbc::pDerrubarConexao() {
-    if (e_->Conectado) SQLDisconnect(e_->Conexao);
+    if (!e_->Conectado) return;
+    // Como a queda da rede: o servidor desfaz a transação aberta e a conexão some.
+    if (nivelTransacao_ > 0) SQLEndTran(SQL_HANDLE_DBC, e_->Conexao, SQL_ROLLBACK);
+    SQLDisconnect(e_->Conexao);
 }
 
 void MotorOdbc::pFalha(int vTipoHandle, void* vHandle, ErrosOdbc::Operacao vOperacao, const std::string& vObjeto) {
     auto diag = fDiagnosticos(static_cast<SQLSMALLINT>(vTipoHandle), vHandle);
+    // Conexão perdida: a próxima operação a reabre (esta não é repetida: uma gravação pela metade não se refaz).
+    if (vOperacao != ErrosOdbc::Operacao::Conexao && ErrosOdbc::fConexaoPerdida(diag)) perdida_ = true;
     throw ErrosOdbc::fErro(vOperacao, vObjeto, diag, erros_);
 }
 
@@ -246,6 +337,18 @@ std::string MotorOdbc::fCitar(const std::string& vNome) const {
 
 void* MotorOdbc::fNovoComando() {
     SQLHSTMT st = SQL_NULL_HSTMT;
+    // Depois de uma queda, a próxima operação reabre a conexão uma vez; fora de transação, que a queda desfez.
+    if (perdida_ && nivelTransacao_ == 0 && !connect_.empty()) {
+        perdida_ = false;
+        const std::string texto = connect_;
+        try {
+            pAbrir(texto, false, false, {});
+        } catch (...) {
+            perdida_ = true;
+            throw;
+        }
+        ++reconexoes_;
+    }
     if (!e_->Conexao) {
         // Sem conexão nenhuma: é a queda, como o gerenciador responde (08003).
         throw ErrosOdbc::fErro(ErrosOdbc::Operacao::Comando, {},
@@ -266,7 +369,7 @@ bool MotorOdbc::fTextoSemTipo(int vTipoSql) {
 }
 
 CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, long vTamanho,
-                                     const std::string& vNomeTipo) {
+                                     const std::string& vNomeTipo, int vDecimais) {
     CampoDef c;
     c.Nome = vNome;
     const std::string t = fMaiusculasAscii(vNomeTipo);
@@ -274,7 +377,8 @@ CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, lon
         c.Tipo = d;
         c.Tamanho = n;
     };
-    if (t.find("MONEY") != std::string::npos)
+    if (t.find("MONEY") != std::string::npos ||
+        ((vTipoSql == SQL_DECIMAL || vTipoSql == SQL_NUMERIC) && vTamanho == 19 && vDecimais == 4))
         tipo(dao::dbCurrency, 8);
     else if (t.find("IDENTITY") != std::string::npos && vTipoSql == SQL_INTEGER) {
         tipo(dao::dbLong, 4);
@@ -357,19 +461,36 @@ std::string MotorOdbc::fDeclaradoJet(const CampoDef& vCampo) {
     }
 }
 
+std::optional<double> MotorOdbc::fNumeroC(const std::string& vTexto) {
+    // O texto do servidor tem sempre o ponto decimal: lido sem passar pelo locale do processo.
+    std::string t = fAparado(vTexto);
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (t.empty()) return std::nullopt;
+    double d = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+    // "inf" e "nan" são textos, não números do servidor.
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::optional<double> MotorOdbc::fNumeroDoDriver(const std::string& vTexto) {
+    // O texto de um DECIMAL não tem separador de milhar: uma só "," é a vírgula decimal de um driver que formata
+    // pelo locale (o psqlODBC faz assim); um "." é o ponto decimal. O locale do processo não é consultado.
+    std::string t = fAparado(vTexto);
+    const size_t virgula = t.find(',');
+    if (virgula != std::string::npos && t.find(',', virgula + 1) == std::string::npos &&
+        t.find('.') == std::string::npos)
+        t[virgula] = '.';
+    return fNumeroC(t);
+}
+
 Valor MotorOdbc::fValorDoServidor(const std::string& vTexto, int vTipoDao) {
-    auto numero = [&]() -> std::optional<double> {
-        const char* ini = vTexto.c_str();
-        char* fim = nullptr;
-        double d = std::strtod(ini, &fim);
-        if (fim == ini) return std::nullopt;
-        return d;
-    };
+    auto numero = [&]() { return fNumeroDoDriver(vTexto); };
     switch (vTipoDao) {
     case dao::dbBoolean: {
         const std::string m = fMaiusculasAscii(fAparado(vTexto));
-        if (m == "TRUE") return Valor(true);
-        if (m == "FALSE") return Valor(false);
+        if (m == "TRUE" || m == "T") return Valor(true);
+        if (m == "FALSE" || m == "F") return Valor(false);
         auto d = numero();
         return Valor(d && *d != 0);
     }
@@ -383,6 +504,7 @@ Valor MotorOdbc::fValorDoServidor(const std::string& vTexto, int vTipoDao) {
         if (auto d = numero()) return Valor(*d);
         break;
     case dao::dbCurrency:
+        // Exato: o texto decimal vira Moeda sem passar por double.
         if (numero()) return Valor(Moeda::fDeTexto(fAparado(vTexto)));
         break;
     case dao::dbDate:
@@ -404,6 +526,7 @@ MotorOdbc::Resultado MotorOdbc::fLerResultado(void* vComando, bool) {
     SQLSMALLINT n = 0;
     SQLNumResultCols(st, &n);
     std::vector<int> tipos;
+    std::vector<LeituraColuna> leituras;
     for (SQLUSMALLINT i = 1; i <= n; ++i) {
         SQLCHAR nome[256] = {0};
         SQLSMALLINT tamNome = 0, tipoSql = 0, decimais = 0, nulo = 0;
@@ -413,10 +536,11 @@ MotorOdbc::Resultado MotorOdbc::fLerResultado(void* vComando, bool) {
         SQLSMALLINT t2 = 0;
         SQLColAttribute(st, i, SQL_DESC_TYPE_NAME, nomeTipo, sizeof nomeTipo, &t2, nullptr);
         CampoDef c = fCampoDoServidor(reinterpret_cast<char*>(nome), tipoSql, static_cast<long>(tamanho),
-                                      reinterpret_cast<char*>(nomeTipo));
+                                      reinterpret_cast<char*>(nomeTipo), decimais);
         // Coluna sem tipo declarado (expressão num servidor sem tipos, como o SQLite): tipo pelos valores.
         if (nomeTipo[0] == 0 && MotorOdbc::fTextoSemTipo(tipoSql)) c.Tipo = 0;
         tipos.push_back(c.Tipo);
+        leituras.push_back(c.Tipo ? fLeituraColuna(tipoSql) : LeituraColuna::Texto);
         r.Campos.push_back(std::move(c));
     }
     for (;;) {
@@ -427,23 +551,20 @@ MotorOdbc::Resultado MotorOdbc::fLerResultado(void* vComando, bool) {
         linha.reserve(static_cast<size_t>(n));
         for (SQLUSMALLINT i = 1; i <= n; ++i) {
             bool falhou = false;
-            auto t = fTextoColuna(st, i, falhou);
+            Valor v = fLerColuna(st, i, leituras[i - 1], tipos[i - 1], falhou);
             if (falhou) pFalha(SQL_HANDLE_STMT, st, ErrosOdbc::Operacao::Comando, {});
-            linha.push_back(t ? fValorDoServidor(*t, tipos[i - 1]) : Valor::fNull());
+            linha.push_back(std::move(v));
         }
         r.Linhas.push_back(std::move(linha));
     }
     for (size_t k = 0; k < r.Campos.size(); ++k) {
         if (r.Campos[k].Tipo) continue;
-        // Número quando todos os valores não nulos são números; senão texto.
+        // Número quando todos os valores não nulos são números (com ponto decimal); senão texto.
         bool numero = true, algum = false;
         for (const auto& l : r.Linhas)
             if (!l[k].IsNull()) {
                 algum = true;
-                const std::string t = l[k].fTexto();
-                char* fim = nullptr;
-                std::strtod(t.c_str(), &fim);
-                if (t.empty() || (fim && *fim)) numero = false;
+                if (!fNumeroC(l[k].fTexto())) numero = false;
             }
         r.Campos[k].Tipo = numero && algum ? dao::dbDouble : dao::dbText;
         r.Campos[k].Tamanho = numero && algum ? 8 : 255;
@@ -457,13 +578,12 @@ MotorOdbc::Resultado MotorOdbc::fLerResultado(void* vComando, bool) {
 // Percorre os resultados do lote: contagens e mensagens ficam para trás; o último conjunto de linhas é lido.
 MotorOdbc::Resultado MotorOdbc::fLote(const std::string& vSQL, bool vQuerLinhas) {
     erros_.clear();
-    const std::vector<std::string> partes =
-        gServidorDeTesteSQLite ? fLoteParaServidorDeTeste(vSQL) : std::vector<std::string>{vSQL};
     Resultado ultimo;
     bool temLinhas = false;
     ultimoTexto_ = vSQL;
-    for (const auto& parte : partes) {
-        std::string texto = parte;
+    // O lote vai ao servidor como está, numa chamada só.
+    {
+        std::string texto = vSQL;
         SQLHSTMT st = fNovoComando();
         const ComandoLiberado liberar{st};
         ++gComandosEnviados;
@@ -551,11 +671,8 @@ MotorOdbc::Resultado MotorOdbc::fComando(const std::string& vSQL, const std::vec
             case dao::dbDate: {
                 const PartesData p = fPartesData(v.fDataSerial());
                 char buf[32];
-                // O servidor de teste guarda as datas no texto que o dialeto do SQL Server escreve.
-                std::snprintf(buf, sizeof buf,
-                              gServidorDeTesteSQLite ? "%04d/%02d/%02d %02d:%02d:%02d"
-                                                     : "%04d-%02d-%02d %02d:%02d:%02d",
-                              p.Ano, p.Mes, p.Dia, p.Hora, p.Minuto, p.Segundo);
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.Ano, p.Mes, p.Dia, p.Hora, p.Minuto,
+                              p.Segundo);
                 l.Texto = buf;
                 l.Indicador = static_cast<SQLLEN>(l.Texto.size());
                 rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19, 0, l.Texto.data(), 0,
@@ -623,10 +740,12 @@ std::optional<TabelaDef> MotorOdbc::fTabela(const std::string& vNome) {
             auto tipoSql = fTextoColuna(st, 5, falhou);
             auto nomeTipo = fTextoColuna(st, 6, falhou);
             auto tamanho = fTextoColuna(st, 7, falhou);
+            auto decimais = fTextoColuna(st, 9, falhou);
             auto anulavel = fTextoColuna(st, 11, falhou);
             if (!coluna) continue;
             CampoDef c = fCampoDoServidor(*coluna, tipoSql ? std::atoi(tipoSql->c_str()) : SQL_VARCHAR,
-                                          tamanho ? std::atol(tamanho->c_str()) : 0, nomeTipo.value_or(""));
+                                          tamanho ? std::atol(tamanho->c_str()) : 0, nomeTipo.value_or(""),
+                                          decimais ? std::atoi(decimais->c_str()) : -1);
             c.Requerido = anulavel && std::atoi(anulavel->c_str()) == SQL_NO_NULLS;
             t.Campos.push_back(std::move(c));
         }

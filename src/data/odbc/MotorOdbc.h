@@ -2,6 +2,7 @@
 // comandos com parâmetros, catálogo do servidor e a coleção de erros do servidor.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
 
     const std::vector<ErroMotor>& fErros() const override { return erros_; }
 
+    // Tempo-limite (segundos) do login das próximas conexões (SQL_ATTR_LOGIN_TIMEOUT); 10 s sem configuração.
+    static void pTempoLimiteConexao(int vSegundos) { gTempoLimiteConexao = vSegundos; }
+    static int fTempoLimiteConexao() { return gTempoLimiteConexao; }
+    // O motivo da recusa de um texto de conexão (vazio = aceito): DRIVER= tem de ser um dos drivers registrados
+    // no unixODBC (vRegistrados, os nomes que o gerenciador conhece) e nunca um caminho; FILEDSN= não é aceito.
+    static std::string fDriverRecusado(const std::string& vConnect, const std::vector<std::string>& vRegistrados);
+
     // Tempo-limite (segundos) dos próximos comandos; 0 = sem limite.
     void pTempoLimite(int vSegundos) { tempoLimite_ = vSegundos; }
     int fTempoLimite() const { return tempoLimite_; }
@@ -76,21 +84,25 @@ public:
     // leitura do catálogo); os testes medem por ela quantas idas ao servidor uma operação faz.
     static long long fComandosEnviados();
 
+    // Quantas vezes a conexão foi reaberta depois de uma queda.
+    int fReconexoes() const { return reconexoes_; }
+
     // Só para testes: derruba a conexão por baixo do motor, como uma queda da rede.
     void pDerrubarConexao();
-    // Só para testes, com um servidor SQLite no lugar do SQL Server: tira dos lotes as linhas de ajuste da
-    // conexão do T-SQL (SET LANGUAGE, SET NOCOUNT, isolamento), troca a contagem @@RowCount pela do SQLite e
-    // o "TOP n" (também o das subconsultas entre parênteses) pelo LIMIT.
-    static void pServidorDeTesteSQLite(bool vLigado);
-    static std::vector<std::string> fLoteParaServidorDeTeste(const std::string& vLote);
-
     // Tipo DAO de uma coluna do servidor pelo tipo SQL do ODBC, o tamanho e o nome do tipo.
+    // vDecimais: casas decimais (DECIMAL/NUMERIC); NUMERIC(19,4) é o MONEY por extenso (o do PostgreSQL e de
+    // servidores sem MONEY) e vira moeda.
     static CampoDef fCampoDoServidor(const std::string& vNome, int vTipoSql, long vTamanho,
-                                     const std::string& vNomeTipo);
+                                     const std::string& vNomeTipo, int vDecimais = -1);
     // Tipo declarado do Jet de um campo ("TEXT(50)", "LONG", ...), como o arquivo grava.
     static std::string fDeclaradoJet(const CampoDef& vCampo);
     // Texto lido do servidor → Valor do tipo DAO; e Valor do Jet → texto ODBC (datas "yyyy-mm-dd hh:mm:ss").
     static Valor fValorDoServidor(const std::string& vTexto, int vTipoDao);
+    // Número de um texto do servidor (ponto decimal, sem o locale do processo); nullopt se não for número.
+    static std::optional<double> fNumeroC(const std::string& vTexto);
+    // Número do texto de uma coluna numérica do driver: ponto decimal, ou uma vírgula decimal (o driver que
+    // formata pelo locale dele); sem separador de milhar.
+    static std::optional<double> fNumeroDoDriver(const std::string& vTexto);
     // Tipo SQL de texto (o que um driver sem tipos dá às expressões).
     static bool fTextoSemTipo(int vTipoSql);
 
@@ -101,11 +113,14 @@ private:
     Resultado fLote(const std::string& vSQL, bool vQuerLinhas);
     Resultado fLerResultado(void* vComando, bool vTodos);
 
+    static int gTempoLimiteConexao;
     std::unique_ptr<Estado> e_;
     std::string connect_;
     int tempoLimite_ = 60;
     std::string ultimoTexto_;
     int nivelTransacao_ = 0;
+    bool perdida_ = false;
+    int reconexoes_ = 0;
     std::vector<ErroMotor> erros_;
 };
 

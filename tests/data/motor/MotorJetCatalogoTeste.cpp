@@ -85,7 +85,8 @@ TEST_F(MotorJetCatalogoTeste, TabelaVinculadaExisteNoCatalogoMasNaoAbreAqui) {
     EXPECT_NE(std::find(tabelas.begin(), tabelas.end(), "TABELA_CONFIG"), tabelas.end());
     std::string desc;
     EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("TABELA_CONFIG", 4); }, &desc), 3151);
-    EXPECT_EQ(desc, "ODBC--connection to 'srv01' failed.");
+    // O que o driver disse vem primeiro; o texto do DAO no fim.
+    EXPECT_NE(desc.find("(ODBC--connection to 'srv01' failed.)"), std::string::npos) << desc;
     EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("SELECT * FROM TABELA_CONFIG", 4); }), 3151);
     EXPECT_EQ(desc.find("segredo"), std::string::npos);
     motor.pAlterarConnect("TABELA_CONFIG", "ODBC;SERVER=srv02");

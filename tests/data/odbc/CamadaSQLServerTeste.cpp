@@ -25,11 +25,9 @@ protected:
         servidor = std::make_unique<teste::ServidorOdbcTeste>();
         teste::pMoverTabelasParaServidor(*base, *servidor);
         base->Fechar();
-        MotorOdbc::pServidorDeTesteSQLite(true);
         std::string local = base->Arquivo();
         b.BASE_Definir(local, Senha, true, false, false, false, false, false);
     }
-    void TearDown() override { MotorOdbc::pServidorDeTesteSQLite(false); }
 
     std::string fNoServidor(const std::string& vSql) { return servidor->fValor(vSql); }
 
@@ -143,22 +141,38 @@ TEST_F(CamadaSQLServer, ErroDoServidorNoLoteChegaAoOperadorComONumeroDoServidor)
         FAIL();
     } catch (const ErroTavix& e) {
         EXPECT_EQ(e.Numero(), 3146);
-        EXPECT_EQ(e.Descricao(), "ODBC--call failed.");
+        // As palavras do driver primeiro (SQLSTATE, erro nativo, texto), o texto do DAO no fim.
+        EXPECT_EQ(e.Descricao().rfind("[HY000] (", 0), 0u) << e.Descricao();
+        EXPECT_NE(e.Descricao().find("no such table: TABELA_NAO_HA"), std::string::npos) << e.Descricao();
+        EXPECT_NE(e.Descricao().find("(ODBC--call failed.)"), std::string::npos) << e.Descricao();
     }
 }
 
-TEST_F(CamadaSQLServer, ConexaoPerdidaEncerraOPrograma) {
+// Servidor que cai no meio do trabalho: a pessoa lê o que o driver disse e "conexão perdida"; a operação não se
+// repete; a próxima reabre a conexão e funciona.
+TEST_F(CamadaSQLServer, ConexaoPerdidaAvisaEAProximaOperacaoReconecta) {
     ASSERT_TRUE(b.CONSULTA_Carregar("TABELA_CONFIG", false, true, 270));
-    dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc().pDerrubar();
-    EXPECT_THROW(b.CONSULTA_Carregar("TABELA_CONFIG", false, false, 270), FimPrograma);
+    auto& conexoes = dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc();
+    auto* m = conexoes.fAberta(servidor->Connect());
+    ASSERT_TRUE(m);
+    conexoes.pDerrubar();
+    EXPECT_FALSE(b.CONSULTA_Carregar("TABELA_CONFIG", false, false, 270));
+    EXPECT_EQ(b.ErroNumero, 10054);
     ASSERT_EQ(fake.Mensagens.size(), 1u);
-    const auto& m = fake.Mensagens[0];
-    EXPECT_EQ(m.Titulo, "A T E N Ç Ã O");
-    EXPECT_EQ(m.Texto.rfind("Ocorreu o erro 10054 na base de dados (SQL Server). ", 0), 0u) << m.Texto;
-    EXPECT_NE(m.Texto.find("\r\nNão foi possível se conectar ao SQL Server.\r\n(Camada_BaseDados.CONSULTA_Carregar)"
-                           "\r\n\r\nO programa será encerrado!"),
+    EXPECT_TRUE(fake.Encerramentos.empty());
+    const auto& msg = fake.Mensagens[0];
+    EXPECT_EQ(msg.Titulo, "A T E N Ç Ã O");
+    EXPECT_EQ(msg.Texto.rfind("Ocorreu o erro 10054 na base de dados (SQL Server). ", 0), 0u) << msg.Texto;
+    EXPECT_NE(msg.Texto.find("Conexão perdida com o SQL Server: a próxima operação reabre a conexão."),
               std::string::npos)
-        << m.Texto;
+        << msg.Texto;
+    EXPECT_EQ(msg.Texto.find("SELECT"), std::string::npos) << "o SQL vai ao log, não à caixa: " << msg.Texto;
+    EXPECT_EQ(m->fReconexoes(), 0);
+
+    auto rs = b.CONSULTA_Carregar("TABELA_CONFIG", false, true, 270);
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(rs->EOF_());
+    EXPECT_EQ(m->fReconexoes(), 1);
 }
 
 TEST_F(CamadaSQLServer, ServidorForaDoArNaPartidaEncerraOPrograma) {
@@ -175,8 +189,9 @@ TEST_F(CamadaSQLServer, ServidorForaDoArNaPartidaEncerraOPrograma) {
     EXPECT_TRUE(partida.Existe_Campo("TABELA_CONFIG", "VERSAO"));  // guardado, como no Jet
     ASSERT_FALSE(fake.Mensagens.empty());
     const std::string& m = fake.Mensagens.back().Texto;
-    EXPECT_EQ(m.rfind("Ocorreu o erro 3151 na base de dados (SQL Server). ODBC--connection to 'srv09' failed.", 0), 0u)
-        << m;
+    // O que o driver (ou o gerenciador) disse vem primeiro; o texto do DAO no fim.
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3151 na base de dados (SQL Server). [", 0), 0u) << m;
+    EXPECT_NE(m.find("(ODBC--connection to 'srv09' failed.)"), std::string::npos) << m;
     EXPECT_NE(m.find("Não foi possível se conectar ao SQL Server."), std::string::npos);
     EXPECT_NE(m.find("(Camada_BaseDados.BASE_Definir)"), std::string::npos);
     EXPECT_EQ(fake.Mensagens.back().Titulo, "A T E N Ç Ã O");
@@ -267,12 +282,10 @@ TEST_F(CamadaSQLServer, InclusaoRecusadaPeloServidorEh3155ComOErroDoServidor) {
                        270);
     ASSERT_EQ(fake.Mensagens.size(), 1u);
     const std::string& m = fake.Mensagens[0].Texto;
-    EXPECT_EQ(
-        m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). ODBC--insert on a linked table 'TABELA_CATEG' "
-                "failed.",
-                0),
-        0u)
-        << m;
+    // O que o driver disse primeiro, o texto do DAO no fim.
+    EXPECT_EQ(m.rfind("Ocorreu o erro 3155 na base de dados (SQL Server). [", 0), 0u) << m;
+    EXPECT_NE(m.find("UNIQUE constraint failed"), std::string::npos) << m;
+    EXPECT_NE(m.find("(ODBC--insert on a linked table 'TABELA_CATEG' failed.)"), std::string::npos) << m;
     // A coleção de erros traz o do servidor antes do 3155.
     EXPECT_NE(m.find("UNIQUE constraint failed"), std::string::npos) << m;
     EXPECT_NE(m.find(")(3155-ODBC--insert on a linked table 'TABELA_CATEG' failed.)"), std::string::npos) << m;
@@ -303,15 +316,18 @@ TEST_F(CamadaSQLServer, EstruturaNoServidorCriaEVinculaATabela) {
 namespace tavix {
 namespace {
 
-TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoTambemEncerra) {
+// Uma gravação que a queda interrompeu não é refeita em silêncio: a pessoa é avisada, o programa segue e a linha
+// fica como estava.
+TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoNaoRepeteAGravacao) {
     auto rs = b.CONSULTA_Carregar("SELECT * FROM TABELA_CATEG WHERE CODIGO = 1", true, true, 270);
     ASSERT_TRUE(rs && !rs->EOF_());
     dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc().pDerrubar();
-    EXPECT_THROW(b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'x' WHERE CODIGO = 1", false, true, true, 270),
-                 FimPrograma);
+    b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'x' WHERE CODIGO = 1", false, true, true, 270);
+    EXPECT_EQ(b.ErroNumero, 10054);
     ASSERT_EQ(fake.Mensagens.size(), 1u);
     EXPECT_EQ(fake.Mensagens[0].Texto.rfind("Ocorreu o erro 10054 na base de dados (SQL Server). ", 0), 0u)
         << fake.Mensagens[0].Texto;
+    EXPECT_TRUE(fake.Encerramentos.empty());
     EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria");
 }
 

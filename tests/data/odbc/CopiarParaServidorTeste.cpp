@@ -16,7 +16,6 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     PlataformaFake fake;
     PlataformaInstalada instalada(fake);
-    MotorOdbc::pServidorDeTesteSQLite(true);
     teste::BaseTeste base("cascavel", 2, "9.00.010");
     base.Sql(
         "INSERT INTO TABELA_UNIDADE_NEGOCIO (Codigo, Descricao, Concentrador) VALUES (1, 'Matriz', -1), "
@@ -31,7 +30,7 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     EXPECT_EQ(servidor.fValor("SELECT count(*) FROM TABELA_UNIDADE_NEGOCIO"), "2");
     EXPECT_EQ(servidor.fValor("SELECT Concentrador FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = 1"), "1");
     EXPECT_EQ(servidor.fValor("SELECT Descricao FROM TABELA_UNIDADE_NEGOCIO WHERE Codigo = 2"), "Filial d'Oeste");
-    EXPECT_EQ(servidor.fValor("SELECT Dia FROM Tabela_Nota1"), "2024/01/31 13:45:00");
+    EXPECT_EQ(servidor.fValor("SELECT Dia FROM Tabela_Nota1"), "2024-01-31 13:45:00");
     EXPECT_EQ(servidor.fValor("SELECT Versao FROM TABELA_CONFIG"), "9.00.010");
     // A chave primária foi junto.
     EXPECT_EQ(servidor.fValor("SELECT pk FROM pragma_table_info('TABELA_UNIDADE_NEGOCIO') WHERE name = 'Codigo'"), "1");
@@ -59,7 +58,6 @@ TEST(CopiarParaServidor, TabelasELinhasChegamComOsTiposDoServidor) {
     EXPECT_EQ(rs->Fields("Concentrador").Type(), dao::dbBoolean);
     EXPECT_TRUE(rs->fValor("Concentrador").fBooleano());
     EXPECT_TRUE(fake.Mensagens.empty());
-    MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
 }  // namespace

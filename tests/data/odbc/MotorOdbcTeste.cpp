@@ -1,7 +1,12 @@
 // O motor ODBC contra um servidor SQLite pelo driver {SQLite3}: lotes, parâmetros, catálogo e erros.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+
 #include "apoio/ServidorOdbcTeste.h"
+#include "apoio/driver/LoteTSQL.h"
 #include "data/odbc/MotorOdbc.h"
 
 namespace tavix {
@@ -18,9 +23,7 @@ protected:
         servidor->Sql("INSERT INTO TABELA_X VALUES ('A1', 'Caneta', 3, 1.5, '2024-01-31 10:20:30', 1, NULL)");
         servidor->Sql("INSERT INTO TABELA_X VALUES ('B2', 'Lápis', 7, 0.25, '2023-12-01 00:00:00', 0, 'x')");
         motor.pAbrir(servidor->Connect(), false, false, "");
-        MotorOdbc::pServidorDeTesteSQLite(true);
     }
-    void TearDown() override { MotorOdbc::pServidorDeTesteSQLite(false); }
     std::unique_ptr<teste::ServidorOdbcTeste> servidor;
     MotorOdbc motor;
 };
@@ -44,6 +47,60 @@ TEST_F(MotorOdbcTeste, LoteDevolveOUltimoConjuntoTipadoPeloServidor) {
     rs->MoveNext();
     EXPECT_EQ(rs->fValor("NOME").fTexto(), "Lápis");
     EXPECT_FALSE(rs->fValor("ATIVO").fBooleano());
+}
+
+// Sob um locale com "," decimal (o de um desktop brasileiro), os números do servidor chegam inteiros:
+// o driver os entrega em binário ou em texto com ponto, que não passa pelo locale do processo.
+TEST_F(MotorOdbcTeste, NumerosDoServidorNaoDependemDoLocaleDoProcesso) {
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"))
+        GTEST_SKIP() << "locale pt_BR.UTF-8 não gerado (scripts/instalar-dependencias.sh gera)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    servidor->Sql("CREATE TABLE TABELA_N (ID INT PRIMARY KEY, CUSTO FLOAT, VALOR MONEY, QTD FLOAT)");
+    servidor->Sql("INSERT INTO TABELA_N VALUES (1, 114.25, 114.2575, 35.125)");
+    servidor->Sql("INSERT INTO TABELA_N VALUES (2, -0.5, 123456789.1234, 2)");
+    auto rs = motor.fAbrirRecordset(
+        "SELECT ID, CUSTO, VALOR, QTD, CUSTO * 2 AS DOBRO, SUM(CUSTO) OVER () AS SOMA FROM TABELA_N ORDER BY ID",
+        dao::dbOpenSnapshot);
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->fValor("ID").fLong(), 1);
+    EXPECT_DOUBLE_EQ(rs->fValor("CUSTO").fDouble(), 114.25);
+    EXPECT_EQ(rs->Fields("VALOR").Type(), dao::dbCurrency);
+    EXPECT_EQ(rs->fValor("VALOR").fMoeda(), Moeda::fDeBruto(1142575));
+    EXPECT_DOUBLE_EQ(rs->fValor("QTD").fDouble(), 35.125);
+    EXPECT_DOUBLE_EQ(rs->fValor("DOBRO").fDouble(), 228.5);
+    EXPECT_DOUBLE_EQ(rs->fValor("SOMA").fDouble(), 113.75);
+    rs->MoveNext();
+    EXPECT_DOUBLE_EQ(rs->fValor("CUSTO").fDouble(), -0.5);
+    EXPECT_EQ(rs->fValor("VALOR").fMoeda(), Moeda::fDeBruto(1234567891234));
+}
+
+TEST(MotorOdbcTextoDoServidor, NumeroComPontoEmQualquerLocale) {
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+    struct Caso {
+        std::string Texto;
+        std::optional<double> Esperado;
+    } casos[] = {{"114.25", 114.25}, {" -3.5 ", -3.5},       {"+2", 2.0}, {"1e3", 1000.0}, {"114,25", std::nullopt},
+                 {"", std::nullopt}, {"12abc", std::nullopt}};
+    for (const auto& c : casos) EXPECT_EQ(MotorOdbc::fNumeroC(c.Texto), c.Esperado) << c.Texto;
+    EXPECT_EQ(MotorOdbc::fValorDoServidor("114.2575", dao::dbCurrency).fMoeda(), Moeda::fDeBruto(1142575));
+    // Um driver que formata o DECIMAL pelo locale dele (psqlODBC sob pt_BR) dá a vírgula: o valor é o mesmo.
+    EXPECT_EQ(MotorOdbc::fValorDoServidor("114,2575", dao::dbCurrency).fMoeda(), Moeda::fDeBruto(1142575));
+    EXPECT_DOUBLE_EQ(MotorOdbc::fValorDoServidor("-35,125", dao::dbDouble).fDouble(), -35.125);
+    EXPECT_EQ(MotorOdbc::fNumeroDoDriver("1,234,5"), std::nullopt);
+    EXPECT_EQ(MotorOdbc::fNumeroDoDriver("1.234,5"), std::nullopt);
+    EXPECT_EQ(MotorOdbc::fValorDoServidor("7.6", dao::dbLong).fLong(), 8);
+    std::setlocale(LC_NUMERIC, antes.c_str());
+}
+
+// Rodado com LANG=pt_BR.UTF-8 (a segunda rodada do ctest), o locale tem de valer mesmo: sem o locale gerado,
+// a rodada brasileira seria uma repetição da do locale C.
+TEST(ServidorLocale, LocaleDoAmbienteValeNoProcesso) {
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || std::string(lang).rfind("pt_BR", 0) != 0) GTEST_SKIP() << "rodada sem LC_ALL=pt_BR.UTF-8";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 }
 
 TEST_F(MotorOdbcTeste, ComandoComParametrosNaoColaTextoNoSQL) {
@@ -87,7 +144,10 @@ TEST_F(MotorOdbcTeste, ErroDoServidorViraChamadaOdbcFalhouComAListaDoServidor) {
         FAIL() << "devia falhar";
     } catch (const ErroTavix& e) {
         EXPECT_EQ(e.Numero(), 3146);
-        EXPECT_EQ(e.Descricao(), "ODBC--call failed.");
+        // O texto do driver primeiro; o do DAO no fim.
+        EXPECT_EQ(e.Descricao().rfind("[HY000] (", 0), 0u) << e.Descricao();
+        EXPECT_NE(e.Descricao().find("no such table: TABELA_NAO_HA"), std::string::npos) << e.Descricao();
+        EXPECT_NE(e.Descricao().find("(ODBC--call failed.)"), std::string::npos) << e.Descricao();
     }
     const auto& lista = motor.fErros();
     ASSERT_GE(lista.size(), 2u);
@@ -100,6 +160,66 @@ TEST_F(MotorOdbcTeste, ConexaoDerrubadaEhAQuedaDoServidor) {
     EXPECT_THROW(motor.fExecutar("SELECT 1"), ErroTavix);
     ASSERT_FALSE(motor.fErros().empty());
     EXPECT_EQ(motor.fErros().front().Numero, 10054);
+    // A próxima operação reabre a conexão, uma vez.
+    auto rs = motor.fAbrirRecordset("SELECT COUNT(*) AS N FROM TABELA_X", dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->fValor("N").fLong(), 2);
+    EXPECT_EQ(motor.fReconexoes(), 1);
+}
+
+// A queda dentro de uma transação não reabre nada por baixo dela: a transação se perdeu e quem a abriu decide.
+TEST_F(MotorOdbcTeste, QuedaNaTransacaoNaoReconectaEmSilencio) {
+    motor.pIniciarTransacao();
+    motor.fExecutar("UPDATE TABELA_X SET QTD = 99 WHERE CODIGO = 'A1'");
+    motor.pDerrubarConexao();
+    EXPECT_THROW(motor.fExecutar("UPDATE TABELA_X SET QTD = 98 WHERE CODIGO = 'B2'"), ErroTavix);
+    EXPECT_THROW(motor.fExecutar("SELECT 1"), ErroTavix);
+    EXPECT_EQ(motor.fReconexoes(), 0);
+    EXPECT_THROW(motor.pDesfazerTransacao(), ErroTavix);
+    auto rs = motor.fAbrirRecordset("SELECT QTD FROM TABELA_X ORDER BY CODIGO", dao::dbOpenSnapshot);
+    EXPECT_EQ(motor.fReconexoes(), 1);
+    EXPECT_EQ(rs->fValor("QTD").fLong(), 3);
+    rs->MoveNext();
+    EXPECT_EQ(rs->fValor("QTD").fLong(), 7);
+}
+
+// Um texto de conexão não carrega biblioteca nenhuma pelo caminho: só drivers registrados no unixODBC e DSNs.
+TEST(MotorOdbcConexao, DriverPorCaminhoEhRecusado) {
+    struct Caso {
+        std::string Connect;
+        bool Recusado;
+    } casos[] = {
+        {"ODBC;DRIVER={SQLite3};DATABASE=/tmp/x.db", false},
+        {"ODBC;driver = sqlite3 ;DATABASE=/tmp/x.db", false},
+        {"ODBC;DSN=Tavix;UID=sa;PWD=x", false},
+        {"ODBC;DRIVER=/tmp/lib.so;SERVER=x", true},
+        {"ODBC;DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so};DATABASE=/tmp/x.db", true},
+        {"ODBC;DRIVER={..\\driver.dll};SERVER=x", true},
+        {"ODBC;DRIVER={Driver Que Nao Existe};SERVER=x", true},
+        {"ODBC;DSN=Tavix;DRIVER=/tmp/lib.so", true},
+        {"ODBC;FILEDSN=/tmp/tavix.dsn", true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(!MotorOdbc::fDriverRecusado(c.Connect, {"SQLite3"}).empty(), c.Recusado) << c.Connect;
+}
+
+TEST(MotorOdbcConexao, DriverRegistradoPeloCaminhoNaoConecta) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    const char* driver = std::getenv("TAVIX_TESTE_DRIVER_SQLITE");
+    ASSERT_NE(driver, nullptr);
+    teste::ServidorOdbcTeste servidor;
+    // O mesmo driver, pelo nome registrado, conecta; pelo caminho da biblioteca, não.
+    MotorOdbc pelo_nome;
+    EXPECT_NO_THROW(pelo_nome.pAbrir("ODBC;DRIVER={SQLite3};DATABASE=" + servidor.Arquivo(), false, false, ""));
+    MotorOdbc m;
+    try {
+        m.pAbrir("ODBC;DRIVER=" + std::string(driver) + ";DATABASE=" + servidor.Arquivo(), false, false, "");
+        FAIL() << "conectou pelo caminho do driver";
+    } catch (const ErroTavix& e) {
+        EXPECT_EQ(e.Numero(), 3151);
+    }
+    EXPECT_FALSE(m.fAberto());
+    ASSERT_FALSE(m.fErros().empty());
+    EXPECT_NE(m.fErros().front().Descricao.find("não está registrado no unixODBC"), std::string::npos);
 }
 
 TEST(MotorOdbcConexao, FalhaNaConexaoEh3151SemASenha) {
@@ -110,7 +230,8 @@ TEST(MotorOdbcConexao, FalhaNaConexaoEh3151SemASenha) {
         FAIL();
     } catch (const ErroTavix& e) {
         EXPECT_EQ(e.Numero(), 3151);
-        EXPECT_EQ(e.Descricao(), "ODBC--connection to 'srv01' failed.");
+        // O motivo do driver primeiro, o texto do DAO no fim.
+        EXPECT_NE(e.Descricao().find("(ODBC--connection to 'srv01' failed.)"), std::string::npos) << e.Descricao();
         EXPECT_EQ(e.Descricao().find("segredo"), std::string::npos);
     }
     for (const auto& i : m.fErros()) EXPECT_EQ(i.Descricao.find("segredo"), std::string::npos);
@@ -150,7 +271,7 @@ TEST(ErrosOdbc, TabelaDeTraducao) {
               "ODBC--insert on a linked table 'TABELA_X' failed.");
 }
 
-// O servidor de teste recebe o "TOP n" do T-SQL como LIMIT, também nas subconsultas (um apóstrofo ou parêntese
+// O dialeto de teste (o driver ODBC de teste sobre o SQLite) recebe o "TOP n" do T-SQL como LIMIT, também nas subconsultas (um apóstrofo ou parêntese
 // num texto não muda onde a subconsulta fecha); as linhas de ajuste do T-SQL não vão.
 TEST(LoteParaServidorDeTeste, TopViraLimitNasSubconsultas) {
     struct Caso {
@@ -170,8 +291,13 @@ TEST(LoteParaServidorDeTeste, TopViraLimitNasSubconsultas) {
           "LIMIT 1) LEFT JOIN V ON V.K = (CASE WHEN U.K IS NULL THEN (SELECT K FROM V ORDER BY K LIMIT 2) ELSE NULL "
           "END)"}},
         {"SELECT TOP 1 A, (SELECT TOP 3 B FROM U) FROM T", {"SELECT A, (SELECT B FROM U LIMIT 3) FROM T LIMIT 1"}},
+        // Literais de data sem idioma do T-SQL → o texto ISO que o servidor de teste guarda; um texto qualquer fica.
+        {"SELECT A FROM T WHERE D <= '20260630 23:59:59' AND E >= '20260101' AND F = '2026063'",
+         {"SELECT A FROM T WHERE D <= '2026-06-30 23:59:59' AND E >= '2026-01-01 00:00:00' AND F = '2026063'"}},
+        {" SET NOCOUNT ON \r\nUPDATE T SET A = 1\r\n SELECT @@RowCount AS RegistroAfetados ",
+         {"UPDATE T SET A = 1", "SELECT changes() AS RegistroAfetados"}},
     };
-    for (const auto& c : casos) EXPECT_EQ(MotorOdbc::fLoteParaServidorDeTeste(c.Lote), c.Esperado) << c.Lote;
+    for (const auto& c : casos) EXPECT_EQ(teste::fLoteParaSQLite(c.Lote), c.Esperado) << c.Lote;
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ TEST(VincularServidor, BaseLocalPassaATerAsTabelasDoServidor) {
     if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     PlataformaFake fake;
     PlataformaInstalada instalada(fake);
-    MotorOdbc::pServidorDeTesteSQLite(true);
     // O servidor recebe as tabelas de uma base; a outra (cópia, com dados próprios) é a que se liga a ele.
     teste::BaseTeste origem("cascavel", 4, "9.02.000");
     origem.Fechar();
@@ -52,7 +51,6 @@ TEST(VincularServidor, BaseLocalPassaATerAsTabelasDoServidor) {
     b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
     const auto r2 = fVincularAoServidor(alvo, ";pwd=cascavel", servidor.Connect());
     EXPECT_TRUE(r2.Renomeadas.empty());
-    MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
 TEST(VincularServidor, ServidorSemConfiguracaoOuForaDoAr) {
