@@ -392,7 +392,9 @@ TEST_F(LoteDemo, InventarioEFDMotivos06E02) {
     EXPECT_TRUE(m02.Problemas.empty()) << ::testing::PrintToString(m02.Problemas);
     ASSERT_EQ(m02.fRegistros("H020").size(), 1u);
     for (size_t i = 0; i + 1 < m02.Linhas.size(); ++i)
-        if (m02.Linhas[i + 1][0] == "H020") EXPECT_EQ(m02.Linhas[i][1], codigo);
+        if (m02.Linhas[i + 1][0] == "H020") {
+            EXPECT_EQ(m02.Linhas[i][1], codigo);
+        }
 }
 
 TEST_F(LoteDemo, SoMenosUmEOsCodigosPositivosSaoFuncionarios) {

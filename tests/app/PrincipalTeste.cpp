@@ -220,7 +220,11 @@ TEST_F(PrincipalTeste, InventarioEFDComOMotivoEscolhido) {
     EXPECT_EQ(amb.Fake.PedidosSalvar[amb.Fake.PedidosSalvar.size() - 2].NomeArquivo,
               "Inventario EFD do dia 31-12-2025 motivo 02.txt");
     EXPECT_TRUE(amb.Fake.PedidosSalvar.back().Abrir);
-    EXPECT_TRUE(amb.fMostrou(arquivo + "\nfoi salvo com sucesso.")) << arquivo;
+    // Salvo, com o aviso da conta contábil que o tavix.ini não traz.
+    ASSERT_FALSE(amb.Fake.Mensagens.empty());
+    const std::string msg = amb.Fake.Mensagens.back().Texto;
+    EXPECT_EQ(msg.rfind(arquivo + "\nfoi salvo com sucesso.", 0), 0u) << msg;
+    EXPECT_NE(msg.find("(COD_CTA)"), std::string::npos) << msg;
     std::ifstream f(arquivo, std::ios::binary);
     const std::string t((std::istreambuf_iterator<char>(f)), {});
     EXPECT_EQ(t,
