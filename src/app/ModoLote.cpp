@@ -114,7 +114,13 @@ std::string ModoLote::fAjuda() {
            "                                 impressa em PDF\n"
            "  --csv ARQ                      arquivo de saldo final (CSV separado por \";\")\n"
            "  --efd ARQ [--motivo MM]        inventário para a EFD ICMS/IPI (registros 0190, 0200 e Bloco H,\n"
-           "                                 Latin-1); MM = motivo do inventário, 01 a 06 (padrão 01)\n"
+           "                                 Latin-1); MM = motivo do inventário, 01 a 05 (padrão 01; o 06\n"
+           "                                 pede o H030, que a suíte não tem como preencher)\n"
+           "    --itens-h020 LISTA           motivo 02 (obrigatória): arquivo com os códigos de produto ou\n"
+           "                                 NCMs dos itens cuja tributação mudou, um por linha; só eles levam\n"
+           "                                 o H020\n"
+           "    --conta-contabil CONTA       conta contábil do estoque (COD_CTA); padrão: a chave\n"
+           "                                 ContaContabilEFD da seção \"LivroInventario\" do tavix.ini\n"
            "\n"
            "  --help                         esta ajuda\n"
            "\n"
@@ -125,7 +131,8 @@ std::string ModoLote::fAjuda() {
 
 std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::string>& vArgs, std::string& vErro) {
     // Opções com valor e sem valor; "-h" é a única curta.
-    const QStringList comValor = {"usuario", "senha", "data", "unidade", "texto", "pdf", "csv", "efd", "motivo"};
+    const QStringList comValor = {"usuario", "senha", "data",   "unidade",    "texto",         "pdf",
+                                  "csv",     "efd",   "motivo", "itens-h020", "conta-contabil"};
     const QStringList semValor = {
         "help",     "lote",          "icms",   "codigo-no-arquivo",   "termos-na-data-apuracao",
         "resumido", "sem-cabecalho", "grupos", "permitir-data-futura"};
@@ -210,11 +217,28 @@ std::optional<ArgumentosLote> ModoLote::fLerArgumentos(const std::vector<std::st
     }
     if (motivo) {
         if (!BlocoH::fMotivoValido(*motivo)) {
-            vErro = "Motivo do inventário inválido: " + *motivo + " (use 01 a 06).";
+            vErro = BlocoH::fMotivoRecusado(*motivo);
             return std::nullopt;
         }
         a.Motivo = *motivo;
     }
+    const auto itens = valor("itens-h020"), conta = valor("conta-contabil");
+    if (conta && !efd) {
+        vErro = "--conta-contabil só vale com --efd.";
+        return std::nullopt;
+    }
+    a.ContaContabil = conta;
+    if (itens && a.Motivo != "02") {
+        vErro = "--itens-h020 só vale com --efd e --motivo 02.";
+        return std::nullopt;
+    }
+    if (efd && a.Motivo == "02" && (!itens || itens->empty())) {
+        vErro =
+            "O motivo 02 pede --itens-h020 LISTA: um arquivo com os códigos de produto ou NCMs dos itens cuja "
+            "tributação mudou, um por linha (só eles levam o H020).";
+        return std::nullopt;
+    }
+    if (itens) a.ItensH020 = *itens;
     if (efd) {
         a.Comando_ = ArgumentosLote::Comando::Efd;
         a.Arquivo = *efd;
@@ -389,6 +413,8 @@ int ModoLote::fRodar(const ArgumentosLote& a, std::ostream& vSaida) {
         BlocoH efd;
         efd.Motivo = a.Motivo;
         efd.NomeArquivo = a.Arquivo;
+        efd.ArquivoItensH020 = a.ItensH020;
+        efd.ContaContabil = a.ContaContabil.value_or(fLerContaContabilEFD());
         // No erro padrão do lote cabem todos.
         efd.AvisosNaMensagem = 0;
         return efd.fGerar(calculo) == Impressao::Resultado::Concluido ? 0 : 1;

@@ -20,9 +20,11 @@ struct ArgumentosLote {
     bool Resumido = false;
     bool SemCabecalho = false;
     bool PermitirDataFutura = false;
-    std::string Arquivo;        // --texto, --pdf (livro), --csv ou --efd
-    std::string Motivo = "01";  // --motivo do inventário na EFD
-    std::string PdfGrupos;      // --grupos --pdf
+    std::string Arquivo;                       // --texto, --pdf (livro), --csv ou --efd
+    std::string Motivo = "01";                 // --motivo do inventário na EFD
+    std::string ItensH020;                     // --itens-h020: lista dos itens do motivo 02
+    std::optional<std::string> ContaContabil;  // --conta-contabil (COD_CTA); sem ela, a do tavix.ini
+    std::string PdfGrupos;                     // --grupos --pdf
 };
 
 class ModoLote {

@@ -224,8 +224,7 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
     CbMotivoEFD->setObjectName("CbMotivoEFD");
     for (const char* m : {"01 - No final no período", "02 - Na mudança de forma de tributação da mercadoria",
                           "03 - Na baixa cadastral, paralisação temporária e outras situações",
-                          "04 - Na alteração de regime de pagamento", "05 - Por determinação dos fiscos",
-                          "06 - Controle das mercadorias sujeitas à substituição tributária"})
+                          "04 - Na alteração de regime de pagamento", "05 - Por determinação dos fiscos"})
         CbMotivoEFD->addItem(QString::fromUtf8(m), QString::fromUtf8(m).left(2));
     pPosicionar(CbMotivoEFD, 2970, 5070, 4170, 315);
     Botao_EFD = fBotao(this, "Botao_EFD", "Arquivo &EFD", 7335, 5010);
@@ -715,6 +714,21 @@ void Principal::Botao_EFD_Click() {
     const auto arquivo = fEscolherArquivo("Inventario EFD do dia " + fDataArquivo() + " motivo " + motivo + ".txt",
                                           "txt", "Arquivos texto(*.txt)|*.txt");
     if (!arquivo) return;
+    // Motivo 02: só os itens cuja tributação mudou levam o H020; a lista vem de um arquivo.
+    std::string itens;
+    if (motivo == "02") {
+        PedidoSalvar pedido;
+        pedido.Titulo = "Itens com mudança de tributação (códigos ou NCMs, um por linha)";
+        pedido.PastaInicial = p.fPastaAtual();
+        pedido.Filtro = "Arquivos texto(*.txt)|*.txt";
+        pedido.Abrir = true;
+        const auto lista = p.fDialogoSalvar(pedido);
+        if (!lista || lista->empty()) {
+            p.fMensagem(BlocoH::MensagemSemListaH020, Botoes::OK, Icone::Exclamacao);
+            return;
+        }
+        itens = *lista;
+    }
     p.pPonteiro(Ponteiro::Ampulheta);
     JanelaImpressao janela(this);
     auto& r = janela.Relatorio();
@@ -722,10 +736,12 @@ void Principal::Botao_EFD_Click() {
     r.ParaArquivo = true;
     r.NomeArquivo = *arquivo;
     // O arquivo sai do mesmo cálculo do livro, com o progresso e o cancelamento da janela de relatório.
-    r.Tarefa = [motivo, nome = *arquivo](Impressao& vLivro) {
+    r.Tarefa = [motivo, nome = *arquivo, itens](Impressao& vLivro) {
         BlocoH efd;
         efd.Motivo = motivo;
         efd.NomeArquivo = nome;
+        efd.ArquivoItensH020 = itens;
+        efd.ContaContabil = fLerContaContabilEFD();
         return efd.fGerar(vLivro);
     };
     pMostrarRelatorio(janela);

@@ -33,6 +33,14 @@ OpcoesLivro fLerOpcoesLivro() {
     return o;
 }
 
+std::string fLerContaContabilEFD() {
+    try {
+        return Trim(INI().GetString(SecaoLivroInventario, ChaveContaContabilEFD, "", 255, "tavix.ini"));
+    } catch (...) {
+        return std::string();
+    }
+}
+
 void pGravarOpcoesLivro(const OpcoesLivro& vOpcoes) {
     pGravarChave(ChaveCodigoNoArquivo, vOpcoes.CodigoNoArquivo);
     pGravarChave(ChaveTermosNaDataApuracao, vOpcoes.TermosNaDataApuracao);

@@ -9,6 +9,8 @@ inline constexpr const char* SecaoLivroInventario = "LivroInventario";
 inline constexpr const char* ChaveCodigoNoArquivo = "CodigoNoArquivo";
 inline constexpr const char* ChaveTermosNaDataApuracao = "TermosNaDataApuracao";
 inline constexpr const char* ChaveSaldoFinalResumido = "SaldoFinalResumido";
+// Conta contábil do estoque para o COD_CTA do inventário da EFD (texto; ausente = vazia).
+inline constexpr const char* ChaveContaContabilEFD = "ContaContabilEFD";
 
 struct OpcoesLivro {
     bool CodigoNoArquivo = false;       // coluna do código no livro em texto
@@ -18,6 +20,8 @@ struct OpcoesLivro {
 
 // Lê as três opções do INI. Qualquer erro de leitura deixa a opção desligada.
 OpcoesLivro fLerOpcoesLivro();
+// A conta contábil do estoque para a EFD, aparada; vazia quando a chave falta ou não se lê.
+std::string fLerContaContabilEFD();
 // Grava as três opções no INI.
 void pGravarOpcoesLivro(const OpcoesLivro& vOpcoes);
 

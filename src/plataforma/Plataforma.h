@@ -20,6 +20,7 @@ struct PedidoSalvar {
     std::string NomeArquivo;
     std::string Extensao;  // padrão, sem ponto
     std::string Filtro;    // "Texto (*.txt)|*.txt"
+    bool Abrir = false;    // escolher um arquivo existente para ler, em vez de salvar
 };
 
 class Plataforma {

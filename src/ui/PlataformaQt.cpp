@@ -136,7 +136,8 @@ std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPed
                         QString::fromStdString(vPedido.PastaInicial), fFiltroQt(vPedido.Filtro));
     dialogo.setObjectName("cdgArquivo");
     pPorCimaDaDona(dialogo);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setAcceptMode(vPedido.Abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (vPedido.Abrir) dialogo.setFileMode(QFileDialog::ExistingFile);
     // A pergunta de substituir é do programa, com o texto da suíte.
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialogo.setDefaultSuffix(QString::fromStdString(vPedido.Extensao));

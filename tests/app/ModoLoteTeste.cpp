@@ -66,7 +66,20 @@ TEST(ArgumentosLote, InventarioEFD) {
     a = fLer({"--lote", "--usuario", "1", "--data", "31/12/2024", "--motivo", "05", "--efd", "h.txt"}, erro);
     ASSERT_TRUE(a) << erro;
     EXPECT_EQ(a->Motivo, "05");
+    EXPECT_FALSE(a->ContaContabil);
+    a = fLer({"--lote", "--usuario", "1", "--motivo", "02", "--itens-h020", "mudaram.txt", "--efd", "h.txt",
+              "--conta-contabil", "1.1.4.01"},
+             erro);
+    ASSERT_TRUE(a) << erro;
+    EXPECT_EQ(a->ItensH020, "mudaram.txt");
+    EXPECT_EQ(a->ContaContabil, std::optional<std::string>("1.1.4.01"));
     const std::vector<std::pair<std::vector<std::string>, std::string>> casos = {
+        // O 06 pede o H030, que a suíte não tem como preencher; o 02 pede a lista dos itens que mudaram.
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "06"}, "O motivo 06"},
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "02"}, "O motivo 02 pede --itens-h020"},
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "02", "--itens-h020", ""}, "O motivo 02 pede"},
+        {{"--lote", "--usuario", "1", "--efd", "h.txt", "--itens-h020", "l.txt"}, "--itens-h020 só vale"},
+        {{"--lote", "--usuario", "1", "--csv", "e.csv", "--conta-contabil", "1"}, "--conta-contabil só vale"},
         {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "07"}, "Motivo do inventário inválido: 07"},
         {{"--lote", "--usuario", "1", "--efd", "h.txt", "--motivo", "1"}, "Motivo do inventário inválido: 1"},
         {{"--lote", "--usuario", "1", "--csv", "e.csv", "--motivo", "01"}, "--motivo só vale com --efd"},
@@ -104,9 +117,27 @@ TEST(ArgumentosLote, Recusas) {
 
 TEST(ArgumentosLote, AjudaEmPortugues) {
     const std::string a = ModoLote::fAjuda();
-    for (const char* o : {"--lote", "--usuario", "TAVIX_SENHA", "--data", "--unidade", "--icms", "--codigo-no-arquivo",
-                          "--termos-na-data-apuracao", "--resumido", "--texto", "--sem-cabecalho", "--pdf", "--grupos",
-                          "--csv", "--efd", "--motivo", "--permitir-data-futura", "--help"})
+    for (const char* o : {"--lote",
+                          "--usuario",
+                          "TAVIX_SENHA",
+                          "--data",
+                          "--unidade",
+                          "--icms",
+                          "--codigo-no-arquivo",
+                          "--termos-na-data-apuracao",
+                          "--resumido",
+                          "--texto",
+                          "--sem-cabecalho",
+                          "--pdf",
+                          "--grupos",
+                          "--csv",
+                          "--efd",
+                          "--motivo",
+                          "--itens-h020",
+                          "--conta-contabil",
+                          "ContaContabilEFD",
+                          "--permitir-data-futura",
+                          "--help"})
         EXPECT_NE(a.find(o), std::string::npos) << o;
     std::ostringstream s;
     EXPECT_EQ(ModoLote::fExecutar({"--help"}, s), 0);
@@ -315,7 +346,8 @@ TEST_F(LoteDemo, BaseBloqueioEPDORecusadosComoDestino) {
 
 // O Bloco H e o livro da mesma data e unidade: produto por produto, e VL_INV igual ao total do livro.
 TEST_F(LoteDemo, InventarioEFDIgualAoLivro) {
-    const auto e = fRodar(P(), std::string(Login()) + " --efd inventario.txt --motivo 02");
+    // Motivo 03: o H020 em todos os itens.
+    const auto e = fRodar(P(), std::string(Login()) + " --efd inventario.txt --motivo 03 --conta-contabil 1.1.4.01");
     ASSERT_EQ(e.Codigo, 0) << e.Erro;
     EXPECT_NE(e.Erro.find("foi salvo com sucesso."), std::string::npos) << e.Erro;
     const auto efd = teste::fLerArquivoEFD(fLer(P() + "/inventario.txt"));
@@ -377,6 +409,38 @@ TEST_F(LoteDemo, InventarioEFDIgualAoLivro) {
     ASSERT_FALSE(total.empty());
     EXPECT_EQ(teste::fNumeroEFD(efd.fRegistros("H005").at(0)[2]), numero(total, 2)) << total;
     EXPECT_EQ(efd.fRegistros("H020").size(), h010.size());
+}
+
+// Motivo 06 e 02 sem lista: linha de comando inválida (2), nada gravado; lista ilegível: falha (1); com a
+// lista, o H020 só no item dela.
+TEST_F(LoteDemo, InventarioEFDMotivos06E02) {
+    auto e = fRodar(P(), std::string(Login()) + " --efd m06.txt --motivo 06");
+    EXPECT_EQ(e.Codigo, 2) << e.Erro;
+    EXPECT_NE(e.Erro.find("O motivo 06"), std::string::npos) << e.Erro;
+    EXPECT_FALSE(std::filesystem::exists(P() + "/m06.txt"));
+    e = fRodar(P(), std::string(Login()) + " --efd m02.txt --motivo 02");
+    EXPECT_EQ(e.Codigo, 2) << e.Erro;
+    EXPECT_NE(e.Erro.find("--itens-h020"), std::string::npos) << e.Erro;
+    e = fRodar(P(), std::string(Login()) + " --efd m02.txt --motivo 02 --itens-h020 nao-existe.txt");
+    EXPECT_EQ(e.Codigo, 1) << e.Erro;
+    EXPECT_NE(e.Erro.find("Não foi possível ler a lista"), std::string::npos) << e.Erro;
+    EXPECT_FALSE(std::filesystem::exists(P() + "/m02.txt"));
+
+    e = fRodar(P(), std::string(Login()) + " --efd m01.txt");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    const auto h010 = teste::fLerArquivoEFD(fLer(P() + "/m01.txt")).fRegistros("H010");
+    ASSERT_GT(h010.size(), 2u);
+    const std::string codigo = h010[1][1];
+    std::ofstream(P() + "/mudaram.txt") << "\n" << codigo << "\r\n";
+    e = fRodar(P(), std::string(Login()) + " --efd m02.txt --motivo 02 --itens-h020 mudaram.txt");
+    ASSERT_EQ(e.Codigo, 0) << e.Erro;
+    const auto m02 = teste::fLerArquivoEFD(fLer(P() + "/m02.txt"));
+    EXPECT_TRUE(m02.Problemas.empty()) << ::testing::PrintToString(m02.Problemas);
+    ASSERT_EQ(m02.fRegistros("H020").size(), 1u);
+    for (size_t i = 0; i + 1 < m02.Linhas.size(); ++i)
+        if (m02.Linhas[i + 1][0] == "H020") {
+            EXPECT_EQ(m02.Linhas[i][1], codigo);
+        }
 }
 
 TEST_F(LoteDemo, SoMenosUmEOsCodigosPositivosSaoFuncionarios) {

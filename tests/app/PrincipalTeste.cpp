@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/Principal.h"
+#include "book/BlocoH.h"
 #include "apoio/ImpressoraGravadora.h"
 #include "ui/ApoioJanelas.h"
 #include "ui/ComboColunas.h"
@@ -201,12 +202,29 @@ TEST_F(PrincipalTeste, InventarioEFDComOMotivoEscolhido) {
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     p.CbMotivoEFD->setCurrentIndex(1);
+    // O motivo 06 não está na lista: o H030 pede valores que a suíte não guarda.
+    EXPECT_EQ(p.CbMotivoEFD->count(), 5);
+    EXPECT_EQ(p.CbMotivoEFD->findData("06"), -1);
     const std::string arquivo = amb.Pasta() + "/efd.txt";
+    // Motivo 02 sem a lista dos itens que mudaram: nada é gravado.
     amb.Fake.RespostasSalvar.push_back(arquivo);
     p.Botao_EFD_Click();
-    ASSERT_FALSE(amb.Fake.PedidosSalvar.empty());
-    EXPECT_EQ(amb.Fake.PedidosSalvar.back().NomeArquivo, "Inventario EFD do dia 31-12-2025 motivo 02.txt");
-    EXPECT_TRUE(amb.fMostrou(arquivo + "\nfoi salvo com sucesso.")) << arquivo;
+    EXPECT_TRUE(amb.fMostrou(BlocoH::MensagemSemListaH020));
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    const std::string lista = amb.Pasta() + "/mudaram.txt";
+    std::ofstream(lista) << "A1\n";
+    amb.Fake.RespostasSalvar.push_back(arquivo);
+    amb.Fake.RespostasSalvar.push_back(lista);
+    p.Botao_EFD_Click();
+    ASSERT_GE(amb.Fake.PedidosSalvar.size(), 2u);
+    EXPECT_EQ(amb.Fake.PedidosSalvar[amb.Fake.PedidosSalvar.size() - 2].NomeArquivo,
+              "Inventario EFD do dia 31-12-2025 motivo 02.txt");
+    EXPECT_TRUE(amb.Fake.PedidosSalvar.back().Abrir);
+    // Salvo, com o aviso da conta contábil que o tavix.ini não traz.
+    ASSERT_FALSE(amb.Fake.Mensagens.empty());
+    const std::string msg = amb.Fake.Mensagens.back().Texto;
+    EXPECT_EQ(msg.rfind(arquivo + "\nfoi salvo com sucesso.", 0), 0u) << msg;
+    EXPECT_NE(msg.find("(COD_CTA)"), std::string::npos) << msg;
     std::ifstream f(arquivo, std::ios::binary);
     const std::string t((std::istreambuf_iterator<char>(f)), {});
     EXPECT_EQ(t,
