@@ -174,7 +174,9 @@ TEST_F(LoteComGravador, CadaComandoTerminaBemComOutroGravando) {
             EXPECT_EQ(e.Codigo, 0) << c.Nome << (comGravador ? " com gravador: " : ": ") << e.Erro;
             EXPECT_EQ(e.Erro.find("locked"), std::string::npos) << c.Nome << ": " << e.Erro;
             EXPECT_TRUE(gravou) << c.Nome << ": o gravador não conseguiu gravar";
-            if (c.Reparo) EXPECT_TRUE(fReparoMarcado()) << c.Nome;
+            if (c.Reparo) {
+                EXPECT_TRUE(fReparoMarcado()) << c.Nome;
+            }
             resultado[comGravador] = c.Arquivo.empty() ? e.Saida : fLer(P() + "/" + c.Arquivo);
         }
         EXPECT_FALSE(resultado[0].empty()) << c.Nome;

@@ -76,7 +76,7 @@ protected:
         TotalizacaoGrupos t;
         t.Pedido = teste::fPedido("31/12/2024", vUnidade, false, true, Execucao::Grupos);
         EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
-        return t.Linhas;
+        return TotalizacaoGrupos::fLinhasLista(t.Totais);
     }
     std::string fCSV(std::optional<long> vUnidade) {
         std::ostringstream fluxo;
