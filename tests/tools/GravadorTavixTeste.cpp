@@ -100,7 +100,7 @@ TEST(GravadorTavix, TiposIndicesVinculosConsultasESenha) {
         std::vector<ValorLido> nulos(13, V(T::Nulo));
         nulos[0] = V(T::Inteiro, 12);
         g.pInserir(nulos);
-        EXPECT_EQ(g.fCriarIndices(), 3);
+        EXPECT_EQ(g.fCriarIndices(omitidos), 3);
         std::string motivo;
         EXPECT_TRUE(
             g.fCriarVinculo({"TABELA_CONFIG", "ODBC;DRIVER=SQL Server;SERVER=srv;DATABASE=Tavix", "dbo.TABELA_CONFIG"},
@@ -206,7 +206,9 @@ TEST(GravadorTavix, MoedaQueNaoCabeExataEhErro) {
     sqlite3_close(db);
 }
 
-TEST(GravadorTavix, IndiceUnicoComValoresRepetidosEhErro) {
+// Índice único que os dados desmentem (a lista de índices do arquivo errou): fica de fora, com o motivo, e a
+// gravação segue.
+TEST(GravadorTavix, IndiceUnicoDesmentidoPelosDadosFicaDeFora) {
     PastaTemporaria p;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((p.Texto() + "/Tavix.mdb").c_str(), &db), SQLITE_OK);
@@ -217,14 +219,12 @@ TEST(GravadorTavix, IndiceUnicoComValoresRepetidosEhErro) {
         ASSERT_TRUE(g.fCriarTabela(t, omitidos));
         g.pInserir(fLinha(1, "Repetido", true, 0, 0));
         g.pInserir(fLinha(2, "repetido", true, 0, 0));
-        try {
-            g.fCriarIndices();
-            ADD_FAILURE() << "índice único criado sobre valores repetidos";
-        } catch (const ErroImportacao& e) {
-            EXPECT_NE(std::string(e.what()).find("Falha ao criar o índice Descrição da tabela Itens do Estoque"),
-                      std::string::npos)
-                << e.what();
-        }
+        const size_t antes = omitidos.size();
+        EXPECT_EQ(g.fCriarIndices(omitidos), 2);
+        ASSERT_EQ(omitidos.size(), antes + 1);
+        EXPECT_EQ(omitidos.back(),
+                  "índice Descrição da tabela Itens do Estoque: único no arquivo, mas os dados têm valores repetidos "
+                  "nas colunas que ele indica (lista de índices do arquivo não confiável)");
     }
     sqlite3_close(db);
 }

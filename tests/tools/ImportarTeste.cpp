@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,10 @@
 #include "apoio/BaseTeste.h"
 #include "comum/Data.h"
 #include "comum/Moeda.h"
+#include "comum/Erro.h"
 #include "data/motor/ArmazenamentoJet.h"
+#include "data/motor/MotorJet.h"
+#include "plataforma/Segredos.h"
 
 namespace {
 
@@ -435,6 +439,247 @@ TEST(Importar, ArquivoRuimDaErroClaroENadaEscrito) {
         EXPECT_NE(s.Erro.find("Nada foi gravado."), std::string::npos) << s.Erro;
         EXPECT_TRUE(fs::is_empty(destino.Caminho()));
     }
+}
+
+// Chaves e índices da lista do arquivo: a chave repetida é recusada com 3022; o valor repetido num índice
+// que não é único passa.
+TEST(Importar, ChavesEIndicesDosArquivosReais) {
+    struct Caso {
+        const char* Arquivo;
+        const char* Tabela;
+        const char* Indice;    // índice que tem de vir
+        const char* Repetida;  // INSERT que repete a chave primária ou um índice único
+        const char* NaoUnico;  // INSERT que repete o valor de um índice não único ("" = sem caso)
+    };
+    const std::vector<Caso> casos = {
+        {"jackcess-indexTestV2003.mdb", "Table1", "PrimaryKey", "INSERT INTO Table1 (id, data) VALUES (1, 'x')",
+         "INSERT INTO Table1 (id, otherfk1, data) VALUES (9, 1, 'y')"},
+        {"jackcess-indexTestV2010.accdb", "Table1", "PrimaryKey", "INSERT INTO Table1 (id, data) VALUES (3, 'x')",
+         "INSERT INTO Table1 (id, otherfk1, data) VALUES (9, 1, 'y')"},
+        {"jackcess-testIndexCodesV1997.mdb", "Table1", "DataIndex",
+         "INSERT INTO Table1 (name, data) VALUES ('row0', 'novo')",
+         "INSERT INTO Table1 (name, data) VALUES ('nova', 'AA')"},
+        {"jackcess-compIndexTestV1997.mdb", "Table1", "CD_AGENTE", nullptr,
+         "INSERT INTO Table1 (CD_AGENTE, RS_AGENTE) VALUES (19, 'repetido')"},
+        // Chave primária só do auto-incremento: é a própria chave do formato (sem linha de metadados).
+        {"ucanaccess-linkee1.mdb", "Table1", nullptr, "INSERT INTO Table1 (ID, field1) VALUES (1, 'x')", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Arquivo);
+        EXIGIR_REAL(origem, c.Arquivo);
+        PastaTemporaria p;
+        auto s = fImportar(origem, p.Texto());
+        ASSERT_EQ(s.Codigo, 0) << s.Erro;
+        EXPECT_EQ(s.Saida.find("Índices: 0\n"), std::string::npos) << s.Saida;
+        if (c.Indice) {
+            Arquivo a(p.Texto() + "/Tavix.mdb");
+            auto l = a.fLinhas(std::string("SELECT COUNT(*) FROM MSysTavixIndices WHERE Tabela = '") + c.Tabela +
+                               "' AND Nome = '" + c.Indice + "'");
+            ASSERT_EQ(l.size(), 1u);
+            EXPECT_EQ(l[0][0], "1") << c.Indice;
+        }
+        if (c.Repetida) {
+            auto r = fSql(p.Texto(), c.Repetida);
+            EXPECT_NE(r.Codigo, 0) << r.Saida;
+            EXPECT_NE(r.Erro.find("3022"), std::string::npos) << r.Erro;
+        }
+        if (*c.NaoUnico) {
+            auto r = fSql(p.Texto(), c.NaoUnico);
+            EXPECT_EQ(r.Codigo, 0) << r.Erro;
+        }
+    }
+}
+
+// Northwind: tabelas com o nome de um formulário vêm; a lista de índices que o mdbtools lê errado no ACE
+// não vira índice falso, e o resumo diz o que ficou de fora.
+TEST(Importar, TabelaComNomeDeFormularioEIndicesNaoConfiaveis) {
+    EXIGIR_REAL(origem, "northwind2007-Northwind.accdb");
+    PastaTemporaria p;
+    auto s = fImportar(origem, p.Texto());
+    ASSERT_EQ(s.Codigo, 0) << s.Erro;
+    EXPECT_NE(s.Saida.find("Tabelas: 20\n"), std::string::npos) << s.Saida;
+    EXPECT_NE(s.Saida.find("formulários (34): "), std::string::npos) << s.Saida;
+    EXPECT_EQ(s.Saida.find("Nada ficou de fora"), std::string::npos);
+    for (const char* t : {"Order Details", "Purchase Order Details"}) {
+        SCOPED_TRACE(t);
+        EXPECT_NE(s.Saida.find(std::string("Order Details, ")), std::string::npos);
+        auto n = fSql(p.Texto(), std::string("SELECT COUNT(*) AS N FROM [") + t + "]");
+        ASSERT_EQ(n.Codigo, 0) << n.Erro;
+        EXPECT_EQ(n.Saida, "N\n" + std::to_string(fMdbExport(origem, t).size()) + "\n");
+    }
+    // "OrderID" apontado pelo mdbtools para a coluna Status ID: fora, com o motivo.
+    EXPECT_NE(s.Saida.find("índice OrderID da tabela Order Details: tem o nome da coluna Order ID"), std::string::npos)
+        << s.Saida;
+    Arquivo a(p.Texto() + "/Tavix.mdb");
+    EXPECT_TRUE(a.fLinhas("SELECT name FROM sqlite_master WHERE name = 'Order Details_OrderID'").empty());
+}
+
+// Colunas calculadas: os valores guardados, com a expressão no resumo; decimal com precisão e escala.
+TEST(Importar, ColunasCalculadasEDecimal) {
+    EXIGIR_REAL(origem, "jackcess-calcFieldTestV2010.accdb");
+    PastaTemporaria p;
+    auto s = fImportar(origem, p.Texto());
+    ASSERT_EQ(s.Codigo, 0) << s.Erro;
+    EXPECT_NE(s.Saida.find("coluna LastFirst da tabela Table1 = [LastName] & \", \" & [FirstName]"), std::string::npos)
+        << s.Saida;
+    EXPECT_NE(s.Saida.find("coluna AllNames da tabela Table1: coluna calculada com resultado de memorando"),
+              std::string::npos)
+        << s.Saida;
+    EXPECT_NE(s.Saida.find("coluna Popularity da tabela Table1: 1 valor(es) decimal(is) com mais de 15 algarismos "
+                           "significativos ficaram arredondados (por exemplo 102030405060.654321)"),
+              std::string::npos)
+        << s.Saida;
+    auto r = fSql(p.Texto(),
+                  "SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, BoolTest, Popularity, DecimalTest "
+                  "FROM Table1 ORDER BY ID");
+    ASSERT_EQ(r.Codigo, 0) << r.Erro;
+    EXPECT_EQ(r.Saida,
+              "LastFirst;LastFirstLen;MonthlySalary;IsRich;BoolTest;Popularity;DecimalTest\n"
+              "Wayne, Bruce;12;83333,3333;Verdadeiro;Verdadeiro;50,325;50,325\n"
+              "Simpson, Bart;13;-0,0833;Falso;Verdadeiro;-36,2222;-36,2222\n"
+              "Doe, John;9;0;Falso;Verdadeiro;0,0123;0,0123\n"
+              "User, Test;10;8,3333;Falso;Verdadeiro;102030405060,654;102030405060,654\n");
+    Arquivo a(p.Texto() + "/Tavix.mdb");
+    auto t = a.fLinhas("SELECT type FROM pragma_table_info('Table1') WHERE name = 'Popularity'");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0][0], "DECIMAL(18,6)");
+    // O decimal de até 15 algarismos vem exato.
+    EXPECT_EQ(a.fLinhas("SELECT COUNT(*) FROM Table1 WHERE Popularity = 50.325 OR Popularity = -36.2222")[0][0], "2");
+}
+
+// GUID com os quatro hífens; texto fora do plano básico (emoji) inteiro, e de volta pelo motor.
+TEST(Importar, GuidEEmoji) {
+    EXIGIR_REAL(guids, "jackcess-testIndexCodesV1997.mdb");
+    EXIGIR_REAL(emoji, "jackcess-testEmoticonsV2010.accdb");
+    PastaTemporaria p, q;
+    ASSERT_EQ(fImportar(guids, p.Texto()).Codigo, 0);
+    Arquivo a(p.Texto() + "/Tavix.mdb");
+    auto ref = fMdbExport(guids, "Table13");
+    auto l = a.fLinhas("SELECT data FROM Table13 ORDER BY rowid");
+    ASSERT_EQ(l.size(), ref.size());
+    ASSERT_FALSE(l.empty());
+    for (size_t i = 0; i < l.size(); ++i) {
+        // O mdbtools escreve o GUID sem o quarto hífen.
+        std::string esperado = ref[i][1];
+        ASSERT_EQ(esperado.size(), 37u) << esperado;
+        esperado.insert(24, "-");
+        EXPECT_EQ(l[i][0], esperado);
+    }
+    ASSERT_EQ(fImportar(emoji, q.Texto()).Codigo, 0);
+    Arquivo b(q.Texto() + "/Tavix.mdb");
+    auto e = b.fLinhas("SELECT key, data FROM data ORDER BY key");
+    ASSERT_EQ(e.size(), 80u);
+    for (const auto& linha : e) {
+        // Cada linha é "a" + o caractere de número key + "a".
+        std::uint32_t c = static_cast<std::uint32_t>(std::stoul(linha[0]));
+        ASSERT_GE(c, 0x10000u);
+        std::string u = {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                         static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        EXPECT_EQ(linha[1], "a" + u + "a") << linha[0];
+    }
+    auto r = fSql(q.Texto(), "SELECT data FROM data WHERE key = 128512");
+    EXPECT_EQ(r.Saida,
+              "data\na\xF0\x9F\x98\x80"
+              "a\n");
+    ASSERT_EQ(fSql(q.Texto(), "INSERT INTO data (key, data) VALUES (1, 'Ç\xF0\x9D\x84\x9E\xF0\x9F\x98\x80')").Codigo,
+              0);
+    EXPECT_EQ(fSql(q.Texto(), "SELECT data FROM data WHERE key = 1").Saida,
+              "data\nÇ\xF0\x9D\x84\x9E\xF0\x9F\x98\x80\n");
+}
+
+// Toda consulta que o resumo dá como importada roda (a de parâmetros pede os parâmetros: 3061); as que
+// não rodam estão no resumo com o motivo.
+TEST(Importar, ConsultasImportadasRodam) {
+    for (const char* nome : {"ucanaccess-parameters.accdb", "northwind2007-Northwind.accdb", "ASampleDatabase.accdb"}) {
+        SCOPED_TRACE(nome);
+        EXIGIR_REAL(origem, nome);
+        PastaTemporaria p;
+        auto s = fImportar(origem, p.Texto());
+        ASSERT_EQ(s.Codigo, 0) << s.Erro;
+        std::vector<std::vector<std::string>> consultas;
+        {
+            Arquivo a(p.Texto() + "/Tavix.mdb");
+            consultas = a.fLinhas("SELECT Nome FROM MSysTavixConsultas ORDER BY Nome");
+        }
+        EXPECT_NE(s.Saida.find("Consultas salvas: " + std::to_string(consultas.size()) + "\n"), std::string::npos)
+            << s.Saida;
+        tavix::MotorJet motor;
+        motor.pAbrir(p.Texto() + "/Tavix.mdb", false, true, tavix::fSenhaBancoDados());
+        for (const auto& c : consultas) {
+            long erro = 0;
+            try {
+                motor.fAbrirRecordset("[" + c[0] + "]", tavix::dao::dbOpenSnapshot);
+            } catch (const tavix::ErroTavix& e) {
+                erro = e.Numero();
+            }
+            EXPECT_TRUE(erro == 0 || erro == 3061) << c[0] << ": erro " << erro;
+            EXPECT_EQ(s.Saida.find("consulta " + c[0] + ":"), std::string::npos) << c[0];
+        }
+        motor.pFechar();
+    }
+}
+
+// Vínculos a outro arquivo do Access: gravados, mas no resumo como vínculos a re-apontar, não como importados.
+TEST(Importar, VinculoAOutroArquivoDoAccessARepontar) {
+    EXIGIR_REAL(origem, "ucanaccess-linked.mdb");
+    PastaTemporaria p;
+    auto s = fImportar(origem, p.Texto());
+    ASSERT_EQ(s.Codigo, 0) << s.Erro;
+    EXPECT_NE(s.Saida.find("Tabelas vinculadas: 0\n"), std::string::npos) << s.Saida;
+    EXPECT_NE(s.Saida.find("Vínculos a outros arquivos do Access, a re-apontar antes do uso (2):"), std::string::npos)
+        << s.Saida;
+    EXPECT_NE(s.Saida.find("linkee1.mdb): o caminho é do Windows"), std::string::npos) << s.Saida;
+}
+
+// Arquivos danificados (trechos trocados de arquivos reais): recusados dentro de um prazo, com a mensagem
+// clara e nada gravado; a tabela ilegível para a importação ou, aceitando perdas, sai listada com código 3.
+TEST(Importar, ArquivoDanificadoRecusadoNoPrazo) {
+    EXIGIR_REAL(ace, "ASampleDatabase.accdb");
+    PastaTemporaria t;
+    auto fRemendado = [&](const std::string& vNome, const std::vector<std::pair<size_t, unsigned char>>& vTrocas) {
+        std::ifstream in(ace, std::ios::binary);
+        std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto [pos, v] : vTrocas) b.at(pos) = static_cast<char>(v);
+        std::string f = t.Texto() + "/" + vNome;
+        std::ofstream(f, std::ios::binary) << b;
+        return f;
+    };
+    // Página do catálogo com bytes trocados: derruba a leitura do mdbtools.
+    const std::string catalogo = fRemendado(
+        "catalogo.accdb",
+        {{9812, 116}, {11395, 169}, {8247, 64}, {8328, 85}, {9051, 75}, {9159, 39}, {10892, 188}, {8690, 103}});
+    // Definição da tabela Asset Items (página 42) dizendo zero colunas.
+    const std::string semColunas = fRemendado("sem_colunas.accdb", {{42 * 4096 + 45, 0}, {42 * 4096 + 46, 0}});
+    struct Caso {
+        std::string Arquivo;
+        std::vector<std::string> Extra;
+        std::string Mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {catalogo, {}, "arquivo danificado ("},
+        {semColunas, {}, "As colunas da tabela Asset Items não puderam ser lidas: arquivo danificado."},
+        // Um arquivo são lido com memória de menos: a leitura estoura o limite e é recusada do mesmo jeito.
+        {ace, {"--limite-memoria", "8"}, "arquivo danificado ("},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Arquivo);
+        PastaTemporaria destino;
+        const auto inicio = std::chrono::steady_clock::now();
+        auto s = fImportar(c.Arquivo, destino.Texto() + "/nova", c.Extra);
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
+        EXPECT_EQ(s.Codigo, 1) << s.Saida;
+        EXPECT_NE(s.Erro.find(c.Mensagem), std::string::npos) << s.Erro;
+        EXPECT_NE(s.Erro.find("Nada foi gravado."), std::string::npos) << s.Erro;
+        EXPECT_TRUE(fs::is_empty(destino.Caminho()));
+    }
+    PastaTemporaria destino;
+    auto s = fImportar(semColunas, destino.Texto(), {"--aceitar-perdas"});
+    EXPECT_EQ(s.Codigo, 3) << s.Erro;
+    EXPECT_NE(s.Saida.find("TABELAS PERDIDAS, que existiam no arquivo e não puderam ser lidas (1):\n"
+                           "    - tabela Asset Items: "),
+              std::string::npos)
+        << s.Saida;
+    EXPECT_EQ(s.Saida.find("Nada ficou de fora"), std::string::npos);
 }
 
 }  // namespace

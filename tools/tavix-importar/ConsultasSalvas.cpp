@@ -27,38 +27,6 @@ constexpr long long OpTodos = 1, OpDistinct = 2, OpDistinctRow = 8, OpTop = 16, 
 
 std::string fColchetes(const std::string& vNome) { return "[" + vNome + "]"; }
 
-// Tipo do parâmetro (número do tipo no DAO) como o Jet escreve em PARAMETERS.
-std::string fTipoParametro(long long vTipo) {
-    switch (vTipo) {
-    case 1:
-        return "Bit";
-    case 2:
-        return "Byte";
-    case 3:
-        return "Short";
-    case 4:
-        return "Long";
-    case 5:
-        return "Currency";
-    case 6:
-        return "IEEESingle";
-    case 7:
-        return "IEEEDouble";
-    case 8:
-        return "DateTime";
-    case 9:
-        return "Binary";
-    case 11:
-        return "LongBinary";
-    case 12:
-        return "Memo";
-    case 15:
-        return "Guid";
-    default:
-        return "Text ( 255 )";
-    }
-}
-
 std::string fTipoConsulta(long long vFlags) {
     switch (vFlags & 0xF0) {
     case 0x10:
@@ -96,6 +64,37 @@ bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
            });
 }
 
+// Yes/No do Access como True/False (o motor não conhece os dois), fora de textos e de nomes em colchetes.
+std::string fSimNao(const std::string& e) {
+    std::string r;
+    for (size_t i = 0; i < e.size();) {
+        char c = e[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '#') {
+            char fim = c == '[' ? ']' : c;
+            size_t j = e.find(fim, i + 1);
+            j = j == std::string::npos ? e.size() : j + 1;
+            r.append(e, i, j - i);
+            i = j;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t j = i;
+            while (j < e.size() && (std::isalnum(static_cast<unsigned char>(e[j])) || e[j] == '_')) ++j;
+            std::string p = e.substr(i, j - i);
+            bool membro = i > 0 && (e[i - 1] == '.' || e[i - 1] == '!');
+            if (!membro && fIguaisSemCaixa(p, "Yes"))
+                r += "True";
+            else if (!membro && fIguaisSemCaixa(p, "No"))
+                r += "False";
+            else
+                r += p;
+            i = j;
+        } else {
+            r += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
@@ -106,7 +105,7 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
     }
     long long opcoes = 0;
     std::string top;
-    std::vector<std::string> parametros, colunas, ondes, agrupar, having, ordem;
+    std::vector<std::string> colunas, ondes, agrupar, having, ordem;
     std::vector<ItemDe> de;
     std::vector<const LinhaConsulta*> juncoes;
     for (const auto& l : c.Linhas) {
@@ -116,7 +115,6 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
             top = l.Nome1;
             break;
         case AtrParametro:
-            parametros.push_back(fColchetes(l.Nome1) + " " + fTipoParametro(l.Flag));
             break;
         case AtrEntrada: {
             ItemDe i;
@@ -128,19 +126,20 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
             break;
         }
         case AtrColuna:
-            colunas.push_back(l.Nome1.empty() ? l.Expressao : l.Expressao + " AS " + fColchetes(l.Nome1));
+            colunas.push_back(l.Nome1.empty() ? fSimNao(l.Expressao)
+                                              : fSimNao(l.Expressao) + " AS " + fColchetes(l.Nome1));
             break;
         case AtrJuncao:
             juncoes.push_back(&l);
             break;
         case AtrOnde:
-            ondes.push_back(l.Expressao);
+            ondes.push_back(fSimNao(l.Expressao));
             break;
         case AtrAgrupar:
             agrupar.push_back(l.Expressao);
             break;
         case AtrHaving:
-            having.push_back(l.Expressao);
+            having.push_back(fSimNao(l.Expressao));
             break;
         case AtrOrdem: {
             bool desc = fIguaisSemCaixa(l.Nome1, "D");
@@ -170,19 +169,15 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
         std::string tipo = j->Flag == 2 ? "LEFT JOIN" : j->Flag == 3 ? "RIGHT JOIN" : "INNER JOIN";
         ItemDe novo;
         novo.Juncao = true;
-        novo.Texto = de[a].fOperando() + " " + tipo + " " + de[b].fOperando() + " ON " + j->Expressao;
+        novo.Texto = de[a].fOperando() + " " + tipo + " " + de[b].fOperando() + " ON " + fSimNao(j->Expressao);
         novo.Nomes = de[a].Nomes;
         novo.Nomes.insert(novo.Nomes.end(), de[b].Nomes.begin(), de[b].Nomes.end());
         de[std::min(a, b)] = std::move(novo);
         de.erase(de.begin() + std::max(a, b));
     }
-    std::string sql;
-    if (!parametros.empty()) {
-        sql = "PARAMETERS ";
-        for (size_t k = 0; k < parametros.size(); ++k) sql += (k ? ", " : "") + parametros[k];
-        sql += ";\r\n";
-    }
-    sql += "SELECT ";
+    // Sem a cláusula PARAMETERS, que o motor recusa: como no Jet, o nome que não é coluna é pedido como
+    // parâmetro (3061 enquanto não vier).
+    std::string sql = "SELECT ";
     if (opcoes & OpDistinct)
         sql += "DISTINCT ";
     else if (opcoes & OpDistinctRow)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "comum/Erro.h"
 #include "comum/Moeda.h"
@@ -51,7 +52,31 @@ void pLigar(sqlite3_stmt* st, int k, const ValorLido& v) {
     case T::Binario:
         sqlite3_bind_blob(st, k, v.Texto.data(), static_cast<int>(v.Texto.size()), SQLITE_TRANSIENT);
         break;
+    case T::Decimal: {
+        // Guardado como o motor lê um DECIMAL (número): exato até 15 algarismos significativos.
+        double d = 0;
+        std::from_chars(v.Texto.data(), v.Texto.data() + v.Texto.size(), d);
+        sqlite3_bind_double(st, k, d);
+        break;
     }
+    }
+}
+
+// Algarismos significativos de um decimal em texto ("-0.00120" tem 3).
+int fAlgarismos(const std::string& s) {
+    std::string d;
+    for (char c : s)
+        if (c >= '0' && c <= '9') d += c;
+    size_t i = d.find_first_not_of('0');
+    if (i == std::string::npos) return 0;
+    d.erase(0, i);
+    if (s.find('.') != std::string::npos) {
+        size_t f = d.find_last_not_of('0');
+        d.erase(f + 1);
+    } else {
+        while (!d.empty() && d.back() == '0') d.pop_back();
+    }
+    return static_cast<int>(d.size());
 }
 
 bool fIguaisSemCaixa(const std::string& a, const std::string& b) {
@@ -115,6 +140,17 @@ bool GravadorTavix::fCriarTabela(const TabelaAccess& t, std::vector<std::string>
     return true;
 }
 
+void GravadorTavix::pIniciarTabela() { C::pExecutar(db_, "SAVEPOINT importar_tabela"); }
+
+void GravadorTavix::pConfirmarTabela() { C::pExecutar(db_, "RELEASE importar_tabela"); }
+
+void GravadorTavix::pDescartarTabela() {
+    sqlite3_finalize(insercao_);
+    insercao_ = nullptr;
+    arredondados_.clear();
+    C::pExecutar(db_, "ROLLBACK TO importar_tabela; RELEASE importar_tabela");
+}
+
 void GravadorTavix::pInserir(const std::vector<ValorLido>& v) {
     for (size_t k = 0; k < usadas_.size(); ++k) {
         const ValorLido& x = v.at(usadas_[k]);
@@ -123,6 +159,10 @@ void GravadorTavix::pInserir(const std::vector<ValorLido>& v) {
             throw ErroImportacao("O valor de moeda " + Moeda::fDeBruto(x.Inteiro).fTexto() + " da coluna " +
                                  atual_.Colunas[usadas_[k]].Nome + " da tabela " + atual_.Nome +
                                  " passa de ±900 bilhões e não cabe exato neste formato.");
+        if (x.T == ValorLido::Tipo::Decimal && fAlgarismos(x.Texto) > 15) {
+            auto& a = arredondados_[usadas_[k]];
+            if (a.first++ == 0) a.second = x.Texto;
+        }
         pLigar(insercao_, static_cast<int>(k + 1), x);
     }
     int rc = sqlite3_step(insercao_);
@@ -132,7 +172,14 @@ void GravadorTavix::pInserir(const std::vector<ValorLido>& v) {
         throw ErroImportacao("Falha ao gravar uma linha da tabela " + atual_.Nome + ": " + sqlite3_errmsg(db_));
 }
 
-long GravadorTavix::fCriarIndices() {
+long GravadorTavix::fCriarIndices(std::vector<std::string>& vOmitidos) {
+    for (const auto& [i, a] : arredondados_)
+        vOmitidos.push_back("coluna " + atual_.Colunas[i].Nome + " da tabela " + atual_.Nome + ": " +
+                            std::to_string(a.first) +
+                            " valor(es) decimal(is) com mais de 15 algarismos significativos ficaram arredondados "
+                            "(por exemplo " +
+                            a.second + ")");
+    arredondados_.clear();
     long n = 0;
     std::string contador;
     for (size_t i : usadas_)
@@ -158,9 +205,14 @@ long GravadorTavix::fCriarIndices() {
         try {
             MotorJetCatalogo(db_).pExecutarDefinicao(d);
         } catch (const ErroTavix& e) {
-            // Índice único com valores repetidos é dado que o Access não deixaria: o arquivo está danificado.
-            throw ErroImportacao("Falha ao criar o índice " + x.Nome + " da tabela " + atual_.Nome + ": " +
-                                 fErroMotor(e));
+            // A lista de índices do arquivo às vezes erra a coluna de um índice único: os dados desmentem.
+            if (x.Unico && e.Numero() == 3022)
+                vOmitidos.push_back("índice " + x.Nome + " da tabela " + atual_.Nome +
+                                    ": único no arquivo, mas os dados têm valores repetidos nas colunas que ele "
+                                    "indica (lista de índices do arquivo não confiável)");
+            else
+                vOmitidos.push_back("índice " + x.Nome + " da tabela " + atual_.Nome + ": " + fErroMotor(e));
+            continue;
         }
         ++n;
     }

@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,13 @@ struct Tabela {
 
 MdbColumn* fColuna(MdbTableDef* t, unsigned i) { return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i)); }
 
+// Tipo do Jet de uma coluna com precisão e escala (no Jet 4 e no ACE o mdbtools troca os dois nomes).
+std::string fDecimalDeclarado(MdbColumn* c) {
+    int precisao = c->col_scale, escala = c->col_prec;
+    if (precisao < 1 || precisao > 28 || escala < 0 || escala > precisao) return "DECIMAL";
+    return "DECIMAL(" + std::to_string(precisao) + "," + std::to_string(escala) + ")";
+}
+
 std::string fDeclarado(MdbHandle* m, MdbColumn* c, std::string& vMotivo) {
     switch (c->col_type) {
     case MDB_BOOL:
@@ -84,13 +93,231 @@ std::string fDeclarado(MdbHandle* m, MdbColumn* c, std::string& vMotivo) {
     case MDB_REPID:
         return "GUID";
     case MDB_NUMERIC:
-        return "DECIMAL";
+        return fDecimalDeclarado(c);
     case MDB_COMPLEX:
-        vMotivo = "coluna de anexos ou de valores múltiplos (tipo complexo do ACE)";
+        vMotivo =
+            "coluna de anexos ou de valores múltiplos do Access 2007 em diante, que este formato não tem; "
+            "no Access, copie os valores para uma tabela comum e importe de novo";
+        return {};
+    case 0x13:
+        vMotivo =
+            "tipo Número Grande (Large Number) do Access 2016 em diante, que este formato não tem; no "
+            "Access, mude a coluna para Número (Duplo) ou Texto e importe de novo";
+        return {};
+    case 0x14:
+        vMotivo =
+            "tipo Data/Hora Estendida do Access 2019 em diante, que este formato não tem; no Access, mude a "
+            "coluna para Data/Hora ou Texto e importe de novo";
         return {};
     default:
-        vMotivo = "tipo de coluna desconhecido (" + std::to_string(c->col_type) + ")";
+        vMotivo = "tipo de coluna que o Access não documenta (código " + std::to_string(c->col_type) +
+                  "); no Access, mude a coluna para Texto e importe de novo";
         return {};
+    }
+}
+
+// Coluna calculada (Access 2010 em diante): o tipo do resultado vem na propriedade ResultType (número do DAO).
+std::string fDeclaradoCalculada(int vResultado, std::string& vMotivo) {
+    switch (vResultado) {
+    case 1:
+        return "YESNO";
+    case 2:
+        return "BYTE";
+    case 3:
+        return "SHORT";
+    case 4:
+        return "LONG";
+    case 5:
+        return "CURRENCY";
+    case 6:
+        return "SINGLE";
+    case 7:
+        return "DOUBLE";
+    case 8:
+        return "DATETIME";
+    case 10:
+        return "TEXT(255)";
+    case 15:
+        return "GUID";
+    case 16:
+        return "DECIMAL";
+    default:
+        vMotivo =
+            "coluna calculada com resultado de memorando ou de tipo que este formato não guarda; o valor "
+            "pode ser refeito por consulta com a expressão";
+        return {};
+    }
+}
+
+std::uint32_t fLe32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+void pUtf8(std::string& s, std::uint32_t c) {
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | c >> 6);
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | c >> 12);
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | c >> 18);
+        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Texto do Jet 4 e do ACE: UTF-16LE, ou "compactado" (FF FE no começo: um byte por caractere, e cada 00
+// alterna com trechos de dois bytes). Pares substitutos viram o caractere de fora do plano básico.
+std::string fTextoUnicode(const unsigned char* p, size_t n) {
+    std::vector<std::uint16_t> u;
+    u.reserve(n);
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        bool compacto = true;
+        for (size_t i = 2; i < n;) {
+            if (p[i] == 0) {
+                compacto = !compacto;
+                ++i;
+            } else if (compacto) {
+                u.push_back(p[i++]);
+            } else if (i + 1 < n) {
+                u.push_back(static_cast<std::uint16_t>(p[i] | p[i + 1] << 8));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i + 1 < n; i += 2) u.push_back(static_cast<std::uint16_t>(p[i] | p[i + 1] << 8));
+    }
+    std::string s;
+    s.reserve(u.size());
+    for (size_t i = 0; i < u.size(); ++i) {
+        std::uint32_t c = u[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;  // metade de par sozinha
+        }
+        pUtf8(s, c);
+    }
+    return s;
+}
+
+// GUID do Jet: três primeiros campos little-endian, os oito bytes finais na ordem.
+std::string fGuid(const unsigned char* p) {
+    char b[40];
+    std::snprintf(b, sizeof b, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", fLe32(p), p[4] | p[5] << 8,
+                  p[6] | p[7] << 8, p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+    return b;
+}
+
+// Inteiro de até 128 bits com vírgula decimal posta a vEscala casas da direita, em texto exato ("-12.340").
+std::string fDecimalTexto(unsigned __int128 v, int vEscala, bool vNegativo) {
+    std::string d;
+    do {
+        d.insert(d.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v != 0);
+    if (vEscala > 0) {
+        if (static_cast<int>(d.size()) <= vEscala) d.insert(0, static_cast<size_t>(vEscala) - d.size() + 1, '0');
+        d.insert(d.size() - static_cast<size_t>(vEscala), ".");
+    }
+    bool zero = d.find_first_not_of("0.") == std::string::npos;
+    return (vNegativo && !zero ? "-" : "") + d;
+}
+
+// DECIMAL da coluna: sinal num byte e quatro palavras de 32 bits little-endian, a mais significativa primeiro.
+std::string fDecimalColuna(const unsigned char* p, int vEscala) {
+    unsigned __int128 v = 0;
+    for (int k = 0; k < 4; ++k) v = v << 32 | fLe32(p + 1 + 4 * k);
+    return fDecimalTexto(v, vEscala, (p[0] & 0x80) != 0);
+}
+
+// DECIMAL de coluna calculada: a estrutura DECIMAL do OLE (reservado, escala, sinal, 32 bits altos, 64 baixos).
+std::string fDecimalOle(const unsigned char* p) {
+    unsigned __int128 v = fLe32(p + 4);
+    std::uint64_t baixo = std::uint64_t(fLe32(p + 8)) | std::uint64_t(fLe32(p + 12)) << 32;
+    v = v << 64 | baixo;
+    return fDecimalTexto(v, std::min<int>(p[2], 28), (p[3] & 0x80) != 0);
+}
+
+// Valor guardado de uma coluna calculada: 16 bytes reservados, o tamanho em 4 bytes e o valor no formato do
+// tipo do resultado (o decimal como a estrutura DECIMAL do OLE).
+void pCalculada(int vResultado, ValorLido& v, const unsigned char* pg, int vPagina, const MdbField& f,
+                const std::string& vColuna, const std::string& vTabela) {
+    auto fDanificado = [&] {
+        return ErroImportacao("Valor ilegível na coluna calculada " + vColuna + " da tabela " + vTabela +
+                              ": arquivo danificado.");
+    };
+    if (vResultado <= 0 || vResultado == 9 || vResultado == 11 || vResultado == 12 || vResultado > 16)
+        return;  // coluna omitida
+    if (f.start < 0 || f.siz < 20 || f.start + f.siz > vPagina) throw fDanificado();
+    const unsigned char* p = pg + f.start;
+    const std::uint32_t n = fLe32(p + 16);
+    if (n > static_cast<std::uint32_t>(f.siz - 20)) throw fDanificado();
+    const unsigned char* d = p + 20;
+    if (n == 0) return;
+    auto fPrecisa = [&](std::uint32_t bytes) {
+        if (n < bytes) throw fDanificado();
+    };
+    using T = ValorLido::Tipo;
+    switch (vResultado) {
+    case 1:
+        v.T = T::Booleano;
+        v.Inteiro = d[0] != 0;
+        break;
+    case 2:
+        v.T = T::Inteiro;
+        v.Inteiro = d[0];
+        break;
+    case 3:
+        fPrecisa(2);
+        v.T = T::Inteiro;
+        v.Inteiro = fCru<std::int16_t>(d, 0);
+        break;
+    case 4:
+        fPrecisa(4);
+        v.T = T::Inteiro;
+        v.Inteiro = fCru<std::int32_t>(d, 0);
+        break;
+    case 5:
+        fPrecisa(8);
+        v.T = T::Moeda;
+        v.Inteiro = fCru<std::int64_t>(d, 0);
+        break;
+    case 6:
+        fPrecisa(4);
+        v.T = T::Real;
+        v.Real = fCru<float>(d, 0);
+        break;
+    case 7:
+    case 8:
+        fPrecisa(8);
+        v.T = vResultado == 7 ? T::Real : T::Data;
+        v.Real = fCru<double>(d, 0);
+        break;
+    case 10:
+        v.T = T::Texto;
+        v.Texto = fTextoUnicode(d, n);
+        break;
+    case 15:
+        fPrecisa(16);
+        v.T = T::Texto;
+        v.Texto = fGuid(d);
+        break;
+    case 16:
+        fPrecisa(16);
+        v.T = T::Decimal;
+        v.Texto = fDecimalOle(d);
+        break;
+    default:
+        break;
     }
 }
 
@@ -192,24 +419,31 @@ void LeitorAccess::pAbrir() {
     MdbHandle* m = mdb_open(vArquivo.c_str(), MDB_NOFLAGS);
     if (!m) throw ErroImportacao("O arquivo " + vArquivo + " não pôde ser aberto como banco de dados do Access.");
     mdb_ = m;
+    // A versão do Access que a pessoa conhece, com o motor entre parênteses.
     switch (m->f->jet_version) {
     case MDB_VER_JET3:
-        versao_ = "Jet 3";
+        versao_ = "Access 97 (Jet 3)";
         break;
     case MDB_VER_JET4:
-        versao_ = "Jet 4";
+        versao_ = "Access 2000 a 2003 (Jet 4)";
         break;
     case MDB_VER_ACCDB_2007:
-        versao_ = "ACE 12";
+        versao_ = "Access 2007 (ACE 12)";
         break;
     case MDB_VER_ACCDB_2010:
-        versao_ = "ACE 14";
+        versao_ = "Access 2010 (ACE 14)";
         break;
     case MDB_VER_ACCDB_2013:
-        versao_ = "ACE 15";
+        versao_ = "Access 2013 (ACE 15)";
+        break;
+    case MDB_VER_ACCDB_2016:
+        versao_ = "Access 2016 (ACE 16)";
+        break;
+    case MDB_VER_ACCDB_2019:
+        versao_ = "Access 2019 ou Microsoft 365 (ACE 16)";
         break;
     default:
-        versao_ = "ACE " + std::to_string(m->f->jet_version);
+        versao_ = "Access posterior a 2019 (formato " + std::to_string(m->f->jet_version) + ")";
         break;
     }
     GPtrArray* cat = mdb_read_catalog(m, MDB_ANY);
@@ -239,8 +473,16 @@ std::vector<std::string> LeitorAccess::fTabelasInterno() {
     MdbHandle* m = fMdb(mdb_);
     std::vector<std::string> r;
     ignoradas_.clear();
+    // Objetos da interface do Access: não existem neste programa, mas o resumo diz quais eram.
+    std::map<int, std::vector<std::string>> interface;
     for (unsigned i = 0; i < m->catalog->len; ++i) {
         auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m->catalog, i));
+        if (e->object_type == MDB_FORM || e->object_type == MDB_REPORT || e->object_type == MDB_MACRO ||
+            e->object_type == MDB_MODULE) {
+            if (e->object_name[0] != '~' && fMaiusculo(e->object_name).rfind("MSYS", 0) != 0)
+                interface[e->object_type].push_back(e->object_name);
+            continue;
+        }
         if (e->object_type != MDB_TABLE || mdb_is_system_table(e)) continue;
         std::string nome = e->object_name;
         std::string mai = fMaiusculo(nome);
@@ -255,6 +497,16 @@ std::vector<std::string> LeitorAccess::fTabelasInterno() {
         }
         r.push_back(nome);
     }
+    const std::map<int, const char*> tipos = {{MDB_FORM, "formulários"},
+                                              {MDB_REPORT, "relatórios"},
+                                              {MDB_MACRO, "macros"},
+                                              {MDB_MODULE, "módulos de VBA"}};
+    for (const auto& [tipo, nomes] : interface) {
+        std::string lista;
+        for (const auto& n : nomes) lista += (lista.empty() ? "" : ", ") + n;
+        ignoradas_.push_back(std::string(tipos.at(tipo)) + " (" + std::to_string(nomes.size()) + "): " + lista +
+                             ": são telas e programas do Access, que este programa não usa");
+    }
     return r;
 }
 
@@ -265,9 +517,11 @@ TabelaAccess LeitorAccess::fTabela(const std::string& vNome) {
 TabelaAccess LeitorAccess::fTabelaInterno(const std::string& vNome) {
     MdbHandle* m = fMdb(mdb_);
     std::string nome = vNome;
-    Tabela t(mdb_read_table_by_name(m, nome.data(), MDB_ANY));
+    // Procura a tabela: um formulário, relatório ou macro pode ter o mesmo nome.
+    Tabela t(mdb_read_table_by_name(m, nome.data(), MDB_TABLE));
     if (!t.t) throw ErroImportacao("A tabela " + vNome + " não pôde ser lida: arquivo danificado.");
-    if (!mdb_read_columns(t.t)) throw ErroImportacao("As colunas da tabela " + vNome + " não puderam ser lidas.");
+    if (!mdb_read_columns(t.t) || t.t->num_cols == 0 || !t.t->columns || t.t->columns->len != t.t->num_cols)
+        throw ErroImportacao("As colunas da tabela " + vNome + " não puderam ser lidas: arquivo danificado.");
     TabelaAccess r;
     r.Nome = vNome;
     r.LinhasDeclaradas = static_cast<long>(t.t->num_rows);
@@ -276,33 +530,139 @@ TabelaAccess LeitorAccess::fTabelaInterno(const std::string& vNome) {
         ColunaAccess a;
         a.Nome = c->name;
         a.TipoMdb = c->col_type;
-        a.Declarado = fDeclarado(m, c, a.Motivo);
+        const char* expr = m->f->jet_version >= MDB_VER_ACCDB_2010 ? mdb_col_get_prop(c, "Expression") : nullptr;
+        if (expr && *expr) {
+            a.Expressao = expr;
+            const char* res = mdb_col_get_prop(c, "ResultType");
+            a.Declarado = fDeclaradoCalculada(res ? std::atoi(res) : 0, a.Motivo);
+        } else {
+            a.Declarado = fDeclarado(m, c, a.Motivo);
+        }
         r.Colunas.push_back(std::move(a));
     }
-    GPtrArray* indices = mdb_read_indices(t.t);
-    for (unsigned i = 0; indices && i < indices->len; ++i) {
-        auto* x = static_cast<MdbIndex*>(g_ptr_array_index(indices, i));
+    // No mdbtools 1.0 a lista fica em t->indices (o retorno de mdb_read_indices não serve). Ela erra em alguns
+    // arquivos do ACE: cada índice é conferido contra as colunas aqui e, se único, contra os dados na gravação.
+    mdb_read_indices(t.t);
+    std::vector<std::string> nomes;
+    auto fSimples = [](const std::string& n) {
+        std::string r;
+        for (char c : n)
+            if (c != ' ' && c != '_') r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return r;
+    };
+    for (unsigned i = 0; t.t->indices && i < t.t->indices->len; ++i) {
+        auto* x = static_cast<MdbIndex*>(g_ptr_array_index(t.t->indices, i));
         // Tipo 2: o lado estrangeiro de um relacionamento, não um índice próprio da tabela.
         if (x->index_type == 2) continue;
+        // Dois índices do Access sobre o mesmo índice físico: o mdbtools só preenche as colunas do primeiro.
+        if (x->num_keys == 0)
+            for (unsigned j = 0; j < t.t->indices->len; ++j) {
+                auto* y = static_cast<MdbIndex*>(g_ptr_array_index(t.t->indices, j));
+                if (y != x && y->index_type != 2 && y->index_num == x->index_num && y->num_keys > 0) {
+                    x->num_keys = y->num_keys;
+                    std::copy(y->key_col_num, y->key_col_num + MDB_MAX_IDX_COLS, x->key_col_num);
+                    std::copy(y->key_col_order, y->key_col_order + MDB_MAX_IDX_COLS, x->key_col_order);
+                    x->flags = y->flags;
+                    break;
+                }
+            }
         IndiceAccess d;
         d.Nome = x->name;
         d.Primario = x->index_type == 1;
         d.Unico = d.Primario || (x->flags & MDB_IDX_UNIQUE);
         d.IgnorarNulos = (x->flags & MDB_IDX_IGNORENULLS) != 0;
-        bool ok = x->num_keys > 0;
-        for (unsigned k = 0; k < x->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
+        std::string motivo;
+        if (d.Nome.empty())
+            motivo = "índice sem nome na lista do arquivo";
+        else if (std::any_of(nomes.begin(), nomes.end(),
+                             [&](const std::string& n) { return fMaiusculo(n) == fMaiusculo(d.Nome); }))
+            motivo = "nome repetido na lista de índices do arquivo";
+        else if (x->num_keys == 0 || x->num_keys > MDB_MAX_IDX_COLS)
+            motivo = "lista de colunas ilegível no arquivo";
+        else if (d.Primario && !(x->flags & MDB_IDX_UNIQUE))
+            motivo = "chave primária sem a marca de única na lista do arquivo (lista de índices não confiável)";
+        std::vector<int> usadas;
+        for (unsigned k = 0; motivo.empty() && k < x->num_keys; ++k) {
             int n = x->key_col_num[k] - 1;
-            if (n < 0 || n >= static_cast<int>(t.t->num_cols) || r.Colunas[n].Declarado.empty()) {
-                ok = false;
-                break;
+            if (n < 0 || n >= static_cast<int>(t.t->num_cols)) {
+                motivo = "aponta para uma coluna que a tabela não tem";
+            } else if (std::find(usadas.begin(), usadas.end(), n) != usadas.end()) {
+                motivo = "repete a coluna " + r.Colunas[n].Nome;
+            } else if (r.Colunas[n].Declarado.empty()) {
+                motivo = "usa a coluna " + r.Colunas[n].Nome + ", que não foi importada";
+            } else if (!r.Colunas[n].Expressao.empty()) {
+                motivo = "usa a coluna calculada " + r.Colunas[n].Nome;
+            } else {
+                usadas.push_back(n);
+                d.Colunas.push_back(r.Colunas[n].Nome + (x->key_col_order[k] == MDB_DESC ? " DESC" : ""));
             }
-            d.Colunas.push_back(r.Colunas[n].Nome + (x->key_col_order[k] == MDB_DESC ? " DESC" : ""));
         }
-        if (ok)
+        // O Access dá a um índice de uma coluna o nome dela: com o nome de outra coluna, a lista errou.
+        if (motivo.empty() && d.Colunas.size() == 1) {
+            int k = x->key_col_num[0] - 1;
+            for (const auto& c : r.Colunas)
+                if (fSimples(c.Nome) == fSimples(d.Nome) && fSimples(c.Nome) != fSimples(r.Colunas[k].Nome))
+                    motivo = "tem o nome da coluna " + c.Nome + ", mas a lista do arquivo o põe na coluna " +
+                             r.Colunas[k].Nome + " (lista de índices não confiável)";
+        }
+        nomes.push_back(d.Nome);
+        if (motivo.empty())
             r.Indices.push_back(std::move(d));
         else
-            ignoradas_.push_back("índice " + d.Nome + " da tabela " + vNome + ": colunas não importadas");
+            r.IndicesRecusados.push_back("índice " + d.Nome + " da tabela " + vNome + ": " + motivo);
     }
+    return r;
+}
+
+// Memorando do Jet 4 e do ACE, cru: no próprio campo, numa linha de outra página ou numa corrente de linhas.
+std::string LeitorAccess::fValorLongo(const unsigned char* vCampo, size_t vTamanho, const std::string& vColuna,
+                                      const std::string& vTabela) {
+    MdbHandle* m = fMdb(mdb_);
+    auto fDanificado = [&] {
+        return ErroImportacao("Memorando ilegível na coluna " + vColuna + " da tabela " + vTabela +
+                              ": arquivo truncado ou danificado.");
+    };
+    if (vTamanho < 12) throw fDanificado();
+    const std::uint32_t cab = fLe32(vCampo);
+    const size_t bytes = cab & 0x3FFFFFFF;
+    if (cab & 0x80000000u) {
+        if (12 + bytes > vTamanho) throw fDanificado();
+        return std::string(reinterpret_cast<const char*>(vCampo) + 12, bytes);
+    }
+    std::uint32_t ponteiro = fLe32(vCampo + 4);
+    const size_t pagina = m->fmt->pg_size;
+    auto fLinha = [&](std::uint32_t vPonteiro) {
+        if (mdb_read_alt_pg(m, vPonteiro >> 8) != static_cast<ssize_t>(pagina)) throw fDanificado();
+        mdb_swap_pgbuf(m);
+        int inicio = 0;
+        size_t tam = 0;
+        std::string r;
+        bool ok = mdb_find_row(m, static_cast<int>(vPonteiro & 0xFF), &inicio, &tam) == 0;
+        inicio &= MascaraDeslocamento;
+        ok = ok && static_cast<size_t>(inicio) + tam <= pagina;
+        if (ok) r.assign(reinterpret_cast<const char*>(m->pg_buf) + inicio, tam);
+        mdb_swap_pgbuf(m);
+        if (!ok) throw fDanificado();
+        return r;
+    };
+    if (cab & 0x40000000u) {
+        std::string r = fLinha(ponteiro);
+        if (r.size() < bytes) throw fDanificado();
+        r.resize(bytes);
+        return r;
+    }
+    std::string r;
+    // Cada linha começa com o ponteiro da próxima; uma corrente maior que o arquivo é um laço.
+    const size_t limite = MaiorMemorando / 1024 + 1;
+    for (size_t k = 0; ponteiro != 0 && r.size() < bytes; ++k) {
+        if (k > limite) throw fDanificado();
+        std::string l = fLinha(ponteiro);
+        if (l.size() < 4) throw fDanificado();
+        ponteiro = fLe32(reinterpret_cast<const unsigned char*>(l.data()));
+        r.append(l, 4, std::string::npos);
+    }
+    if (r.size() < bytes) throw fDanificado();
+    r.resize(bytes);
     return r;
 }
 
@@ -315,7 +675,7 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
                                      const std::function<void(const std::vector<ValorLido>&)>& vLinha) {
     MdbHandle* m = fMdb(mdb_);
     std::string nome = vNome;
-    Tabela t(mdb_read_table_by_name(m, nome.data(), MDB_ANY));
+    Tabela t(mdb_read_table_by_name(m, nome.data(), MDB_TABLE));
     if (!t.t || !mdb_read_columns(t.t)) throw ErroImportacao("A tabela " + vNome + " não pôde ser lida.");
     const unsigned n = t.t->num_cols;
     // Campos OLE são lidos pelo mdbtools a partir do valor ligado (cabeçalho de 12 bytes e blocos).
@@ -324,6 +684,14 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
         if (fColuna(t.t, i)->col_type == MDB_OLE) {
             ligados[i] = std::make_unique<char[]>(MDB_BIND_SIZE * 64 + 16);
             mdb_bind_column(t.t, static_cast<int>(i + 1), ligados[i].get(), nullptr);
+        }
+    // Colunas calculadas: o tipo do resultado (número do DAO) de cada uma; 0 = coluna comum.
+    std::vector<int> calculadas(n);
+    if (m->f->jet_version >= MDB_VER_ACCDB_2010)
+        for (unsigned i = 0; i < n; ++i) {
+            const char* expr = mdb_col_get_prop(fColuna(t.t, i), "Expression");
+            const char* res = mdb_col_get_prop(fColuna(t.t, i), "ResultType");
+            if (expr && *expr) calculadas[i] = res && std::atoi(res) > 0 ? std::atoi(res) : -1;
         }
     mdb_rewind_table(t.t);
     std::vector<MdbField> campos(n);
@@ -359,6 +727,12 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
                     throw ErroImportacao("Valor ilegível na coluna " + std::string(c->name) + " da tabela " + vNome +
                                          ": arquivo danificado.");
             };
+            if (calculadas[static_cast<unsigned>(f.colnum)] != 0) {
+                pCalculada(calculadas[static_cast<unsigned>(f.colnum)], v, pg, static_cast<int>(m->fmt->pg_size), f,
+                           c->name, vNome);
+                continue;
+            }
+            const bool unicode = m->f->jet_version != MDB_VER_JET3;
             switch (c->col_type) {
             case MDB_BYTE:
                 fPrecisa(1);
@@ -402,16 +776,21 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
             case MDB_REPID:
                 fPrecisa(16);
                 v.T = T::Texto;
-                v.Texto = fTextoMdb(mdb_uuid_to_string(m->pg_buf, p));
+                v.Texto = fGuid(pg + p);
                 break;
-            case MDB_NUMERIC: {
+            case MDB_NUMERIC:
                 fPrecisa(17);
-                v.T = T::Real;
-                std::string s = fTextoMdb(mdb_numeric_to_string(m, p, c->col_scale, c->col_prec));
-                v.Real = std::strtod(s.c_str(), nullptr);
+                v.T = T::Decimal;
+                // O mdbtools chama de col_prec a escala (e de col_scale a precisão).
+                v.Texto = fDecimalColuna(pg + p, std::clamp(c->col_prec, 0, 28));
                 break;
-            }
             case MDB_TEXT:
+                if (unicode) {
+                    if (p < 0 || f.siz < 0 || p + f.siz > static_cast<int>(m->fmt->pg_size)) fPrecisa(f.siz + 1);
+                    v.T = T::Texto;
+                    v.Texto = fTextoUnicode(pg + p, static_cast<size_t>(f.siz));
+                    break;
+                }
                 v.T = T::Texto;
                 mdb_set_bind_size(m, static_cast<size_t>(f.siz) * 3 + 64);
                 v.Texto = fTextoMdb(mdb_col_to_string(m, m->pg_buf, p, MDB_TEXT, f.siz));
@@ -424,6 +803,12 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
                 if (bytes > MaiorMemorando)
                     throw ErroImportacao("Memorando ilegível na coluna " + std::string(c->name) + " da tabela " +
                                          vNome + ": arquivo danificado.");
+                if (unicode) {
+                    std::string bruto = fValorLongo(pg + p, static_cast<size_t>(f.siz), c->name, vNome);
+                    v.T = T::Texto;
+                    v.Texto = fTextoUnicode(reinterpret_cast<const unsigned char*>(bruto.data()), bruto.size());
+                    break;
+                }
                 v.T = T::Texto;
                 mdb_set_bind_size(m, static_cast<size_t>(bytes) * 3 + 64);
                 v.Texto = fTextoMdb(mdb_col_to_string(m, m->pg_buf, p, MDB_MEMO, f.siz));
@@ -450,6 +835,10 @@ long LeitorAccess::pLerLinhasInterno(const std::string& vNome,
         vLinha(valores);
         ++lidas;
     }
+    if (lidas < static_cast<long>(t.t->num_rows) && faltaAceita_) {
+        faltas_ = static_cast<long>(t.t->num_rows) - lidas;
+        return lidas;
+    }
     if (lidas < static_cast<long>(t.t->num_rows))
         throw ErroImportacao("A tabela " + vNome + " declara " + std::to_string(t.t->num_rows) + " linhas, mas só " +
                              std::to_string(lidas) +
@@ -470,6 +859,14 @@ const std::vector<LeitorAccess::Objeto>& LeitorAccess::fObjetos() {
          db = fPos("Database"), estr = fPos("ForeignName");
     if (id < 0 || nome < 0 || tipo < 0) throw ErroImportacao("O catálogo (MSysObjects) do arquivo está danificado.");
     auto fTexto = [](const std::vector<ValorLido>& v, long i) { return i < 0 ? std::string() : v[i].Texto; };
+    // Catálogo com linhas danificadas: as tabelas vêm pela lista do mdbtools; o que as linhas perdidas
+    // descreviam (vínculos, consultas) fica dito no resumo.
+    faltaAceita_ = true;
+    faltas_ = 0;
+    struct Volta {
+        bool& b;
+        ~Volta() { b = false; }
+    } volta{faltaAceita_};
     pLerLinhas("MSysObjects", [&](const std::vector<ValorLido>& v) {
         Objeto o;
         o.Id = v[id].Inteiro;
@@ -481,6 +878,9 @@ const std::vector<LeitorAccess::Objeto>& LeitorAccess::fObjetos() {
         o.ForeignName = fTexto(v, estr);
         objetos_.push_back(std::move(o));
     });
+    if (faltas_ > 0)
+        ignoradas_.push_back("catálogo do arquivo (MSysObjects): " + std::to_string(faltas_) +
+                             " linha(s) ilegível(is); os vínculos e consultas descritos nelas não vieram");
     return objetos_;
 }
 

@@ -47,6 +47,8 @@ private:
     template <class F>
     auto fProtegido(F vTrabalho);
     void pConferirAvisos();
+    std::string fValorLongo(const unsigned char* vCampo, size_t vTamanho, const std::string& vColuna,
+                            const std::string& vTabela);
 
     void* mdb_ = nullptr;  // MdbHandle
     std::string arquivo_, versao_;
@@ -54,6 +56,8 @@ private:
     std::string avisos_;
     std::vector<Objeto> objetos_;
     bool objetosLidos_ = false;
+    bool faltaAceita_ = false;  // linhas a menos que as declaradas não param a leitura (só no catálogo)
+    long faltas_ = 0;
 };
 
 }  // namespace tavix::importar

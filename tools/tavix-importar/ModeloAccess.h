@@ -14,10 +14,10 @@ public:
 };
 
 struct ValorLido {
-    enum class Tipo { Nulo, Booleano, Inteiro, Real, Moeda, Data, Texto, Binario } T = Tipo::Nulo;
+    enum class Tipo { Nulo, Booleano, Inteiro, Real, Moeda, Data, Texto, Binario, Decimal } T = Tipo::Nulo;
     std::int64_t Inteiro = 0;  // também a moeda crua (décimos de milésimo) e o booleano (1/0)
     double Real = 0;           // também o número de dia do Jet
-    std::string Texto;         // também os bytes do binário
+    std::string Texto;         // também os bytes do binário e o decimal exato ("-102030405060.654321")
 };
 
 struct ColunaAccess {
@@ -25,6 +25,7 @@ struct ColunaAccess {
     int TipoMdb = 0;
     std::string Declarado;  // tipo do Jet no catálogo de destino ("TEXT(50)", "COUNTER", ...); vazio = omitida
     std::string Motivo;     // por que ficou de fora
+    std::string Expressao;  // coluna calculada: a expressão do Access (vem o valor guardado)
 };
 
 struct IndiceAccess {
@@ -38,6 +39,7 @@ struct TabelaAccess {
     std::vector<ColunaAccess> Colunas;
     std::vector<IndiceAccess> Indices;
     long LinhasDeclaradas = 0;
+    std::vector<std::string> IndicesRecusados;  // índices da lista do arquivo que não conferem, com o motivo
 };
 
 struct VinculoAccess {

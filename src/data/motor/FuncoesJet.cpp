@@ -815,9 +815,83 @@ void pFimPrimeiroUltimo(sqlite3_context* ctx) {
     }
 }
 
+// SUM e AVG do Jet: valores com até quatro casas (a moeda, guardada como REAL) somados como inteiros de
+// décimos de milésimo, para a soma sair exata como no Jet em vez de trazer o ruído do binário.
+// Começa zerada pelo SQLite (sem construtor): cada campo vale o que zero significa.
+struct Soma {
+    sqlite3_int64 Linhas, Inteira;
+    bool TemReal, Estouro, Inexata;
+    __int128 Escalada;  // soma dos valores × 10000
+    double Real;
+};
+
+void pPassoSoma(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<Soma*>(sqlite3_aggregate_context(ctx, sizeof(Soma)));
+    if (!s) return;
+    int tipo = sqlite3_value_numeric_type(argv[0]);
+    if (tipo == SQLITE_NULL) return;
+    ++s->Linhas;
+    if (tipo == SQLITE_INTEGER) {
+        sqlite3_int64 i = sqlite3_value_int64(argv[0]);
+        s->Estouro = s->Estouro || __builtin_add_overflow(s->Inteira, i, &s->Inteira);
+        s->Escalada += static_cast<__int128>(i) * 10000;
+        s->Real += static_cast<double>(i);
+        return;
+    }
+    s->TemReal = true;
+    double d = sqlite3_value_double(argv[0]);
+    s->Real += d;
+    if (s->Inexata) return;
+    if (!(std::fabs(d) < 9e14)) {
+        s->Inexata = true;
+        return;
+    }
+    double q = std::nearbyint(d * 10000);
+    if (q / 10000.0 == d)
+        s->Escalada += static_cast<__int128>(static_cast<long long>(q));
+    else
+        s->Inexata = true;
+}
+
+// Décimos de milésimo ÷ n: numa divisão só de double (arredondada uma vez) quando o quociente é inteiro e exato.
+double fEscaladaParaDouble(__int128 v, long long n) {
+    if (v % n == 0) {
+        __int128 q = v / n;
+        if (q > -(static_cast<__int128>(1) << 53) && q < (static_cast<__int128>(1) << 53))
+            return static_cast<double>(static_cast<long long>(q)) / 10000.0;
+    }
+    return static_cast<double>(static_cast<long double>(v) / (10000.0L * static_cast<long double>(n)));
+}
+
+void pFimSoma(sqlite3_context* ctx) {
+    auto* s = static_cast<Soma*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->Linhas == 0) {
+        sqlite3_result_null(ctx);
+    } else if (!s->TemReal) {
+        if (s->Estouro)
+            sqlite3_result_error(ctx, "integer overflow", -1);
+        else
+            sqlite3_result_int64(ctx, s->Inteira);
+    } else {
+        sqlite3_result_double(ctx, !s->Inexata ? fEscaladaParaDouble(s->Escalada, 1) : s->Real);
+    }
+}
+
+void pFimMedia(sqlite3_context* ctx) {
+    auto* s = static_cast<Soma*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->Linhas == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, !s->Inexata ? fEscaladaParaDouble(s->Escalada, s->Linhas)
+                                           : s->Real / static_cast<double>(s->Linhas));
+}
+
 }  // namespace
 
 void FuncoesJet::pRegistrar(sqlite3* vBanco) {
+    sqlite3_create_function_v2(vBanco, "SUM", 1, SQLITE_UTF8, nullptr, nullptr, pPassoSoma, pFimSoma, nullptr);
+    sqlite3_create_function_v2(vBanco, "AVG", 1, SQLITE_UTF8, nullptr, nullptr, pPassoSoma, pFimMedia, nullptr);
     sqlite3_create_function_v2(vBanco, "JETFIRST", 1, SQLITE_UTF8, nullptr, nullptr, pPassoPrimeiroUltimo<false>,
                                pFimPrimeiroUltimo, nullptr);
     sqlite3_create_function_v2(vBanco, "JETLAST", 1, SQLITE_UTF8, nullptr, nullptr, pPassoPrimeiroUltimo<true>,

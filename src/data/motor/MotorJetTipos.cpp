@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "comum/Data.h"
@@ -76,7 +77,16 @@ std::string MotorJetTipos::fDeclaradoDoJet(const std::string& vTipoJet) {
     if (fEm(nome, {"COUNTER", "AUTOINCREMENT", "IDENTITY"})) return "COUNTER";
     if (fEm(nome, {"SINGLE", "REAL", "FLOAT4", "IEEESINGLE"})) return "SINGLE";
     if (fEm(nome, {"DOUBLE", "FLOAT", "FLOAT8", "NUMBER", "NUMERIC", "IEEEDOUBLE"})) return "DOUBLE";
-    if (fEm(nome, {"DECIMAL", "DEC"})) return "DECIMAL";
+    if (fEm(nome, {"DECIMAL", "DEC"})) {
+        // DECIMAL(precisão, escala) guarda as duas no tipo declarado.
+        size_t a = vTipoJet.find('(');
+        if (a == std::string::npos) return "DECIMAL";
+        long escala = 0;
+        size_t v = vTipoJet.find(',', a);
+        if (v != std::string::npos) escala = std::strtol(vTipoJet.c_str() + v + 1, nullptr, 10);
+        if (n < 1 || n > 28 || escala < 0 || escala > n) ErrosJet::pLancar(3292);
+        return "DECIMAL(" + std::to_string(n) + "," + std::to_string(escala) + ")";
+    }
     if (fEm(nome, {"CURRENCY", "MONEY"})) return "CURRENCY";
     if (fEm(nome, {"DATETIME", "DATE", "TIME", "TIMESTAMP"})) return "DATETIME";
     if (fEm(nome, {"YESNO", "BIT", "BOOLEAN", "LOGICAL", "LOGICAL1"})) return "YESNO";

@@ -166,6 +166,34 @@ TEST_F(MotorJetTeste, ErrosDoMotorNosNumerosDoDao) {
 
 // ---------- conjuntos de registros ----------
 
+// Soma e média de moeda exatas como no Jet (inteiros de décimos de milésimo), não o ruído do binário.
+TEST_F(MotorJetTeste, SomaEMediaDeMoedaExatas) {
+    motor.fExecutar("CREATE TABLE CAIXA (C CURRENCY, L LONG, D DOUBLE)");
+    for (int i = 0; i < 10; ++i) motor.fExecutar("INSERT INTO CAIXA (C, L, D) VALUES (0.1, 2, 0.1)");
+    motor.fExecutar("INSERT INTO CAIXA (C, L, D) VALUES (64942.59, NULL, NULL)");
+    motor.fExecutar("INSERT INTO CAIXA (C) VALUES (NULL)");
+    auto rs = motor.fAbrirRecordset(
+        "SELECT Sum(C) AS S, Avg(C) AS M, Sum(L) AS SL, Avg(L) AS ML, Sum(D) AS SD, Sum(D / 3) AS ST FROM CAIXA",
+        dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->EOF_());
+    // 10 × 0,1 + 64942,59: a soma do binário dá 64943.590000000004.
+    EXPECT_EQ(std::get<double>(rs->Fields("S").Value().fBruto()), 64943.59);
+    EXPECT_EQ(rs->Fields("SL").Value().fTextoOuVazio(), "20");
+    EXPECT_EQ(std::get<double>(rs->Fields("ML").Value().fBruto()), 2.0);
+    EXPECT_EQ(std::get<double>(rs->Fields("SD").Value().fBruto()), 1.0);
+    // Valores com mais de quatro casas: a soma de sempre, em binário.
+    double soma = 0;
+    for (int i = 0; i < 10; ++i) soma += 0.1 / 3;
+    EXPECT_EQ(std::get<double>(rs->Fields("ST").Value().fBruto()), soma);
+    // Média de 10 × 0,1: o binário dá 0.09999999999999999.
+    auto media = motor.fAbrirRecordset("SELECT Avg(C) AS M FROM CAIXA WHERE L = 2", dao::dbOpenSnapshot);
+    EXPECT_EQ(std::get<double>(media->Fields("M").Value().fBruto()), 0.1);
+    // Sem linhas: Null.
+    auto vazio = motor.fAbrirRecordset("SELECT Sum(C) AS S, Avg(C) AS M FROM CAIXA WHERE L = 99", dao::dbOpenSnapshot);
+    EXPECT_TRUE(vazio->Fields("S").Value().IsNull());
+    EXPECT_TRUE(vazio->Fields("M").Value().IsNull());
+}
+
 TEST_F(MotorJetTeste, SnapshotTipaOsValoresPeloTipoDeclarado) {
     auto rs = motor.fAbrirRecordset("SELECT * FROM TABELA_PRO WHERE CODIGO = 'ABC'", dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->EOF_());
