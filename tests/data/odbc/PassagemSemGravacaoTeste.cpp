@@ -60,7 +60,6 @@ TEST(PassagemSemGravacao, CentenasDeComandosNaoGravamOArquivoLocal) {
     teste::ServidorOdbcTeste servidor;
     teste::pMoverTabelasParaServidor(base, servidor);
     base.Fechar();
-    MotorOdbc::pServidorDeTesteSQLite(true);
     Camada_BaseDados b;
     std::string local = base.Arquivo();
     b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
@@ -90,7 +89,6 @@ TEST(PassagemSemGravacao, CentenasDeComandosNaoGravamOArquivoLocal) {
     // O texto guardado das consultas de passagem é o da criação: nenhum comando passou por ele.
     EXPECT_EQ(b.fMotor()->fConsulta("ConsultaExecutarlivro-inventario")->SQL, "SELECT VERSAO FROM TABELA_CONFIG");
     EXPECT_TRUE(fake.Mensagens.empty());
-    MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
 }  // namespace

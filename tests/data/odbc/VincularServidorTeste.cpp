@@ -86,7 +86,6 @@ TEST(VincularServidor, ReligarApontaAsConsultasGuardadasParaOServidorNovo) {
     PlataformaFake fake;
     fake.NomeExecutavel = "livro-inventario";
     PlataformaInstalada instalada(fake);
-    MotorOdbc::pServidorDeTesteSQLite(true);
     teste::BaseTeste origem("cascavel", 4, "9.02.000");
     origem.Fechar();
     teste::PastaTemporaria pasta;
@@ -130,7 +129,6 @@ TEST(VincularServidor, ReligarApontaAsConsultasGuardadasParaOServidorNovo) {
     EXPECT_EQ(b.fMotor()->fConsulta("Local")->Connect, "");
     EXPECT_EQ(b.fMotor()->fConsulta("Outro")->Connect, "ODBC;DSN=outro");
     EXPECT_TRUE(fake.Mensagens.empty());
-    MotorOdbc::pServidorDeTesteSQLite(false);
 }
 
 }  // namespace
