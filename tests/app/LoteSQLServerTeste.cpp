@@ -199,43 +199,43 @@ TEST(LoteSQLServer, DuasInstanciasAoMesmoTempoNaMesmaBase) {
         EXPECT_EQ(fConteudo(loja.Texto() + "/saldo.csv"), csvEsperado) << "rodada " << rodada;
         EXPECT_EQ(fConteudo(loja.Texto() + "/grupos.txt"), gruposEsperados) << "rodada " << rodada;
     }
+}
 
-    // tavix-demo --odbc grava a base no servidor de teste (T-SQL pelo driver de teste, sem visões feitas à mão) e o
-    // livro sai dessa base vinculada.
-    TEST(LoteSQLServer, DemoNoServidorDaUmLivroComOCabecalhoDaDemoLocal) {
-        if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
-        teste::PastaTemporaria local, vinculada, perfil;
-        teste::ServidorOdbcTeste servidor;
-        const std::string demo = "'" + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo' '";
-        const std::string opcoes = "' --produtos 60 --unidades 2 --anos 2 --semente 7";
-        ASSERT_EQ(std::system((demo + local.Texto() + opcoes + " > /dev/null").c_str()), 0);
-        const std::string saida = vinculada.Texto() + "/.demo";
-        const int st = std::system(
-            (demo + vinculada.Texto() + opcoes + " --odbc '" + servidor.Connect() + "' > '" + saida + "' 2>&1")
-                .c_str());
-        ASSERT_EQ(st, 0) << fConteudo(saida);
-        EXPECT_EQ(fConteudo(saida).find("sysobjects"), std::string::npos);
-        // O reparo único dos saldos (T-SQL que o SQLite não roda) marcado como feito nas duas bases.
-        const std::string feito =
-            "DELETE FROM TABELA_HABILITA WHERE CODIGO = 9137 AND FUNCIONARIO = 0; "
-            "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9137, 0, -1)";
-        {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open((local.Texto() + "/Tavix.mdb").c_str(), &db), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db, feito.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
-        }
-        servidor.Sql(feito);
-        const std::string args = "--lote --usuario 1 --data 30/06/2026 --unidade 1 --texto livro.txt";
-        std::string erro;
-        ASSERT_EQ(fRodarLivro(local.Texto(), perfil.Texto(), args, erro), 0) << erro;
-        ASSERT_EQ(fRodarLivro(vinculada.Texto(), perfil.Texto(), args, erro), 0) << erro;
-        const std::string esperado = fConteudo(local.Texto() + "/livro.txt");
-        ASSERT_FALSE(esperado.empty());
-        const std::string livro = fConteudo(vinculada.Texto() + "/livro.txt");
-        EXPECT_NE(livro.find("Valoracao total de estoque:"), std::string::npos);
-        EXPECT_EQ(livro.substr(0, 200), esperado.substr(0, 200));
+// tavix-demo --odbc grava a base no servidor de teste (T-SQL pelo driver de teste, sem visões feitas à mão) e o
+// livro sai dessa base vinculada.
+TEST(LoteSQLServer, DemoNoServidorDaUmLivroComOCabecalhoDaDemoLocal) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    teste::PastaTemporaria local, vinculada, perfil;
+    teste::ServidorOdbcTeste servidor;
+    const std::string demo = "'" + std::string(TAVIX_BIN_DIR) + "/tools/tavix-demo' '";
+    const std::string opcoes = "' --produtos 60 --unidades 2 --anos 2 --semente 7";
+    ASSERT_EQ(std::system((demo + local.Texto() + opcoes + " > /dev/null").c_str()), 0);
+    const std::string saida = vinculada.Texto() + "/.demo";
+    const int st = std::system(
+        (demo + vinculada.Texto() + opcoes + " --odbc '" + servidor.Connect() + "' > '" + saida + "' 2>&1").c_str());
+    ASSERT_EQ(st, 0) << fConteudo(saida);
+    EXPECT_EQ(fConteudo(saida).find("sysobjects"), std::string::npos);
+    // O reparo único dos saldos (T-SQL que o SQLite não roda) marcado como feito nas duas bases.
+    const std::string feito =
+        "DELETE FROM TABELA_HABILITA WHERE CODIGO = 9137 AND FUNCIONARIO = 0; "
+        "INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9137, 0, -1)";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((local.Texto() + "/Tavix.mdb").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, feito.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
+    servidor.Sql(feito);
+    const std::string args = "--lote --usuario 1 --data 30/06/2026 --unidade 1 --texto livro.txt";
+    std::string erro;
+    ASSERT_EQ(fRodarLivro(local.Texto(), perfil.Texto(), args, erro), 0) << erro;
+    ASSERT_EQ(fRodarLivro(vinculada.Texto(), perfil.Texto(), args, erro), 0) << erro;
+    const std::string esperado = fConteudo(local.Texto() + "/livro.txt");
+    ASSERT_FALSE(esperado.empty());
+    const std::string livro = fConteudo(vinculada.Texto() + "/livro.txt");
+    EXPECT_NE(livro.find("Valoracao total de estoque:"), std::string::npos);
+    EXPECT_EQ(livro.substr(0, 200), esperado.substr(0, 200));
+}
 
 }  // namespace
 }  // namespace tavix
