@@ -2,6 +2,8 @@
 // as mesmas linhas e o mesmo total do livro, avisos e a página de código.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,6 +17,14 @@
 
 namespace tavix {
 namespace {
+// Número com ponto decimal lido sem o locale do processo (os testes também rodam sob o pt_BR).
+double fNumeroC(const std::string& vTexto) {
+    double d = 0;
+    const char* ini = vTexto.c_str();
+    if (*ini == '+') ++ini;
+    std::from_chars(ini, vTexto.c_str() + vTexto.size(), d);
+    return d;
+}
 
 using teste::BaseTeste;
 using teste::Empresa;
@@ -152,7 +162,7 @@ TEST_F(InventarioEFD, MesmasLinhasETotalDoLivro) {
         auto it = livro.find(h[1].size() > 19 ? h[1].substr(0, 18) + "." : h[1]);
         ASSERT_NE(it, livro.end()) << h[1];
         // O livro escreve "1.234,5678"; o H010 a mesma quantidade com 3 casas.
-        const double qLivro = std::stod(Replace(Replace(it->second.QT, ".", ""), ",", "."));
+        const double qLivro = fNumeroC(Replace(Replace(it->second.QT, ".", ""), ",", "."));
         EXPECT_EQ(teste::fNumeroEFD(h[3]), std::llround(qLivro * 1000)) << h[1];
         EXPECT_EQ(teste::fNumeroEFD(h[4]), teste::fNumeroEFD(Replace(it->second.CU, ".", "")) * 10000) << h[1];
         EXPECT_EQ(teste::fNumeroEFD(h[5]), teste::fNumeroEFD(Replace(it->second.VT, ".", ""))) << h[1];

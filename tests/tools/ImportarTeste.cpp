@@ -1,6 +1,8 @@
 // Importação de arquivos reais do Access: cada linha igual à que o mdb-export do mdbtools lê, datas e
 // moeda comparadas como valores; arquivo ruim = erro claro e nada escrito.
 #include <gtest/gtest.h>
+
+#include <charconv>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -23,6 +25,14 @@
 #include "plataforma/Segredos.h"
 
 namespace {
+// Número com ponto decimal lido sem o locale do processo (os testes também rodam sob o pt_BR).
+double fNumeroC(const std::string& vTexto) {
+    double d = 0;
+    const char* ini = vTexto.c_str();
+    if (*ini == '+') ++ini;
+    std::from_chars(ini, vTexto.c_str() + vTexto.size(), d);
+    return d;
+}
 
 namespace fs = std::filesystem;
 using tavix::teste::PastaTemporaria;
@@ -190,18 +200,18 @@ void pCompararTabelas(const std::string& vOrigem, const std::string& vImportado)
                 }
                 ASSERT_NE(lido, "NULL");
                 if (tipo == "DATETIME") {
-                    double serial = std::stod(lido);
+                    double serial = fNumeroC(lido);
                     // O mdbtools só escreve datas entre 1900 e 2700; fora disso dá "1900-01-00".
                     if (esperado == "1900-01-00 00:00:00")
                         EXPECT_TRUE(serial < 0 || serial > 1e6) << serial;
                     else
                         EXPECT_EQ(fDataTexto(serial), esperado);
                 } else if (tipo == "CURRENCY") {
-                    EXPECT_EQ(std::llround(std::stod(lido) * 10000), tavix::Moeda::fDeTexto(esperado).Bruto());
+                    EXPECT_EQ(std::llround(fNumeroC(lido) * 10000), tavix::Moeda::fDeTexto(esperado).Bruto());
                 } else if (tipo == "YESNO") {
-                    EXPECT_EQ(std::stod(lido) != 0, esperado == "1");
+                    EXPECT_EQ(fNumeroC(lido) != 0, esperado == "1");
                 } else if (tipo == "SINGLE" || tipo == "DOUBLE") {
-                    EXPECT_DOUBLE_EQ(std::stod(lido), std::stod(esperado));
+                    EXPECT_DOUBLE_EQ(fNumeroC(lido), fNumeroC(esperado));
                 } else {
                     EXPECT_EQ(lido, esperado);
                 }
@@ -238,11 +248,11 @@ TEST(Importar, DatasPeloNumeroDeDiaDoJetInclusive1899E9999) {
     auto l = a.fLinhas("SELECT IDCol, DateTimeCol, DateCol, TimeCol FROM DateTest ORDER BY IDCol");
     ASSERT_EQ(l.size(), 6u);
     // Linhas "Year 9999" e "Pre-1900 years" do arquivo: fora do que um formato de texto de data aguenta.
-    EXPECT_EQ(std::stod(l[1][1]), tavix::fSerialData(9999, 1, 1));
-    EXPECT_EQ(std::stod(l[2][1]), tavix::fSerialData(1898, 1, 1));
-    EXPECT_EQ(std::stod(l[2][2]), tavix::fSerialData(1899, 1, 1));
-    EXPECT_EQ(std::stod(l[2][3]), tavix::fSerialData(1900, 1, 1));
-    EXPECT_EQ(fDataTexto(std::stod(l[0][1])), "2021-12-02 00:00:00");
+    EXPECT_EQ(fNumeroC(l[1][1]), tavix::fSerialData(9999, 1, 1));
+    EXPECT_EQ(fNumeroC(l[2][1]), tavix::fSerialData(1898, 1, 1));
+    EXPECT_EQ(fNumeroC(l[2][2]), tavix::fSerialData(1899, 1, 1));
+    EXPECT_EQ(fNumeroC(l[2][3]), tavix::fSerialData(1900, 1, 1));
+    EXPECT_EQ(fDataTexto(fNumeroC(l[0][1])), "2021-12-02 00:00:00");
     // Pelo motor: o tipo do catálogo é data e o memorando mantém a quebra de linha.
     auto s =
         fSql(p.Texto(), "SELECT DateTimeCol, LongTextCol FROM DateTest WHERE IDCol = 2 OR IDCol = 6 ORDER BY IDCol");
