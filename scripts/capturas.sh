@@ -35,7 +35,7 @@ export TAVIX_CAPTURAS="$pasta"
 # Primeira partida, na pasta pessoal: o diálogo de pastas aparece e a loja é escolhida (e lembrada).
 ( cd "$trabalho/casa" && TAVIX_PASTA_BASE="$trabalho/loja" TAVIX_ROTEIRO="principal.capturar=Principal_depois_da_pasta|principal.sair" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-capturas" "LOGIN:USUARIO=1;SENHA=1234" )
-export TAVIX_ROTEIRO="principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.status=Analisando dados. Aguarde...|${temas}principal.tema=2899|principal.clicar=Botao_Previa_Livro|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Imprimir_1|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.clicar=Botao_Imprimir_Grupos_1|principal.unidade=2|principal.capturar=Principal_totais_descartados|principal.sair"
+export TAVIX_ROTEIRO="senha.permissoes|permissoes.fechar|principal.data=$data|principal.unidade=1|principal.capturar=Principal_preenchida|principal.status=Analisando dados. Aguarde...|${temas}principal.tema=2899|principal.clicar=Botao_Previa_Livro|principal.clicar=Botao_Imprimir_0|principal.clicar=Botao_Imprimir_1|principal.clicar=Botao_Totalizar_Grupos|principal.capturar=Principal_totais|principal.clicar=Botao_Imprimir_Grupos_1|principal.unidade=2|principal.capturar=Principal_totais_descartados|principal.sair"
 export TAVIX_SALVAR="$trabalho/livro.pdf|$trabalho/livro.txt|$trabalho/grupos.pdf"
 cd "$trabalho/loja"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/tools/tavix-capturas" "LOGIN:USUARIO=1;SENHA=1234"
