@@ -11,6 +11,7 @@
 #include "plataforma/Plataforma.h"
 #include "ui/Conducao.h"
 #include "ui/PlataformaQt.h"
+#include "ui/TraducoesQt.h"
 
 namespace tavix {
 
@@ -79,6 +80,7 @@ std::optional<std::string> fDialogoPastaDaBase(const std::string& vInicial) {
     dialogo.setOption(QFileDialog::ShowDirsOnly, true);
     // O diálogo do próprio Qt: os rótulos abaixo valem em qualquer área de trabalho.
     dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    pColunasEmPortugues(dialogo);
     dialogo.setLabelText(QFileDialog::LookIn, "Procurar em:");
     dialogo.setLabelText(QFileDialog::FileName, "Pasta:");
     dialogo.setLabelText(QFileDialog::FileType, "Tipo:");

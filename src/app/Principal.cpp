@@ -181,6 +181,10 @@ Principal::Principal(QWidget* vPai) : QWidget(vPai) {
 
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
+    // Contorno pela folha de estilo, com um pixel de folga até as linhas: o do estilo some embaixo e à esquerda
+    // em telas ampliadas (150%, 144 dpi), coberto pela área das linhas arredondada para pixels inteiros. A fonte
+    // vem depois da folha, que a trocaria pela da aplicação.
+    List1->setStyleSheet("QListWidget { border: 1px solid #A0A0A0; padding: 1px; }");
     List1->setFont(fFonte("Courier New", 8.25));
     List1->setEnabled(false);
     pPosicionar(List1, 135, 2340, 9240, 1530);

@@ -16,6 +16,12 @@
 
 namespace tavix {
 
+bool fPrepararPastas(const EscolhaPasta& vEscolher) {
+    if (!fLocalizarPastaDaBase(vEscolher)) return false;
+    pCriarPastasDaSuite();
+    return true;
+}
+
 int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vArgumentos,
                      const std::function<void()>& vAntesDaJanela) {
     QApplication app(argc, argv);
@@ -28,7 +34,6 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     PlataformaQt plataformaQt;
     pDefinirPlataforma(&plataformaQt);
-    pCriarPastasDaSuite();
     // As fontes da suíte (MS Sans Serif, Times New Roman, Courier New, Arial) pelas equivalentes instaladas.
     ImpressoraQt::pRegistrarSubstituicoes();
     if (vAntesDaJanela) vAntesDaJanela();
@@ -40,7 +45,7 @@ int fExecutarJanelas(int& argc, char** argv, const std::vector<std::string>& vAr
     int codigo = 0;
     try {
         // Partida pelo menu (na pasta pessoal): a pasta da loja lembrada ou escolhida; desistir encerra.
-        if (!fLocalizarPastaDaBase(fDialogoPastaDaBase)) {
+        if (!fPrepararPastas(fDialogoPastaDaBase)) {
             pDefinirPlataforma(nullptr);
             return 1;
         }

@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/PastaDaBase.h"
+
 namespace tavix {
+
+// A pasta da loja primeiro (partida pelo menu: a lembrada ou a escolhida), só então as pastas da suíte: os LOGs
+// nascem na pasta da loja, nunca na pasta de onde o programa partiu. Desistindo da escolha nada é criado e
+// devolve falso.
+bool fPrepararPastas(const EscolhaPasta& vEscolher);
 
 // Roda o programa com janelas até a janela principal fechar; devolve o código de saída.
 // vArgumentos (sem o nome do programa) formam a linha de comando que o login lê.

@@ -28,6 +28,10 @@ namespace tavix {
 
 namespace {
 
+// Colunas da página impressa (twips): o nome do grupo e a quantidade (alinhada à direita) com números comuns.
+constexpr double ColunaGrupo = 1320;
+constexpr double ColunaQuantidade = 9000;
+
 // À direita em n colunas depois de vAntes. Um número mais largo não é cortado (cortado, seria outro número) nem
 // encosta no campo anterior: sai inteiro depois de um espaço e a linha fica mais longa.
 std::string fDireita(const std::string& vAntes, const std::string& s, long n) {
@@ -302,6 +306,19 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const T
             p.pFonte("Times New Roman", 12, false);
             std::string nome = empresa.Nome;
             Pagina::Tamanho(p, nome, direita - p.TextWidth(titulo) - 1380 - 240);
+            // Colunas ajustadas aos números mais largos, como no livro: a quantidade anda para a esquerda quando
+            // o valor não cabe entre ela e a margem, e o nome do grupo é cortado antes da quantidade. Nenhum
+            // campo fica a menos de FolgaColunas do vizinho.
+            const double F = LivroImpresso::FolgaColunas;
+            double wQ = 0, wV = p.TextWidth("Valor TOTAL");
+            auto medir = [&](double vQuantidade, Moeda vValor) {
+                wQ = std::max(wQ, p.TextWidth(fTextoQuantidade(vQuantidade)));
+                wV = std::max(wV, p.TextWidth(fTextoValor(vValor)));
+            };
+            for (const auto& g : vTotais.Grupos) medir(g.Quantidade, g.Valor_);
+            if (!vTotais.Grupos.empty()) medir(vTotais.Quantidade, vTotais.Valor_);
+            const double colunaQuantidade = std::min(ColunaQuantidade, direita - wV - F);
+            const double larguraGrupo = colunaQuantidade - wQ - F - ColunaGrupo;
             long folha = 1;
             auto cabecalho = [&] {
                 Pagina::pImprimirEm(p, "EMPRESA", 0, false);
@@ -326,8 +343,8 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const T
                 }
                 p.Line(0, p.CurrentY(), direita, p.CurrentY());
                 Pagina::pImprimirEm(p, "", 0, true);
-                Pagina::pImprimirEm(p, "Grupo", 1320, false);
-                Pagina::pImprimirDireita(p, "Quantidade", 9000, false);
+                Pagina::pImprimirEm(p, "Grupo", ColunaGrupo, false);
+                Pagina::pImprimirDireita(p, "Quantidade", colunaQuantidade, false);
                 Pagina::pImprimirDireita(p, "Valor TOTAL", direita, true);
                 p.Line(0, p.CurrentY(), direita, p.CurrentY());
                 Pagina::pImprimirEm(p, "", 0, true);
@@ -345,8 +362,10 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::pImprimir(Impressora& p, const T
                     Pagina::pImprimirEm(p, " ", 0, true);
                     return;
                 }
-                Pagina::pImprimirEm(p, vNome, 1320, false);
-                Pagina::pImprimirDireita(p, vQuantidade, 9000, false);
+                std::string grupo = vNome;
+                Pagina::Tamanho(p, grupo, larguraGrupo);
+                Pagina::pImprimirEm(p, grupo, ColunaGrupo, false);
+                Pagina::pImprimirDireita(p, vQuantidade, colunaQuantidade, false);
                 Pagina::pImprimirDireita(p, vValor, direita, true);
             };
             // Sem grupo nenhum, a página fica só com o cabeçalho.

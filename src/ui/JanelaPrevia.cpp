@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QFile>
+#include <QPaintEngine>
 #include <QLibraryInfo>
 #include <QPrinter>
 #include <QTimer>
@@ -108,18 +110,55 @@ JanelaPrevia::~JanelaPrevia() = default;
 
 void JanelaPrevia::pPintar(QPrinter* vPrinter) {
     ++pinturas_;
+    pintouInteira_ = false;
     // O diálogo de imprimir pode trocar a resolução: as medidas do livro são sempre em twips.
     if (vPrinter->resolution() != 1440) vPrinter->setResolution(1440);
+    // Imprimindo (não é a pintura da prévia) para um PDF: um trabalho que não chegou ao fim não deixa arquivo.
+    const bool imprimindo = vPrinter->paintEngine() && vPrinter->paintEngine()->type() != QPaintEngine::Picture;
+    const QString arquivo =
+        imprimindo && vPrinter->outputFormat() == QPrinter::PdfFormat ? vPrinter->outputFileName() : QString();
+    auto abandonar = [&](ImpressoraPrevia& vImp) {
+        if (arquivo.isEmpty()) return;
+        try {
+            vImp.KillDoc();
+        } catch (...) {}
+        QFile::remove(arquivo);
+    };
     try {
         ImpressoraPrevia imp(*vPrinter);
-        if (desenhar_ && desenhar_(imp)) paginas_ = imp.Page();
+        try {
+            if (desenhar_ && desenhar_(imp) && !painel_.fCancelou()) {
+                paginas_ = imp.Page();
+                pintouInteira_ = true;
+            } else {
+                abandonar(imp);
+            }
+        } catch (...) {
+            abandonar(imp);
+            throw;
+        }
     } catch (const ErroTavix& e) {
+        pintouInteira_ = false;
         painel_.pTerminar();
         plataforma().fMensagem(fTextoOcorreuErro(e) + "\nJanelaPrevia.Pintar", Botoes::OK, Icone::Critico);
     }
     painel_.pTerminar();
     // Montagem cancelada: a prévia não fica aberta pela metade.
     if (painel_.fCancelou()) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void JanelaPrevia::done(int vResultado) {
+    QPrintPreviewDialog::done(vResultado);
+    if (vResultado != QDialog::Accepted || !pintouInteira_) return;
+    pintouInteira_ = false;
+    QPrinter* p = printer();
+    if (p->outputFormat() == QPrinter::PdfFormat && !p->outputFileName().isEmpty())
+        plataforma().fMensagem(p->outputFileName().toStdString() + "\n" + "foi salvo com sucesso.", Botoes::OK,
+                               Icone::Informacao);
+    else
+        // Na impressora a prévia só fecha: sem isto o operador não sabe se algo saiu.
+        plataforma().fMensagem("O relatório foi enviado para a impressora " + p->printerName().toStdString() + ".",
+                               Botoes::OK, Icone::Informacao);
 }
 
 void JanelaPrevia::showEvent(QShowEvent* vEvento) {

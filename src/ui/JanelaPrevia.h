@@ -55,6 +55,10 @@ public:
     // Textos do Qt em português (qtbase_pt_BR), instalados uma vez na aplicação.
     static void pTraduzirQt();
 
+    // A prévia fecha aceita só depois de imprimir (o botão de imprimir do Qt): a confirmação é a dos outros
+    // caminhos de impressão, com o nome do arquivo quando a saída foi um PDF.
+    void done(int vResultado) override;
+
 protected:
     void showEvent(QShowEvent* vEvento) override;
 
@@ -66,6 +70,8 @@ private:
     std::function<bool(Impressora&)> desenhar_;
     int paginas_ = 0;
     int pinturas_ = 0;
+    // A última pintura chegou ao fim (sem erro nem cancelamento).
+    bool pintouInteira_ = false;
     bool capturada_ = false;
 };
 

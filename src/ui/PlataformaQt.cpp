@@ -10,6 +10,7 @@
 
 #include "plataforma/Impressora.h"
 #include "ui/Conducao.h"
+#include "ui/TraducoesQt.h"
 
 namespace tavix {
 
@@ -135,6 +136,7 @@ std::optional<std::string> PlataformaQt::fDialogoSalvar(const PedidoSalvar& vPed
     QFileDialog dialogo(fJanelaDasCaixas(), QString::fromStdString(vPedido.Titulo),
                         QString::fromStdString(vPedido.PastaInicial), fFiltroQt(vPedido.Filtro));
     dialogo.setObjectName("cdgArquivo");
+    pColunasEmPortugues(dialogo);
     pPorCimaDaDona(dialogo);
     dialogo.setAcceptMode(vPedido.Abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (vPedido.Abrir) dialogo.setFileMode(QFileDialog::ExistingFile);

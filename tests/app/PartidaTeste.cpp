@@ -2,9 +2,12 @@
 // opaco sobre os botões.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <filesystem>
@@ -13,6 +16,7 @@
 
 #include "app/PastasSuite.h"
 #include "app/Principal.h"
+#include "book/TotalizacaoGrupos.h"
 #include "apoio/BaseTeste.h"
 #include "ini/ClassINI.h"
 #include "log/mod_TratamentoErro.h"
@@ -130,6 +134,57 @@ TEST_F(PartidaJanelas, PainelDeStatusCobreOsBotoes) {
     ASSERT_GT(vistos, 0) << "painel " << painel.x() << "," << painel.y() << " " << painel.width() << "x"
                          << painel.height() << "; botão " << botao.x() << "," << botao.y();
     EXPECT_EQ(diferentes, 0) << "de " << vistos << " pontos";
+}
+
+// Um lado do contorno aparece quando, perto dele (três pixels físicos para cada lado), há uma linha inteira de
+// pontos que não são nem o fundo da lista nem o da janela. vPosicao é a borda (lógica); vDe..vAte, o trecho dela.
+bool fLadoDesenhado(const QImage& vImagem, double vEscala, bool vHorizontal, int vPosicao, int vDe, int vAte,
+                    const QColor& vFundoLista, const QColor& vFundoJanela) {
+    const int centro = static_cast<int>(vPosicao * vEscala);
+    for (int l = centro - 3; l <= centro + 3; ++l) {
+        int marcados = 0, vistos = 0;
+        for (int t = static_cast<int>(vDe * vEscala); t < static_cast<int>(vAte * vEscala); ++t) {
+            const int x = vHorizontal ? t : l, y = vHorizontal ? l : t;
+            if (x < 0 || y < 0 || x >= vImagem.width() || y >= vImagem.height()) continue;
+            ++vistos;
+            const QColor c = vImagem.pixelColor(x, y);
+            if (c != vFundoLista && c != vFundoJanela) ++marcados;
+        }
+        if (vistos > 0 && marcados >= vistos * 95 / 100) return true;
+    }
+    return false;
+}
+
+// A lista dos totais com o contorno inteiro (os quatro lados) em telas ampliadas: 100%, 125%, 150% (144 dpi),
+// 175% e 200%, com e sem unidades de negócio (a lista fica em alturas diferentes).
+TEST_F(PartidaJanelas, ContornoDaListaDeTotaisInteiroEmTelasAmpliadas) {
+    for (const bool unidades : {false, true}) {
+        SCOPED_TRACE(unidades ? "com unidades" : "sem unidades");
+        AmbienteJanelas amb(unidades);
+        Principal p;
+        p.show();
+        p.Data_Apuracao->setText("31/12/2025");
+        p.Botao_Totalizar_Grupos_Click();
+        ASSERT_TRUE(p.List1->isEnabled());
+        for (int i = 0; i < 12; ++i) p.List1->addItem(TotalizacaoGrupos::fLinhaSeparador().c_str());
+        QApplication::processEvents();
+        const QRect r = p.List1->geometry();
+        const QColor lista = p.List1->palette().color(QPalette::Base);
+        const QColor janela = p.palette().color(QPalette::Window);
+        for (const double escala : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            SCOPED_TRACE("escala " + std::to_string(static_cast<int>(escala * 100)) + "%");
+            QImage imagem((QSizeF(p.size()) * escala).toSize(), QImage::Format_ARGB32);
+            imagem.setDevicePixelRatio(escala);
+            imagem.fill(Qt::magenta);
+            p.render(&imagem);
+            const int esquerda = r.left() + 4, direita = r.right() - 24, topo = r.top() + 4, base = r.bottom() - 4;
+            EXPECT_TRUE(fLadoDesenhado(imagem, escala, true, r.top(), esquerda, direita, lista, janela)) << "em cima";
+            EXPECT_TRUE(fLadoDesenhado(imagem, escala, true, r.bottom() + 1, esquerda, direita, lista, janela))
+                << "embaixo";
+            EXPECT_TRUE(fLadoDesenhado(imagem, escala, false, r.left(), topo, base, lista, janela)) << "à esquerda";
+            EXPECT_TRUE(fLadoDesenhado(imagem, escala, false, r.right() + 1, topo, base, lista, janela)) << "à direita";
+        }
+    }
 }
 
 }  // namespace

@@ -4,17 +4,37 @@
 
 #include <QSettings>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "app/PastaDaBase.h"
+#include "app/PrincipalInicio.h"
 #include "apoio/BaseTeste.h"
 #include "apoio/PlataformaFake.h"
+#include "comum/Globais.h"
+#include "log/mod_TratamentoErro.h"
+#include "plataforma/Caminhos.h"
 #include "plataforma/PlataformaInstalada.h"
 
 namespace tavix {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A pasta corrente da plataforma é a do processo, como na de verdade: a escolha da loja muda de pasta.
+class FakePastaReal : public PlataformaFake {
+public:
+    std::string fPastaAtual() override { return fs::current_path().string(); }
+};
+
+// Entradas de uma pasta (nomes).
+std::vector<std::string> fConteudo(const std::string& vPasta) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(vPasta)) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
 
 class PastaDaBase : public ::testing::Test {
 protected:
@@ -38,7 +58,7 @@ protected:
 
     teste::PastaTemporaria raiz_;
     fs::path anterior_;
-    PlataformaFake fake_;
+    FakePastaReal fake_;
     PlataformaInstalada instalada_{fake_};
 };
 
@@ -95,6 +115,34 @@ TEST_F(PastaDaBase, DesistirMostraAPastaProcuradaENaoMudaDePasta) {
         return std::optional<std::string>();
     }));
     EXPECT_EQ(perguntas, 1);
+}
+
+// Partida pelo menu na pasta pessoal: nada nasce nela. Desistindo, nem a pasta do INI é criada; escolhida a
+// loja, os LOGs (e o log que vier depois) ficam na loja.
+TEST_F(PastaDaBase, NadaCriadoForaDaPastaDaLoja) {
+    const std::string unidadeC = raiz_.Texto() + "/C";
+    pDefinirUnidade('C', unidadeC);
+    Global_() = EstadoGlobal{};
+    LogTamanhoVerificado() = false;
+    struct Caso {
+        const char* Nome;
+        std::optional<std::string> Escolha;
+    };
+    const Caso casos[] = {{"desistiu", std::nullopt}, {"escolheu a loja", loja()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        fs::current_path(casa());
+        const bool ok = fPrepararPastas([&](const std::string&) { return c.Escolha; });
+        EXPECT_EQ(ok, c.Escolha.has_value());
+        EXPECT_TRUE(fConteudo(casa()).empty()) << fConteudo(casa()).front();
+        EXPECT_EQ(fs::exists(unidadeC + "/Temp"), ok);
+        EXPECT_EQ(fs::is_directory(loja() + "/LOGs"), ok);
+    }
+    sub_Grava_Log("Err", "depois da escolha", true, true);
+    EXPECT_TRUE(fs::exists(loja() + "/LOGs/Log_Err.txt"));
+    EXPECT_TRUE(fConteudo(casa()).empty());
+    pDefinirUnidade('C', "");
+    Global_() = EstadoGlobal{};
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include <fstream>
 #include <QAction>
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "app/Principal.h"
 #include "book/BlocoH.h"
@@ -358,6 +362,78 @@ TEST_F(PrincipalTeste, SemImpressoraOLivroVaiParaOPdfEscolhido) {
     amb.Fake.PedidosSalvar.clear();
     p.Botao_Imprimir_Click(0);
     EXPECT_EQ(amb.Fake.PedidosSalvar.size(), 1u);
+}
+
+// Imprimir de dentro da prévia sem impressora (o diálogo de imprimir do Qt grava um PDF): a mesma confirmação do
+// caminho sem prévia, com o nome do arquivo. Desistindo no diálogo, ou sem os dados da empresa (nada impresso),
+// não há confirmação.
+TEST_F(PrincipalTeste, ImprimirDaPreviaConfirmaComONomeDoPdf) {
+    AmbienteJanelas amb;
+    amb.Sql(
+        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
+        "'Cidade', '123', '00.000.000/0001-00')");
+    amb.Sql(
+        "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
+        "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 1, 0, 0, 0, 0)");
+    Principal p;
+    p.Data_Apuracao->setText("31/12/2025");
+    p.Botao_Totalizar_Grupos_Click();
+    ASSERT_TRUE(p.Botao_Previa_Grupos->isEnabled());
+    std::string pdf;
+    bool aceitar = true, dialogoVisto = false;
+    // Na prévia aberta: o PDF de saída, o botão "Imprimir" do Qt e o diálogo de imprimir respondido.
+    p.AoMostrarPrevia = [&](JanelaPrevia& j) {
+        QTimer::singleShot(0, &j, [&] {
+            j.printer()->setOutputFileName(QString::fromStdString(pdf));
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!d) return;
+                dialogoVisto = true;
+                aceitar ? d->accept() : d->reject();
+            });
+            for (auto* a : j.findChildren<QAction*>())
+                if (a->text() == "Imprimir") {
+                    a->trigger();
+                    break;
+                }
+            if (j.isVisible()) j.reject();
+        });
+    };
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Clicar;
+        bool Aceitar;
+        bool SemEmpresa;
+        bool Impresso;
+    };
+    const Caso casos[] = {
+        {"livro", [&] { p.Botao_Previa_Livro_Click(); }, true, false, true},
+        {"totais", [&] { p.Botao_Previa_Grupos_Click(); }, true, false, true},
+        {"desistiu no diálogo", [&] { p.Botao_Previa_Grupos_Click(); }, false, false, false},
+        {"sem empresa", [&] { p.Botao_Previa_Grupos_Click(); }, true, true, false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SemEmpresa) amb.Sql("DELETE FROM TABELA_EMPRESA");
+        pdf = amb.Pasta() + "/previa" + std::to_string(++n) + ".pdf";
+        aceitar = c.Aceitar;
+        dialogoVisto = false;
+        amb.Fake.Mensagens.clear();
+        c.Clicar();
+        EXPECT_TRUE(dialogoVisto);
+        EXPECT_EQ(std::filesystem::exists(pdf), c.Impresso);
+        const auto textos = amb.fTextos();
+        const std::string confirmacao = pdf + "\n" + "foi salvo com sucesso.";
+        EXPECT_EQ(std::count(textos.begin(), textos.end(), confirmacao), c.Impresso ? 1 : 0)
+            << ::testing::PrintToString(textos);
+        if (c.Impresso) {
+            EXPECT_EQ(textos.back(), confirmacao);
+        }
+        if (c.SemEmpresa) {
+            EXPECT_FALSE(textos.empty());
+        }
+    }
 }
 
 TEST_F(PrincipalTeste, TotalizaPorGruposNaListaEmCourier) {

@@ -1,13 +1,17 @@
 // Totais por grupo: linhas de largura fixa, grupo nulo e nome com apóstrofo, "Todas" as unidades e a página.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "book/PosicoesNaData.h"
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
 #include "comum/Texto.h"
+#include "apoio/BaseTeste.h"
 #include "apoio/ImpressoraGravadora.h"
+#include "fileops/ImpressoraPdf.h"
 
 namespace tavix {
 namespace {
@@ -251,29 +255,109 @@ TEST_F(Grupos, GrupoComNomeDeSeparadorSaiNaPaginaEOTotalSomaAsLinhas) {
     EXPECT_EQ(valores["TOTAL"], "R$ 37,00");
 }
 
-TEST_F(Grupos, PaginaComNumerosLargos) {
+// Impressora que mede com outra (a do PDF, com as fontes de verdade) e guarda onde cada texto caiu.
+class ImpressoraMedida : public Impressora {
+public:
+    struct Texto {
+        int Pagina;
+        double X, Y, Largura;
+        std::string Conteudo;
+    };
+    explicit ImpressoraMedida(Impressora& vReal) : r_(vReal) {}
+    std::vector<Texto> Textos;
+
+    void pFonte(const std::string& n, double t, bool b) override { r_.pFonte(n, t, b); }
+    std::string fFonteNome() const override { return r_.fFonteNome(); }
+    double fFonteTamanho() const override { return r_.fFonteTamanho(); }
+    bool fFonteNegrito() const override { return r_.fFonteNegrito(); }
+    double CurrentX() const override { return r_.CurrentX(); }
+    double CurrentY() const override { return r_.CurrentY(); }
+    void CurrentX(double v) override { r_.CurrentX(v); }
+    void CurrentY(double v) override { r_.CurrentY(v); }
+    double TextWidth(const std::string& t) override { return r_.TextWidth(t); }
+    double TextHeight(const std::string& t) override { return r_.TextHeight(t); }
+    double ScaleWidth() const override { return r_.ScaleWidth(); }
+    double ScaleHeight() const override { return r_.ScaleHeight(); }
+    void Print(const std::string& t, bool f) override {
+        Textos.push_back({r_.Page(), r_.CurrentX(), r_.CurrentY(), r_.TextWidth(t), t});
+        r_.Print(t, f);
+    }
+    void Line(double a, double b, double c, double d, bool e) override { r_.Line(a, b, c, d, e); }
+    void NewPage() override { r_.NewPage(); }
+    void EndDoc() override { r_.EndDoc(); }
+    void KillDoc() override { r_.KillDoc(); }
+    int Page() const override { return r_.Page(); }
+
+private:
+    Impressora& r_;
+};
+
+// Números de trilhões e nomes de grupo cheios: na linha dos títulos das colunas, em cada grupo e no TOTAL, os
+// textos medidos ficam a pelo menos 100 twips um do outro, dentro da página, e nenhum número é cortado. Medido na
+// impressora de testes e no PDF (fontes de verdade).
+TEST_F(Grupos, CamposCheiosNaoEncostamNosVizinhos) {
     base_.Sql(Empresa("NULL"));
     pAbrir();
-    TotaisGrupos totais;
-    totais.pSomar({"BEBIDAS", false, 123456789.5, Moeda::fDeTexto("1006246748,46")});
-    ImpressoraGravadora p;
-    ASSERT_EQ(TotalizacaoGrupos::pImprimir(p, totais,
-                                           teste::fPedido("31/12/2024", std::nullopt, false, true, Execucao::Grupos)),
-              TotalizacaoGrupos::Resultado::Concluido)
-        << fMensagens();
-    for (const char* grupo : {"BEBIDAS", "TOTAL"}) {
-        const auto* g = p.fAchar(grupo);
-        ASSERT_NE(g, nullptr) << grupo;
-        const ImpressoraGravadora::Item *q = nullptr, *v = nullptr;
-        for (const auto& i : p.Itens) {
-            if (i.Y != g->Y) continue;
-            if (i.Texto == "123.456.789,500") q = &i;
-            if (i.Texto == "R$ 1.006.246.748,46") v = &i;
+    const std::string cheio(30, 'W');
+    struct Caso {
+        const char* Nome;
+        std::vector<TotalGrupo> Grupos;
+    };
+    const Caso casos[] = {
+        {"valor de trilhões", {{"BEBIDAS", false, 1, Moeda::fDeTexto("9999999999999,99")}}},
+        {"bilhão com quantidade larga", {{"BEBIDAS", false, 123456789.5, Moeda::fDeTexto("1006246748,46")}}},
+        {"quantidade larga e nome cheio", {{cheio, false, 9999999999.999, Moeda::fDeTexto("1")}}},
+        {"tudo cheio em dois grupos",
+         {{cheio, false, 999999999999.5, Moeda::fDeTexto("9999999999999,99")},
+          {"ALIMENTOS", false, 999999999999.5, Moeda::fDeTexto("9999999999999,99")}}},
+    };
+    teste::PastaTemporaria pasta;
+    for (const auto& c : casos) {
+        TotaisGrupos totais;
+        for (const auto& g : c.Grupos) totais.pSomar(g);
+        ImpressoraGravadora gravadora;
+        ImpressoraPdf pdf(pasta.Texto() + "/grupos.pdf");
+        ImpressoraMedida medidaGravadora(gravadora), medidaPdf(pdf);
+        for (ImpressoraMedida* p : {&medidaGravadora, &medidaPdf}) {
+            SCOPED_TRACE(std::string(c.Nome) + (p == &medidaPdf ? " (PDF)" : " (gravadora)"));
+            ASSERT_EQ(TotalizacaoGrupos::pImprimir(*p, totais,
+                                                   teste::fPedido("31/12/2024", std::nullopt, false, true,
+                                                                  Execucao::Grupos)),
+                      TotalizacaoGrupos::Resultado::Concluido)
+                << fMensagens();
+            const auto titulos =
+                std::find_if(p->Textos.begin(), p->Textos.end(), [](const auto& t) { return t.Conteudo == "Grupo"; });
+            ASSERT_NE(titulos, p->Textos.end());
+            std::map<double, std::vector<ImpressoraMedida::Texto>> porLinha;
+            for (const auto& t : p->Textos)
+                if (t.Y >= titulos->Y && !Trim(t.Conteudo).empty()) porLinha[t.Y].push_back(t);
+            std::vector<std::string> numeros;
+            for (const auto& g : totais.Grupos)
+                for (const auto& n :
+                     {TotalizacaoGrupos::fTextoQuantidade(g.Quantidade), TotalizacaoGrupos::fTextoValor(g.Valor_)})
+                    numeros.push_back(n);
+            numeros.push_back(TotalizacaoGrupos::fTextoQuantidade(totais.Quantidade));
+            numeros.push_back(TotalizacaoGrupos::fTextoValor(totais.Valor_));
+            std::vector<std::string> vistos;
+            for (auto& [y, linha] : porLinha) {
+                std::sort(linha.begin(), linha.end(), [](const auto& a, const auto& b) { return a.X < b.X; });
+                EXPECT_EQ(linha.size(), 3u) << linha.front().Conteudo;
+                for (size_t k = 1; k < linha.size(); ++k)
+                    EXPECT_GE(linha[k].X - (linha[k - 1].X + linha[k - 1].Largura), 100)
+                        << "'" << linha[k - 1].Conteudo << "' e '" << linha[k].Conteudo << "'";
+                EXPECT_GE(linha.front().X, 0);
+                EXPECT_LE(linha.back().X + linha.back().Largura, p->ScaleWidth() + 0.5);
+                for (const auto& t : linha) vistos.push_back(t.Conteudo);
+            }
+            // Os números saem inteiros; o nome cheio pode ser cortado, mas começa como o do grupo.
+            for (const auto& n : numeros) EXPECT_NE(std::find(vistos.begin(), vistos.end(), n), vistos.end()) << n;
+            for (const auto& g : totais.Grupos) {
+                const auto nome = std::find_if(vistos.begin(), vistos.end(), [&](const std::string& v) {
+                    return !v.empty() && g.Grupo.compare(0, v.size(), v) == 0;
+                });
+                EXPECT_NE(nome, vistos.end()) << g.Grupo;
+            }
         }
-        ASSERT_NE(q, nullptr) << grupo;
-        ASSERT_NE(v, nullptr) << grupo;
-        EXPECT_EQ(q->X + q->Largura, 9000);
-        EXPECT_EQ(v->X + v->Largura, p.ScaleWidth());
     }
 }
 

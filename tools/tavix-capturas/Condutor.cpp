@@ -28,7 +28,7 @@ bool Condutor::fJanelaAtiva(const std::string& vJanela, QWidget& vWidget) {
     Roteiro* r = Roteiro::fAtivo();
     if (!r || !r->fTemPasso(vJanela)) return false;
     // Os passos rodam depois da ativação, fora do tratador do evento.
-    if (!rodando_) {
+    if (!rodando_.count(vJanela)) {
         QWidget* w = &vWidget;
         QTimer::singleShot(0, w, [this, vJanela, w] {
             if (vJanela == "senha")
@@ -46,7 +46,7 @@ void Condutor::pPassosSenha(QWidget& vJanela) {
     auto* f = dynamic_cast<frm_Cust_Senha*>(&vJanela);
     Roteiro* r = Roteiro::fAtivo();
     if (!f || !r) return;
-    rodando_ = true;
+    rodando_.insert("senha");
     pProtegido("frm_Cust_Senha.Roteiro", [&] {
         while (auto passo = r->fProximo("senha")) {
             if (passo->Acao == "permissoes")
@@ -60,7 +60,7 @@ void Condutor::pPassosSenha(QWidget& vJanela) {
             if (f->LoginConcluido) break;
         }
     });
-    rodando_ = false;
+    rodando_.erase("senha");
     // Sem login pelos passos, segue o login da linha de comando.
     if (!f->LoginConcluido && !fFimPendente()) pProtegido("frm_Cust_Senha.Form_Activate", [f] { f->Form_Activate(); });
 }
@@ -87,8 +87,8 @@ void Condutor::pPassosPermissoes(QWidget& vJanela) {
 void Condutor::pPassosPrincipal(QWidget& vJanela) {
     auto* p = dynamic_cast<Principal*>(&vJanela);
     Roteiro* r = Roteiro::fAtivo();
-    if (!p || !r || rodando_) return;
-    rodando_ = true;
+    if (!p || !r || rodando_.count("principal")) return;
+    rodando_.insert("principal");
     pProtegido("Principal.Roteiro", [&] {
         while (auto passo = r->fProximo("principal")) {
             if (passo->Acao == "data")
@@ -123,7 +123,7 @@ void Condutor::pPassosPrincipal(QWidget& vJanela) {
             QApplication::processEvents();
         }
     });
-    rodando_ = false;
+    rodando_.erase("principal");
 }
 
 std::optional<Resposta> Condutor::fResposta(QWidget& vCaixa, const std::string& vTexto,

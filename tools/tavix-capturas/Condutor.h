@@ -1,6 +1,9 @@
 // O condutor das capturas de tela: roda os passos do roteiro em cada janela, responde as caixas e os
 // diálogos de salvar e fotografa as janelas.
 #pragma once
+#include <set>
+#include <string>
+
 #include "ui/Conducao.h"
 
 namespace tavix {
@@ -18,7 +21,9 @@ private:
     void pPassosSenha(QWidget& vJanela);
     void pPassosPermissoes(QWidget& vJanela);
     void pPassosPrincipal(QWidget& vJanela);
-    bool rodando_ = false;
+    // Janelas com passos em andamento: a reativação de uma delas não recomeça os passos, mas a janela aberta por
+    // um passo (as permissões, abertas do login) roda os seus.
+    std::set<std::string> rodando_;
 };
 
 }  // namespace tavix
