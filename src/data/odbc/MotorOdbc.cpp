@@ -373,6 +373,21 @@ CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, lon
     CampoDef c;
     c.Nome = vNome;
     const std::string t = fMaiusculasAscii(vNomeTipo);
+    // Um driver que não conhece o tipo declarado "DECIMAL(p,s)" (o do SQLite) o dá como texto: é número, e o
+    // texto dele é lido com o ponto decimal, nunca pelo locale.
+    if ((vTipoSql == SQL_VARCHAR || vTipoSql == SQL_CHAR || vTipoSql == SQL_WVARCHAR || vTipoSql == SQL_WCHAR ||
+         vTipoSql == SQL_LONGVARCHAR || vTipoSql == SQL_WLONGVARCHAR) &&
+        (t.rfind("DECIMAL", 0) == 0 || t.rfind("NUMERIC", 0) == 0)) {
+        vTipoSql = SQL_DECIMAL;
+        const size_t abre = t.find('('), virgula = t.find(',');
+        int p = 18, e = 0;
+        if (abre != std::string::npos) {
+            std::from_chars(t.data() + abre + 1, t.data() + t.size(), p);
+            if (virgula != std::string::npos) std::from_chars(t.data() + virgula + 1, t.data() + t.size(), e);
+        }
+        vTamanho = p;
+        vDecimais = e;
+    }
     auto tipo = [&](int d, long n) {
         c.Tipo = d;
         c.Tamanho = n;

@@ -59,6 +59,27 @@ std::string fLimiteNasSubconsultas(std::string linha) {
     }
 }
 
+// "DATEADD(DAY,n,x)" → "datetime(x, 'n days')" (as datas do servidor de teste são textos ISO).
+std::string fSomaDeDias(std::string linha) {
+    for (;;) {
+        const size_t p = fMaiusculas(linha).find("DATEADD(DAY,");
+        if (p == std::string::npos) return linha;
+        const size_t ini = p + 12;
+        const size_t virgula = linha.find(',', ini);
+        if (virgula == std::string::npos) return linha;
+        int nivel = 1;
+        size_t fecha = virgula + 1;
+        for (; fecha < linha.size() && nivel > 0; ++fecha) {
+            if (linha[fecha] == '(') ++nivel;
+            if (linha[fecha] == ')') --nivel;
+        }
+        if (nivel != 0) return linha;
+        const std::string n = fAparado(linha.substr(ini, virgula - ini));
+        const std::string x = linha.substr(virgula + 1, fecha - 1 - (virgula + 1));
+        linha = linha.substr(0, p) + "datetime(" + x + ", '" + n + " days')" + linha.substr(fecha);
+    }
+}
+
 bool fDigitos(const std::string& s, size_t p, size_t n) {
     if (p + n > s.size()) return false;
     for (size_t i = 0; i < n; ++i)
@@ -119,6 +140,7 @@ std::vector<std::string> fLoteParaSQLite(const std::string& vLote) {
                     linha = "SELECT " + linha.substr(fimN + 1) + " LIMIT " + linha.substr(ini, fimN - ini);
             }
             linha = fLimiteNasSubconsultas(linha);
+            linha = fSomaDeDias(linha);
             r.push_back(fDatasISO(linha));
         }
         i = fim + 2;
