@@ -112,7 +112,26 @@ std::string fDatasISO(const std::string& s) {
 
 }  // namespace
 
-std::vector<std::string> fLoteParaSQLite(const std::string& vLote) {
+// Nas colunas de texto de um CREATE TABLE, a colação JET depois do tipo.
+std::string fColacaoNosTextos(std::string linha) {
+    for (const char* tipo : {"NVARCHAR(", "VARCHAR(", "NCHAR(", "CHAR("}) {
+        const std::string t = tipo;
+        for (size_t p = 0; (p = fMaiusculas(linha).find(t, p)) != std::string::npos;) {
+            // "VARCHAR(" dentro de "NVARCHAR(" já foi tratado.
+            if (p > 0 && std::isalpha(static_cast<unsigned char>(linha[p - 1]))) {
+                p += t.size();
+                continue;
+            }
+            const size_t fecha = linha.find(')', p);
+            if (fecha == std::string::npos) break;
+            linha.insert(fecha + 1, " COLLATE JET");
+            p = fecha + 1;
+        }
+    }
+    return linha;
+}
+
+std::vector<std::string> fLoteParaSQLite(const std::string& vLote, bool vColacaoJet) {
     // O driver do SQLite não aceita mais de um comando por chamada: cada linha vai sozinha.
     std::vector<std::string> r;
     size_t i = 0;
@@ -141,6 +160,7 @@ std::vector<std::string> fLoteParaSQLite(const std::string& vLote) {
             }
             linha = fLimiteNasSubconsultas(linha);
             linha = fSomaDeDias(linha);
+            if (vColacaoJet && fMaiusculas(linha).rfind("CREATE TABLE", 0) == 0) linha = fColacaoNosTextos(linha);
             r.push_back(fDatasISO(linha));
         }
         i = fim + 2;
