@@ -256,8 +256,9 @@ public:
     // Resultado de cada registro processado pela última ESTRUTURA_Executar (ferramentas).
     struct ResultadoEstrutura {
         std::string Descricao;
-        long Erro = 0;  // 0 = feito; outro = erro (tolerado ou não)
-        bool Tolerado = false;
+        long Erro = 0;          // 0 = feito; outro = erro (tolerado, ignorado ou não)
+        bool Tolerado = false;  // o erro diz que a alteração já estava feita
+        bool Ignorado = false;  // erro de outra espécie, passado adiante a pedido: a alteração NÃO foi feita
     };
     std::vector<ResultadoEstrutura> ResultadosEstrutura;
 

@@ -335,8 +335,7 @@ std::string MotorOdbc::fCitar(const std::string& vNome) const {
     return r + q;
 }
 
-void* MotorOdbc::fNovoComando() {
-    SQLHSTMT st = SQL_NULL_HSTMT;
+void MotorOdbc::pReabrirSePerdida() {
     // Depois de uma queda, a próxima operação reabre a conexão uma vez; fora de transação, que a queda desfez.
     if (perdida_ && nivelTransacao_ == 0 && !connect_.empty()) {
         perdida_ = false;
@@ -349,6 +348,11 @@ void* MotorOdbc::fNovoComando() {
         }
         ++reconexoes_;
     }
+}
+
+void* MotorOdbc::fNovoComando() {
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    pReabrirSePerdida();
     if (!e_->Conexao) {
         // Sem conexão nenhuma: é a queda, como o gerenciador responde (08003).
         throw ErrosOdbc::fErro(ErrosOdbc::Operacao::Comando, {},
@@ -851,7 +855,11 @@ void MotorOdbc::pNovaSenha(const std::string&, const std::string&) { pNaoSuporta
 
 void MotorOdbc::pIniciarTransacao() {
     erros_.clear();
-    if (!e_->Conectado) fNovoComando();
+    // Uma gravação depois da queda também reabre a conexão (a transação começa na conexão nova).
+    pReabrirSePerdida();
+    if (!e_->Conexao)
+        throw ErrosOdbc::fErro(ErrosOdbc::Operacao::Comando, {},
+                               {DiagnosticoOdbc{"08003", 0, "[unixODBC][Driver Manager]Connection not open"}}, erros_);
     if (nivelTransacao_ == 0 &&
         !fOk(SQLSetConnectAttr(e_->Conexao, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         pFalha(SQL_HANDLE_DBC, e_->Conexao, ErrosOdbc::Operacao::Comando, {});
