@@ -6,9 +6,12 @@
 #   bash scripts/desempenho.sh [PRODUTOS]      (padrão 100000; RODADAS=3; PASTA=/tmp/tavix-desempenho)
 #   REUSAR=1 usa a base gerada numa execução anterior (PASTA/Tavix.mdb.original).
 #   POR_PRODUTO=1 mede também o livro em texto pela busca de um em um (a referência).
+#   SERVIDOR=1 mede, em vez disso, o tipo SQL Server sobre o servidor de teste (SQLite com T-SQL por ODBC, o
+#   driver de teste de tests/) contra a mesma base no arquivo: livro em texto e saldo final em CSV, com a razão
+#   servidor / arquivo e a conferência de que as saídas são iguais (padrão 10000 produtos).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-produtos="${1:-100000}"
+if [ "${SERVIDOR:-0}" = 1 ]; then produtos="${1:-10000}"; else produtos="${1:-100000}"; fi
 rodadas="${RODADAS:-3}"
 pasta="${PASTA:-/tmp/tavix-desempenho}"
 bin="${TAVIX_BUILD:-$raiz/build}"
@@ -17,6 +20,62 @@ for f in "$livro" "$bin/tools/tavix-demo" "$bin/tools/tavix-sql"; do
   [ -x "$f" ] || { echo "Falta $f: compile antes (scripts/compilar.sh)." >&2; exit 1; }
 done
 command -v /usr/bin/time >/dev/null || { echo "Falta /usr/bin/time (pacote time)." >&2; exit 1; }
+
+if [ "${SERVIDOR:-0}" = 1 ]; then
+  driver=""
+  for c in /usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so /usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so \
+           /usr/lib/odbc/libsqlite3odbc.so; do
+    [ -f "$c" ] && { driver="$c"; break; }
+  done
+  [ -n "$driver" ] || { echo "Falta o driver ODBC do SQLite (pacote libsqliteodbc)." >&2; exit 1; }
+  tsql="$bin/tests/tavix_odbc_tsql.so"
+  [ -f "$tsql" ] || { echo "Falta $tsql: compile os testes antes (scripts/compilar.sh)." >&2; exit 1; }
+  rm -rf "$pasta" && mkdir -p "$pasta/odbc" "$pasta/local" "$pasta/servidor"
+  printf '[SQLite3 TSQL]\nDescription=SQLite3 com T-SQL (testes)\nDriver=%s\n' "$tsql" > "$pasta/odbc/modelo"
+  : > "$pasta/odbc/odbcinst.ini"; : > "$pasta/odbc/odbc.ini"
+  export ODBCSYSINI="$pasta/odbc" ODBCINI="$pasta/odbc/odbc.ini" TAVIX_TESTE_DRIVER_SQLITE="$driver"
+  odbcinst -i -d -f "$pasta/odbc/modelo" >/dev/null
+  conexao="ODBC;DRIVER={SQLite3 TSQL};DATABASE=$pasta/servidor.db;LoadExt=$bin/tools/tavix_colacao.so"
+  echo "== Base: $produtos produtos, 3 unidades, 3 anos, no arquivo e no servidor de teste (em $pasta)"
+  "$bin/tools/tavix-demo" "$pasta/local" --produtos "$produtos" --unidades 3 --anos 3 >/dev/null
+  "$bin/tools/tavix-demo" "$pasta/servidor" --produtos "$produtos" --unidades 3 --anos 3 --odbc "$conexao" >/dev/null
+  # O reparo único dos saldos é um UPDATE ... FROM do T-SQL que o SQLite não roda: marcado como feito nas duas.
+  feito="DELETE FROM TABELA_HABILITA WHERE CODIGO = 9137 AND FUNCIONARIO = 0;
+         INSERT INTO TABELA_HABILITA (CODIGO, FUNCIONARIO, HABILITADO) VALUES (9137, 0, -1);"
+  sqlite3 "$pasta/local/Tavix.mdb" "$feito"
+  sqlite3 "$pasta/servidor.db" "$feito"
+  data="$(date -d "$(date +%Y-%m-01) -1 day" +%d/%m/%Y)"
+  export TAVIX_SENHA=1234
+  : > "$pasta/medidas"
+  perfil="$pasta/perfil"; mkdir -p "$perfil"
+  for ((r = 1; r <= rodadas; r++)); do
+    for tipo in local servidor; do
+      for saida in "--texto livro.txt" "--csv estoque.csv"; do
+        nome="${tipo}_${saida%% *}"; nome="${nome/--/}"
+        (cd "$pasta/$tipo" && USERPROFILE="$perfil" /usr/bin/time -f "%e %U %S %M" -o "$pasta/.tempo" \
+          "$livro" --lote --usuario 1 --data "$data" --unidade 1 $saida >/dev/null 2>"$pasta/.erro") \
+          || echo "   aviso: $nome falhou: $(head -c 300 "$pasta/.erro")" >&2
+        echo "$nome $(tail -1 "$pasta/.tempo")" >> "$pasta/medidas"
+      done
+    done
+  done
+  for f in livro.txt estoque.csv; do
+    cmp -s "$pasta/local/$f" "$pasta/servidor/$f" && echo "   $f: igual no arquivo e no servidor" \
+      || echo "   ATENÇÃO: $f difere entre o arquivo e o servidor"
+  done
+  echo "== Data $data, $rodadas rodadas (mediana); razão servidor / arquivo"
+  python3 - "$pasta/medidas" <<'EOF'
+import sys, statistics
+relogio = {}
+for linha in open(sys.argv[1]):
+    nome, seg, usu, sis, kb = linha.split()
+    relogio.setdefault(nome, []).append(float(seg))
+for saida in ("texto", "csv"):
+    l, s = statistics.median(relogio[f"local_{saida}"]), statistics.median(relogio[f"servidor_{saida}"])
+    print(f"{saida:<8} arquivo {l:8.2f} s   servidor {s:8.2f} s   razão {s / l:5.2f}x")
+EOF
+  exit 0
+fi
 
 mkdir -p "$pasta"
 rm -f "$pasta/Tavix.mdb"

@@ -35,17 +35,12 @@ const char* const QuebraLinha = "\r\n";
 
 // Os produtos do livro na ordem da descrição, lidos linha a linha (sem montar um conjunto de registros) direto
 // nas linhas do livro: código, NCM, descrição e unidade, com o estoque atual em três casas em Quantidade e o custo
-// atual em Custo (a posição na data os troca depois); as alíquotas à parte. No arquivo Jet a ordem é feita aqui,
-// com a comparação do motor e os empates na ordem lida, como no ordenador dele, que copia e decodifica cada
-// linha inteira e custa mais que a própria leitura. Devolve a ordem dos produtos.
+// atual em Custo (a posição na data os troca depois); as alíquotas à parte. A ordem é a da comparação de textos
+// da base (a camada de dados decide onde ordenar). Devolve a ordem dos produtos.
 std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::string& vSQL, LinhasLivro& vProdutos,
                                           Blocos<Valor>& vAliquotas) {
     // A leitura passa uma vez por cada página: com o cache pequeno não se aloca memória nova para elas.
     LeituraDeUmaPassada umaPassada(bd);
-    static constexpr std::string_view Ordem = "ORDER BY DESCRICAO";
-    const std::string_view sql = vSQL;
-    const bool ordenarAqui =
-        !bd.fSQLServer() && sql.size() > Ordem.size() && sql.substr(sql.size() - Ordem.size()) == Ordem;
     // Quantidades iguais se repetem muito: o estoque em três casas é calculado uma vez por número.
     std::unordered_map<std::uint64_t, double> lidos;
     // O estoque em três casas, como o Format o mostra (sem passar por texto).
@@ -54,47 +49,30 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
             return fDecimalParaDouble(fArredondarDecimal(fDecimalDeMoeda(*m), 3, false));
         return fArredondarComoFormat(v.fDouble(), 3);
     };
-    auto fLer = [&](const std::string& vTexto) {
-        vProdutos.clear();
-        vAliquotas.clear();
-        bd.CONSULTA_Percorrer(vTexto,
-                              {"CODIGO", "NCM", "DESCRICAO", "UNIDADE", "QT_ESTOQUE", "CUSTO_MEDIO",
-                               "ALIQUOTA_ICM_SAIDA_NE"},
-                              [&](const auto& vCampo) {
-                                  LinhaLivro& p = vProdutos.fNovoProduto();
-                                  p.Codigo = vCampo(0);
-                                  p.NCM = vCampo(1);
-                                  p.Descricao = vCampo(2);
-                                  p.Unidade = vCampo(3);
-                                  const Valor& estoque = vCampo(4);
-                                  if (const double* d = std::get_if<double>(&estoque.fBruto())) {
-                                      auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
-                                      if (novo) it->second = fTresCasas(estoque);
-                                      p.Quantidade = it->second;
-                                  } else if (!estoque.IsNull()) {
-                                      p.Quantidade = fTresCasas(estoque);
-                                  }
-                                  p.Custo = vCampo(5).fMoeda();
-                                  vAliquotas.fNovo() = vCampo(6);
-                              });
-    };
-    if (ordenarAqui) {
-        fLer(std::string(sql.substr(0, sql.size() - Ordem.size())));
-        // Uma descrição que não é texto (nem nula) fica para o ordenador do motor.
-        bool textos = true;
-        for (size_t i = 0; i < vProdutos.fProdutos() && textos; ++i) {
-            const Valor& d = vProdutos.fDoProduto(i).Descricao;
-            textos = d.IsNull() || std::holds_alternative<std::string>(d.fBruto());
-        }
-        if (textos)
-            return fOrdemComoJet(vProdutos.fProdutos(), [&](size_t i) {
-                return std::get_if<std::string>(&vProdutos.fDoProduto(i).Descricao.fBruto());
-            });
-    }
-    fLer(vSQL);
-    std::vector<size_t> ordem(vProdutos.fProdutos());
-    for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
-    return ordem;
+    return bd.CONSULTA_PercorrerEmOrdem(
+        vSQL, "DESCRICAO",
+        {"CODIGO", "NCM", "DESCRICAO", "UNIDADE", "QT_ESTOQUE", "CUSTO_MEDIO", "ALIQUOTA_ICM_SAIDA_NE"}, 2,
+        [&] {
+            vProdutos.clear();
+            vAliquotas.clear();
+        },
+        [&](const auto& vCampo) {
+            LinhaLivro& p = vProdutos.fNovoProduto();
+            p.Codigo = vCampo(0);
+            p.NCM = vCampo(1);
+            p.Descricao = vCampo(2);
+            p.Unidade = vCampo(3);
+            const Valor& estoque = vCampo(4);
+            if (const double* d = std::get_if<double>(&estoque.fBruto())) {
+                auto [it, novo] = lidos.try_emplace(std::bit_cast<std::uint64_t>(*d));
+                if (novo) it->second = fTresCasas(estoque);
+                p.Quantidade = it->second;
+            } else if (!estoque.IsNull()) {
+                p.Quantidade = fTresCasas(estoque);
+            }
+            p.Custo = vCampo(5).fMoeda();
+            vAliquotas.fNovo() = vCampo(6);
+        });
 }
 
 }  // namespace
@@ -134,13 +112,12 @@ std::string Impressao::fSQLProdutosLivro(const PedidoLivro& vPedido) {
                "FROM TABELA_PRO INNER JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO " +
                "WHERE " + C + " > 0 AND " + " SITUACAO = " + bd.Con_Boolean(true) + " AND " + " (" +
                bd.Con_IsNull("DATA_CADASTRO") + " OR DATA_CADASTRO <= " + literal + " ) AND " +
-               " UNIDADE_NEGOCIO = " + std::to_string(vPedido.UnidadeConfig) + " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 " +
-               " ORDER BY DESCRICAO";
+               " UNIDADE_NEGOCIO = " + std::to_string(vPedido.UnidadeConfig) + " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ";
     }
     return "SELECT CODIGO,NCM,DESCRICAO,UNIDADE," + C + ",QT_ESTOQUE, ALIQUOTA_ICM_SAIDA_NE " + " FROM TABELA_PRO " +
            " WHERE " + C + " > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND " + " (" +
            bd.Con_IsNull("DATA_CADASTRO") + " OR DATA_CADASTRO <= " + literal + ") " +
-           " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 " + "ORDER BY DESCRICAO";
+           " AND TABELA_PRO.TIPO_DO_PRODUTO = 0 ";
 }
 
 void Impressao::pIniciar() {

@@ -20,7 +20,6 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/LeituraDeUmaPassada.h"
-#include "data/motor/ColacaoJet.h"
 #include "log/mod_TratamentoErro.h"
 #include "plataforma/Plataforma.h"
 
@@ -155,7 +154,7 @@ std::optional<std::vector<std::optional<CompraSaldoFinal>>> fUltimasCompras(Cama
                     p.Dia = *dia;
                 }
             }
-            auto [pos, novo] = porChave.fInserir(UCase(codigos[indice]), indice);
+            auto [pos, novo] = porChave.fInserir(codigos[indice], indice);
             if (!novo) {
                 p.Proximo = *pos;
                 *pos = indice;
@@ -166,16 +165,19 @@ std::optional<std::vector<std::optional<CompraSaldoFinal>>> fUltimasCompras(Cama
         // junção com os produtos só descarta notas que nenhuma das duas escolhas pode achar: as do dia da
         // compra estão entre ela menos um dia e ela; a escolha até a data vale só para compra depois do dia.
         const std::string sql =
-            "SELECT TABELA_NOTA2.CODIGO, TABELA_NOTA2.DIA, TABELA_NOTA2.TIPO, IIf(TABELA_NOTA2.DIA <= " +
-            bd.Con_DataHora(Valor(fFimDoDia(vDataApuracao)), true, true, true) +
-            ", 1, 0) AS ATE, TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
+            "SELECT TABELA_PRO.CODIGO, TABELA_NOTA2.DIA, TABELA_NOTA2.TIPO, " +
+            bd.Con_IIf("TABELA_NOTA2.DIA <= " + bd.Con_DataHora(Valor(fFimDoDia(vDataApuracao)), true, true, true), "1",
+                       "0") +
+            " AS ATE, TABELA_FOR.NOME AS NOMEFOR, TABELA_NOTA2.NUMERO AS NUMNOTA, TABELA_NOTA2.VALOR, "
             "TABELA_NOTA2.QUANTIDADE"
             " FROM ((TABELA_NOTA2 INNER JOIN TABELA_PRO ON TABELA_NOTA2.CODIGO = TABELA_PRO.CODIGO)"
             " LEFT JOIN TABELA_NOTA1 ON TABELA_NOTA2.LINK = TABELA_NOTA1.LINK)"
             " LEFT JOIN TABELA_FOR ON TABELA_NOTA1.FORNECEDOR = TABELA_FOR.CODIGO"
-            " WHERE TABELA_NOTA2.TIPO IN (5,6) AND ((TABELA_NOTA2.DIA >= TABELA_PRO.DATA_COMPRA - 1 AND"
-            " TABELA_NOTA2.DIA <= TABELA_PRO.DATA_COMPRA) OR TABELA_PRO.DATA_COMPRA > " +
-            bd.Con_DataHora(Valor(vDataApuracao), false, true, true) + " OR TABELA_PRO.DATA_COMPRA < 0)";
+            " WHERE TABELA_NOTA2.TIPO IN (5,6) AND ((TABELA_NOTA2.DIA >= " +
+            bd.Con_DateAdd(0, "-1", "TABELA_PRO.DATA_COMPRA") +
+            " AND TABELA_NOTA2.DIA <= TABELA_PRO.DATA_COMPRA) OR TABELA_PRO.DATA_COMPRA > " +
+            bd.Con_DataHora(Valor(vDataApuracao), false, true, true) + " OR TABELA_PRO.DATA_COMPRA < " +
+            bd.Con_DataHora(Valor("30/12/1899"), false, true, true) + ")";
         // Uma linha da consulta, com vCampo(k) = valor da coluna Colunas[k].
         static const char* const Colunas[] = {"CODIGO", "DIA",        "TIPO",    "ATE",
                                               "VALOR",  "QUANTIDADE", "NOMEFOR", "NUMNOTA"};
@@ -183,16 +185,15 @@ std::optional<std::vector<std::optional<CompraSaldoFinal>>> fUltimasCompras(Cama
             const Valor& codigo = vCampo(0);
             const Valor& dia = vCampo(1);
             if (codigo.IsNull() || dia.IsNull()) return;
-            const size_t* primeiro = porChave.fAchar(UCase(codigo.fTexto()));
+            // O código é o do produto a que a base juntou a nota (com a comparação dela).
+            const size_t* primeiro = porChave.fAchar(codigo.fTexto());
             if (!primeiro) return;
-            const std::string c = codigo.fTexto();
             const double d = dia.fDataSerial();
             const long tipo = static_cast<long>(vCampo(2).fLong());
             const bool ate = vCampo(3).fLong() != 0;
             for (size_t i = *primeiro; i != SIZE_MAX; i = produtos[i].Proximo) {
                 Produto& p = produtos[i];
                 if (p.AteAData ? !ate : d != p.Dia) continue;
-                if (fCompararJet(c, codigos[i]) != 0) continue;
                 // Mais recente primeiro; no empate fica a primeira lida do menor tipo.
                 if (p.Achou && (d < p.MelhorDia || (d == p.MelhorDia && tipo >= p.MelhorTipo))) continue;
                 p.Achou = true;
@@ -278,7 +279,7 @@ void Impressao::pCalcularSaldoFinal(SaldoFinal& vSaldo, std::string& vSQL) {
         posicoes.pPreparar(mov);
     }
     std::optional<std::vector<std::optional<CompraSaldoFinal>>> compras;
-    if (!resumido && posicoes.fEmLote() && !bd.fSQLServer()) compras = fUltimasCompras(bd, produtos, P.Data);
+    if (!resumido && posicoes.fEmLote()) compras = fUltimasCompras(bd, produtos, P.Data);
     long progresso = 0;
     for (size_t indice = 0; indice < produtos.size(); ++indice) {
         const ProdutoSaldo& produto = produtos[indice];

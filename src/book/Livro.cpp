@@ -100,24 +100,12 @@ std::string fSQLVerificaSaldoInventario(const Camada_BaseDados& vBase) {
 std::string fSQLArrumaSaldoInventario(const Camada_BaseDados& vBase) {
     const std::string data = vBase.Con_DataHora(Valor(DataInicioReparo), false, true, true);
     const std::string falso = vBase.Con_Boolean(false);
-    std::string sSQL;
-    if (vBase.fSQLServer()) {
-        sSQL = "UPDATE TABELA_MOV ";
-        sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
-        sSQL += " FROM TABELA_MOV ";
-        sSQL += "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
-    } else {
-        sSQL = "UPDATE TABELA_MOV ";
-        sSQL += " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO ";
-        sSQL += " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE ";
-    }
     // Sem condição no tipo do produto nem no saldo diferente: corrige todos os inventários do período.
-    sSQL += " WHERE TABELA_MOV.TIPO = 9 ";
-    sSQL += " AND TABELA_MOV.DIA >=  " + data;
-    sSQL += " AND TABELA_PRO.GRADE = " + falso;
-    sSQL += " AND TABELA_PRO.SERIE = " + falso;
-    sSQL += " AND TABELA_PRO.TAPETES = " + falso;
-    return sSQL;
+    return vBase.Con_UpdateComJuncao("TABELA_MOV", "INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO",
+                                     "TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE",
+                                     "TABELA_MOV.TIPO = 9 AND TABELA_MOV.DIA >= " + data +
+                                         " AND TABELA_PRO.GRADE = " + falso + " AND TABELA_PRO.SERIE = " + falso +
+                                         " AND TABELA_PRO.TAPETES = " + falso);
 }
 
 std::string fSQLEstoquePDO(const Camada_BaseDados& vPrincipal, const Camada_BaseDados& vBase, const std::string& vData,

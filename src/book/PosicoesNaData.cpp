@@ -9,7 +9,6 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/LeituraDeUmaPassada.h"
-#include "data/motor/ColacaoJet.h"
 #include "plataforma/Plataforma.h"
 #include "log/mod_TratamentoErro.h"
 
@@ -73,10 +72,7 @@ std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, const st
         origem = "(" + origem + " LEFT JOIN TABELA_MOV AS " + a + " ON " + a + ".Codigo_Contador = (" +
                  fSubconsulta(literal, vUnidades[i], false) + "))";
         const std::string depois = "(" + fSubconsulta(literal, vUnidades[i], true) + ")";
-        // No servidor o condicional é o CASE do T-SQL (o IIf é do Jet).
-        const std::string seNenhumAntes = vBase.fSQLServer()
-                                              ? vBase.Con_IIf(vBase.Con_IsNull(a + ".Codigo_Contador"), depois, "NULL")
-                                              : "IIf(" + a + ".Codigo_Contador Is Null, " + depois + ", Null)";
+        const std::string seNenhumAntes = vBase.Con_IIf(vBase.Con_IsNull(a + ".Codigo_Contador"), depois, "NULL");
         origem =
             "(" + origem + " LEFT JOIN TABELA_MOV AS " + d + " ON " + d + ".Codigo_Contador = " + seNenhumAntes + ")";
     }
@@ -94,7 +90,6 @@ PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao, double vHoje)
     // TAVIX_POSICOES_POR_PRODUTO=1 mede a busca de um em um (scripts/desempenho.sh).
     const auto porProduto = plataforma().fAmbiente("TAVIX_POSICOES_POR_PRODUTO");
     emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1");
-    servidor_ = BaseDados().fSQLServer();
 }
 
 void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {
@@ -204,11 +199,9 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
     if (!hojeOuDepois_) {
         Tabela& tabela = fTabela(vUnidadeMov);
         Linha* achada = tabela.fAchar(UCase(vCodigo));
-        // Fora da consulta (ou código ambíguo): a busca de um em um dá a resposta. No servidor o código precisa
-        // ser o mesmo texto: a colação dele (com ou sem caixa e acento) pode não ser a do Jet, e a busca de um
-        // em um compara pela do servidor.
-        if (!achada || achada->Ambiguo ||
-            (servidor_ ? achada->Codigo != vCodigo : fCompararJet(achada->Codigo, vCodigo) != 0))
+        // Fora da consulta, código ambíguo ou escrito de outro jeito: a busca de um em um dá a resposta (ela
+        // compara os códigos como a base compara, com ou sem caixa e acento).
+        if (!achada || achada->Ambiguo || achada->Codigo != vCodigo)
             return fPosicaoProduto(vCodigo, dataApuracao_, vUnidadeMov, vQuantidadeAtual, vCustoAtual, vPDO, hoje_);
         Linha& l = *achada;
         try {
@@ -240,72 +233,28 @@ PosicaoProduto PosicoesNaData::fPosicao(const std::string& vCodigo, long vUnidad
     return p;
 }
 
-// No servidor: um UPDATE para até CustosPorComando movimentos, com o custo de cada um num CASE.
-std::vector<std::string> PosicoesNaData::fSQLCustosServidor(const std::vector<std::pair<long long, Moeda>>& vCustos) {
-    // Um movimento usado duas vezes fica com o último custo, como nos comandos um a um.
-    std::map<long long, Moeda> custos;
-    for (const auto& [contador, custo] : vCustos) custos[contador] = custo;
-    std::vector<std::string> comandos;
-    for (auto it = custos.begin(); it != custos.end();) {
-        std::string casos, lista;
-        for (size_t n = 0; it != custos.end() && n < CustosPorComando; ++it, ++n) {
-            const std::string contador = std::to_string(it->first);
-            casos += " WHEN " + contador + " THEN " + it->second.fTextoSQL();
-            lista += (n ? ", " : "") + contador;
-        }
-        comandos.push_back("UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador" + casos +
-                           " END WHERE Codigo_Contador IN (" + lista + ")");
-    }
-    return comandos;
-}
-
-// Cada comando é atômico; os de passagem não entram numa transação do arquivo Jet, e os já gravados são os
-// mesmos custos que a busca de um em um grava na hora.
-void PosicoesNaData::pGravarCustosServidor() {
-    Camada_BaseDados& base = BaseDados();
-    const std::vector<std::string> comandos = fSQLCustosServidor(custos_);
-    custos_.clear();
-    std::string sSQL;
-    try {
-        for (const auto& c : comandos) {
-            sSQL = c;
-            base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
-        }
-    } catch (const ErroTavix& e) {
-        pMostrarErro(e, LocalBusca, sSQL);
-        throw ErroJaInformado(e);
-    }
-}
-
 void PosicoesNaData::pGravarCustos() {
     if (custos_.empty()) return;
-    if (servidor_) return pGravarCustosServidor();
     Camada_BaseDados& base = BaseDados();
+    std::vector<std::pair<long long, std::string>> valores;
+    valores.reserve(custos_.size());
+    for (const auto& [contador, custo] : custos_) valores.emplace_back(contador, custo.fTextoSQL());
+    const std::vector<std::string> comandos =
+        base.Con_AtualizarPorChave("TABELA_MOV", "CUSTO_MEDIO", "Codigo_Contador", valores);
     std::string sSQL;
     try {
-        // Base ocupada por outro programa: a transação inteira é refeita (espera, depois a pergunta de repetir).
-        pGravarComEspera(base, LocalBusca, sSQL, [&] {
-            base.BeginTrans();
-            try {
-                for (const auto& [contador, custo] : custos_) {
-                    sSQL = "UPDATE TABELA_MOV SET CUSTO_MEDIO = " + custo.fTextoSQL() +
-                           " WHERE Codigo_Contador = " + std::to_string(contador);
-                    base.COMANDO_Executar(sSQL, true, false, true, TempoLimiteConsulta);
-                }
-                base.CommitTrans();
-            } catch (const ErroTavix&) {
-                try {
-                    base.Rollback();
-                } catch (const ErroTavix&) {}
-                throw;
-            }
-        });
+        // Base ocupada por outro programa: tudo é refeito (espera, depois a pergunta de repetir). No arquivo os
+        // comandos vão numa transação; no servidor cada um é atômico, e os já gravados são os mesmos custos que
+        // a busca de um em um grava na hora.
+        pGravarComEspera(base, LocalBusca, sSQL,
+                         [&] { base.COMANDO_ExecutarJuntos(comandos, sSQL, TempoLimiteConsulta); });
         custos_.clear();
     } catch (const ErroJaInformado&) {
         custos_.clear();
         throw;
     } catch (const ErroTavix& e) {
-        // Nada fica pela metade: a transação foi desfeita e a falha é mostrada como na busca da posição.
+        // Nada fica pela metade no arquivo: a transação foi desfeita e a falha é mostrada como na busca da
+        // posição.
         custos_.clear();
         pMostrarErro(e, LocalBusca, sSQL);
         throw ErroJaInformado(e);

@@ -44,10 +44,6 @@ public:
     // Força a busca de um em um (referência das comparações e da medição de desempenho).
     static void pForcarPorProduto(bool vForcar);
 
-    // Movimentos por comando na gravação dos custos no servidor, e os comandos dela (T-SQL).
-    static constexpr size_t CustosPorComando = 200;
-    static std::vector<std::string> fSQLCustosServidor(const std::vector<std::pair<long long, Moeda>>& vCustos);
-
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, const std::vector<long>& vUnidades,
@@ -75,14 +71,12 @@ private:
     Tabela& fTabela(long vUnidade);
     void pCarregar(const std::vector<long>& vUnidades);
     void pCustoDoMovimento(Movimento& vMov, Moeda& vCusto);
-    void pGravarCustosServidor();
 
     std::string dataApuracao_;
     std::string fimDoDia_;
     double hoje_ = 0;
     bool hojeOuDepois_ = false;
     bool emLote_ = true;
-    bool servidor_ = false;
     std::map<long, Tabela> tabelas_;
     std::vector<std::pair<long long, Moeda>> custos_;
 };

@@ -19,7 +19,6 @@
 #include "comum/Texto.h"
 #include "data/Camada_BaseDados.h"
 #include "data/LeituraDeUmaPassada.h"
-#include "data/motor/ColacaoJet.h"
 #include "plataforma/Impressora.h"
 #include "plataforma/Plataforma.h"
 #include "log/mod_TratamentoErro.h"
@@ -45,19 +44,26 @@ std::string fLinhaValores(std::string vInicio, double vQuantidade, Moeda vValor)
     return vInicio + fDireita(vInicio, TotalizacaoGrupos::fTextoValor(vValor), 18);
 }
 
+// A lista dos grupos: a consulta dela e a tabela derivada com que a consulta de todos os produtos acha o grupo
+// de cada um (a mesma comparação de textos da base, a mesma grafia de cada grupo).
+const char* const SQLGrupos = "SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO";
+
 // Os produtos de todos os grupos e de todas as unidades de uma vez: a consulta de fSQLProdutosGrupo sem a
-// condição do grupo, que sai como coluna, e com as unidades da lista (a de cada linha também sai como coluna).
+// condição do grupo, que sai como coluna (GRUPO, o da categoria; GRUPO_LISTA, o da lista a que a base o iguala),
+// e com as unidades da lista (a de cada linha também sai como coluna).
 std::string fSQLProdutosUnidades(const PedidoLivro& vPedido, const std::vector<long>& vUnidades) {
     auto& bd = BaseDados();
     const std::string literal = bd.Con_DataHora(Valor(vPedido.fFimDoDia()), true, true, true);
-    std::string sql = "SELECT TABELA_PRO.CODIGO, CUSTO_MEDIO, TABELA_CATEG.GRUPO, ";
+    const std::string categorias =
+        "(TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO)"
+        " LEFT JOIN (" +
+        std::string(SQLGrupos) + ") AS G ON TABELA_CATEG.GRUPO = G.GRUPO";
+    std::string sql = "SELECT TABELA_PRO.CODIGO, CUSTO_MEDIO, TABELA_CATEG.GRUPO, G.GRUPO AS GRUPO_LISTA, ";
     if (vPedido.UsaUN) {
-        sql +=
-            "UN_ESTOQUE AS QT_ESTOQUE, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO FROM (TABELA_PRO LEFT JOIN TABELA_CATEG "
-            "ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO) LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = "
-            "TABELA_ESTOQUE_UN.CODIGO ";
+        sql += "UN_ESTOQUE AS QT_ESTOQUE, TABELA_ESTOQUE_UN.UNIDADE_NEGOCIO FROM (" + categorias +
+               ") LEFT JOIN TABELA_ESTOQUE_UN ON TABELA_PRO.CODIGO = TABELA_ESTOQUE_UN.CODIGO ";
     } else {
-        sql += "QT_ESTOQUE FROM TABELA_PRO LEFT JOIN TABELA_CATEG ON TABELA_PRO.CATEGORIA = TABELA_CATEG.CODIGO ";
+        sql += "QT_ESTOQUE FROM " + categorias + " ";
     }
     sql += "WHERE CUSTO_MEDIO > 0 AND SITUACAO = " + bd.Con_Boolean(true) + " AND (" + bd.Con_IsNull("DATA_CADASTRO") +
            " OR DATA_CADASTRO <= " + literal + ") ";
@@ -78,45 +84,49 @@ struct ProdutoGrupo {
     Moeda Custo;
 };
 
-// Os produtos de cada unidade da lista (na ordem dela) numa consulta só, cada um com o grupo em que a consulta
-// do grupo o traria (mesma comparação de texto) e, em cada unidade, na ordem de código.
-std::vector<Blocos<ProdutoGrupo>> fProdutosPorUnidade(const PedidoLivro& vPedido,
-                                                      const std::vector<std::optional<long>>& vUnidades,
-                                                      const std::vector<std::pair<std::string, bool>>& vGrupos,
-                                                      std::string& vSQL) {
+// Os produtos de cada unidade da lista (na ordem dela) numa consulta só, cada um no grupo em que a consulta do
+// grupo o traria (a base iguala o grupo da categoria a um da lista) e, em cada unidade, na ordem de código.
+// Um grupo da lista que a base escreveu de outro jeito nesta consulta: nada (as consultas por grupo decidem).
+std::optional<std::vector<Blocos<ProdutoGrupo>>> fProdutosPorUnidade(
+    const PedidoLivro& vPedido, const std::vector<std::optional<long>>& vUnidades,
+    const std::vector<std::pair<std::string, bool>>& vGrupos, std::string& vSQL) {
     std::vector<long> codigos;
     for (const auto& u : vUnidades) codigos.push_back(u.value_or(-1));
     vSQL = fSQLProdutosUnidades(vPedido, codigos);
     std::vector<Blocos<ProdutoGrupo>> r(vUnidades.size());
-    // Índice do grupo de cada texto já visto ([1]: o nulo): a procura é feita uma vez por texto.
     constexpr size_t SemGrupo = static_cast<size_t>(-1);
-    std::unordered_map<std::string, size_t> grupoDoTexto[2];
-    auto grupoDe = [&](const Valor& vGrupo) {
-        const std::string texto = vGrupo.IsNull() ? std::string() : vGrupo.fTexto();
-        auto [achado, novo] = grupoDoTexto[vGrupo.IsNull() ? 1 : 0].try_emplace(texto, SemGrupo);
-        if (novo) {
-            for (size_t g = 0; g < vGrupos.size(); ++g) {
-                if (vGrupo.IsNull() ? !vGrupos[g].second
-                                    : vGrupos[g].second || fCompararJet(texto, vGrupos[g].first) != 0)
-                    continue;
-                achado->second = g;
-                break;
-            }
-        }
-        return achado->second;
-    };
-    std::vector<std::string> colunas = {"CODIGO", "CUSTO_MEDIO", "GRUPO", "QT_ESTOQUE"};
+    std::unordered_map<std::string, size_t> daLista;
+    size_t nulo = SemGrupo;
+    for (size_t g = 0; g < vGrupos.size(); ++g) {
+        if (vGrupos[g].second)
+            nulo = g;
+        else
+            daLista.emplace(vGrupos[g].first, g);
+    }
+    bool outraGrafia = false;
+    std::vector<std::string> colunas = {"CODIGO", "CUSTO_MEDIO", "GRUPO", "GRUPO_LISTA", "QT_ESTOQUE"};
     if (vPedido.UsaUN) colunas.push_back("UNIDADE_NEGOCIO");
     BaseDados().CONSULTA_Percorrer(vSQL, colunas, [&](const std::function<const Valor&(size_t)>& vCampo) {
-        const size_t g = grupoDe(vCampo(2));
+        size_t g = nulo;
+        if (!vCampo(2).IsNull()) {
+            const Valor& lista = vCampo(3);
+            if (lista.IsNull()) return;  // grupo fora da lista
+            auto it = daLista.find(lista.fTexto());
+            if (it == daLista.end()) {
+                outraGrafia = true;
+                return;
+            }
+            g = it->second;
+        }
         if (g == SemGrupo) return;
         for (size_t u = 0; u < codigos.size(); ++u) {
-            if (vPedido.UsaUN && (vCampo(4).IsNull() || vCampo(4).fLong() != codigos[u])) continue;
-            const Valor& estoque = vCampo(3);
+            if (vPedido.UsaUN && (vCampo(5).IsNull() || vCampo(5).fLong() != codigos[u])) continue;
+            const Valor& estoque = vCampo(4);
             r[u].fNovo() = {g, vCampo(0).fTextoOuVazio(), estoque.IsNull() ? 0.0 : estoque.fDouble(),
                             vCampo(1).fMoeda()};
         }
     });
+    if (outraGrafia) return std::nullopt;
     return r;
 }
 
@@ -199,8 +209,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         std::vector<std::pair<std::string, bool>> grupos;  // nome, nulo
         {
             auto rsG =
-                bd.CONSULTA_Carregar("SELECT GRUPO FROM TABELA_CATEG WHERE TIPO = 1 GROUP BY GRUPO ORDER BY GRUPO",
-                                     false, true, TempoLimiteConsulta);
+                bd.CONSULTA_Carregar(std::string(SQLGrupos) + " ORDER BY GRUPO", false, true, TempoLimiteConsulta);
             for (; rsG && !rsG->EOF_(); rsG->MoveNext()) {
                 const Valor& g = rsG->fValor("GRUPO");
                 grupos.emplace_back(g.fTextoOuVazio(), g.IsNull());
@@ -221,19 +230,23 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
         PosicoesNaData posicoes(Pedido.Data, Pedido.Hoje);
         std::vector<long> mov;
         for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
-        // No SQL Server o grupo de cada produto fica com a comparação do próprio servidor (a colação dele
-        // pode não ser a do Jet): uma consulta por grupo, como na busca de um em um.
-        const bool umaConsulta = posicoes.fEmLote() && !bd.fSQLServer();
+        // Todos os produtos numa consulta (com as posições em lote); as consultas por grupo são a referência.
+        bool umaConsulta = posicoes.fEmLote();
         // Poucas unidades de cada vez: as posições e os produtos delas ficam na memória só enquanto são somados.
         for (size_t inicio = 0; inicio < unidades.size(); inicio += PosicoesNaData::UnidadesPorConsulta) {
             const size_t fim = std::min(unidades.size(), inicio + PosicoesNaData::UnidadesPorConsulta);
             posicoes.pPreparar({mov.begin() + static_cast<long>(inicio), mov.begin() + static_cast<long>(fim)});
             std::vector<Blocos<ProdutoGrupo>> produtos;
-            if (umaConsulta)
-                produtos = fProdutosPorUnidade(Pedido,
-                                               {unidades.begin() + static_cast<long>(inicio),
-                                                unidades.begin() + static_cast<long>(fim)},
-                                               grupos, UltimaConsulta);
+            if (umaConsulta) {
+                auto lidos = fProdutosPorUnidade(Pedido,
+                                                 {unidades.begin() + static_cast<long>(inicio),
+                                                  unidades.begin() + static_cast<long>(fim)},
+                                                 grupos, UltimaConsulta);
+                if (lidos)
+                    produtos = std::move(*lidos);
+                else
+                    umaConsulta = false;
+            }
             for (size_t u = inicio; u < fim; ++u) {
                 const auto& unidade = unidades[u];
                 EstoquePDO pdoUnidade;

@@ -91,8 +91,18 @@ public:
     // Se a consulta traz alguma linha (no motor Jet lê só a primeira). Falha: mostrada como em CONSULTA_Carregar,
     // e nullopt.
     std::optional<bool> CONSULTA_TemLinha(const std::string& vSQL, int vTimeOut = 270);
+    // Percorre vSQL (sem ORDER BY) na ordem de vOrdem (uma coluna de texto, a de índice vColunaOrdem em vColunas)
+    // pela comparação de textos do motor; devolve a ordem das linhas lidas (a k-ésima da ordem é a linha lida
+    // em k-ésimo lugar, contando de 0). vRecomecar é chamada antes de cada leitura: a camada pode ler duas vezes.
+    std::vector<size_t> CONSULTA_PercorrerEmOrdem(
+        const std::string& vSQL, const std::string& vOrdem, const std::vector<std::string>& vColunas,
+        size_t vColunaOrdem, const std::function<void()>& vRecomecar,
+        const std::function<void(const std::function<const Valor&(size_t)>&)>& vLinha);
     void COMANDO_Executar(const std::string& vSQL, bool vRotinaQueChamaTemTratamentoErro = false,
                           bool vRodarComoAccess = false, bool vDefinirIdioma = true, int vTimeOut = 270);
+    // Os comandos juntos: no arquivo Jet numa transação (uma falha desfaz todos); no SQL Server cada um de
+    // passagem, atômico por si (não entram numa transação do arquivo). vSQL fica com o comando em execução.
+    void COMANDO_ExecutarJuntos(const std::vector<std::string>& vComandos, std::string& vSQL, int vTimeOut = 270);
     bool CONSULTA_Seek(std::unique_ptr<Recordset>& vRecordset, const std::string& vTabela, const std::string& vIndex,
                        const std::string& vCampos, const std::string& vValores, const std::string& vFormato,
                        bool vRotinaQueChamaTemTratamentoErro = false);
@@ -132,6 +142,15 @@ public:
                              bool vComApostrofe = true, bool vSoHora = false) const;
     std::string Con_Data(const std::string& vExpressao, const std::string& vAlias = {}) const;
     std::string Con_Format(const std::string& vExpressao, long vTipoFormatacao) const;
+    // UPDATE de vTabela com uma junção: vJuncao = "INNER JOIN ... ON ...", vDefinir = as atribuições (sem o SET),
+    // vOnde = a condição (sem o WHERE).
+    std::string Con_UpdateComJuncao(const std::string& vTabela, const std::string& vJuncao, const std::string& vDefinir,
+                                    const std::string& vOnde) const;
+    // Os comandos que gravam, em vColuna de vTabela, cada valor (já em SQL) na linha em que vChave é o número do
+    // par; um número repetido fica com o último valor.
+    std::vector<std::string> Con_AtualizarPorChave(
+        const std::string& vTabela, const std::string& vColuna, const std::string& vChave,
+        const std::vector<std::pair<long long, std::string>>& vValores) const;
 
     // ---- Erros ----
     void Erro_Limpar();
@@ -237,8 +256,9 @@ public:
     // Resultado de cada registro processado pela última ESTRUTURA_Executar (ferramentas).
     struct ResultadoEstrutura {
         std::string Descricao;
-        long Erro = 0;  // 0 = feito; outro = erro (tolerado ou não)
-        bool Tolerado = false;
+        long Erro = 0;          // 0 = feito; outro = erro (tolerado, ignorado ou não)
+        bool Tolerado = false;  // o erro diz que a alteração já estava feita
+        bool Ignorado = false;  // erro de outra espécie, passado adiante a pedido: a alteração NÃO foi feita
     };
     std::vector<ResultadoEstrutura> ResultadosEstrutura;
 

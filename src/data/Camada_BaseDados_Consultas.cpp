@@ -1,4 +1,5 @@
 // Consultas e comandos: Jet direto no Access; lotes de passagem no SQL Server.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "data/Camada_BaseDados.h"
 #include "data/motor/MotorJet.h"
 #include "data/motor/MotorPassagem.h"
+#include "data/motor/Recordset.h"
 #include "plataforma/Plataforma.h"
 
 namespace tavix {
@@ -348,6 +350,63 @@ void Camada_BaseDados::CONSULTA_Percorrer(
     for (; !rs->EOF_(); rs->MoveNext())
         vLinha([&](size_t k) -> const Valor& { return rs->Fields(indices[k]).Value(); });
     rs->Close();
+}
+
+std::vector<std::size_t> Camada_BaseDados::CONSULTA_PercorrerEmOrdem(
+    const std::string& vSQL, const std::string& vOrdem, const std::vector<std::string>& vColunas, size_t vColunaOrdem,
+    const std::function<void()>& vRecomecar,
+    const std::function<void(const std::function<const Valor&(size_t)>&)>& vLinha) {
+    if (!fSQLServer() && vColunaOrdem < vColunas.size()) {
+        // No arquivo Jet a ordem é feita aqui, com a comparação do motor e os empates na ordem lida, como no
+        // ordenador dele (que copia e decodifica cada linha inteira e custa mais que a própria leitura).
+        std::vector<std::optional<std::string>> textos;
+        bool soTextos = true;
+        vRecomecar();
+        CONSULTA_Percorrer(vSQL, vColunas, [&](const std::function<const Valor&(size_t)>& vCampo) {
+            const Valor& v = vCampo(vColunaOrdem);
+            if (const std::string* t = std::get_if<std::string>(&v.fBruto()))
+                textos.emplace_back(*t);
+            else
+                textos.emplace_back();
+            soTextos = soTextos && (v.IsNull() || textos.back());
+            vLinha(vCampo);
+        });
+        // Um valor que não é texto (nem nulo) fica para o ordenador do motor.
+        if (soTextos) return fOrdemComoJet(textos.size(), [&](size_t i) { return textos[i] ? &*textos[i] : nullptr; });
+    }
+    vRecomecar();
+    size_t n = 0;
+    CONSULTA_Percorrer(vSQL + " ORDER BY " + vOrdem, vColunas, [&](const std::function<const Valor&(size_t)>& vCampo) {
+        ++n;
+        vLinha(vCampo);
+    });
+    std::vector<size_t> ordem(n);
+    for (size_t i = 0; i < n; ++i) ordem[i] = i;
+    return ordem;
+}
+
+void Camada_BaseDados::COMANDO_ExecutarJuntos(const std::vector<std::string>& vComandos, std::string& vSQL,
+                                              int vTimeOut) {
+    if (fSQLServer()) {
+        for (const auto& c : vComandos) {
+            vSQL = c;
+            COMANDO_Executar(vSQL, true, false, true, vTimeOut);
+        }
+        return;
+    }
+    BeginTrans();
+    try {
+        for (const auto& c : vComandos) {
+            vSQL = c;
+            COMANDO_Executar(vSQL, true, false, true, vTimeOut);
+        }
+        CommitTrans();
+    } catch (const ErroTavix&) {
+        try {
+            Rollback();
+        } catch (const ErroTavix&) {}
+        throw;
+    }
 }
 
 std::optional<bool> Camada_BaseDados::CONSULTA_TemLinha(const std::string& vSQL, int vTimeOut) {

@@ -1,6 +1,7 @@
 // Construtores de trechos de SQL: a grafia do Jet e a do T-SQL lado a lado, numa tabela só.
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
@@ -299,6 +300,42 @@ std::string Camada_BaseDados::Con_Data(const std::string& vExpressao, const std:
 std::string Camada_BaseDados::Con_Format(const std::string& vExpressao, long vTipoFormatacao) const {
     if (vTipoFormatacao < 0 || vTipoFormatacao >= static_cast<long>(tFormatos.size())) return {};
     return fAplicar(tFormatos[static_cast<size_t>(vTipoFormatacao)][fSQLServer() ? 1 : 0], {vExpressao});
+}
+
+std::string Camada_BaseDados::Con_UpdateComJuncao(const std::string& vTabela, const std::string& vJuncao,
+                                                  const std::string& vDefinir, const std::string& vOnde) const {
+    // O T-SQL junta no FROM; o Jet, logo depois da tabela.
+    if (fSQLServer())
+        return "UPDATE " + vTabela + " SET " + vDefinir + " FROM " + vTabela + " " + vJuncao + " WHERE " + vOnde;
+    return "UPDATE " + vTabela + " " + vJuncao + " SET " + vDefinir + " WHERE " + vOnde;
+}
+
+std::vector<std::string> Camada_BaseDados::Con_AtualizarPorChave(
+    const std::string& vTabela, const std::string& vColuna, const std::string& vChave,
+    const std::vector<std::pair<long long, std::string>>& vValores) const {
+    std::map<long long, std::string> valores;
+    for (const auto& [chave, valor] : vValores) valores[chave] = valor;
+    std::vector<std::string> comandos;
+    if (!fSQLServer()) {
+        // No arquivo cada comando é local: um por linha, que o chamador junta numa transação.
+        for (const auto& [chave, valor] : valores)
+            comandos.push_back("UPDATE " + vTabela + " SET " + vColuna + " = " + valor + " WHERE " + vChave + " = " +
+                               std::to_string(chave));
+        return comandos;
+    }
+    // No servidor cada comando é uma viagem: até LinhasPorComando linhas num CASE.
+    constexpr size_t LinhasPorComando = 200;
+    for (auto it = valores.begin(); it != valores.end();) {
+        std::string casos, lista;
+        for (size_t n = 0; it != valores.end() && n < LinhasPorComando; ++it, ++n) {
+            const std::string chave = std::to_string(it->first);
+            casos += " WHEN " + chave + " THEN " + it->second;
+            lista += (n ? ", " : "") + chave;
+        }
+        comandos.push_back("UPDATE " + vTabela + " SET " + vColuna + " = CASE " + vChave + casos + " END WHERE " +
+                           vChave + " IN (" + lista + ")");
+    }
+    return comandos;
 }
 
 #undef GRAFIA

@@ -331,9 +331,14 @@ void Camada_BaseDados::ESTRUTURA_Executar(bool vMostrarErro) {
                             CRLF + CRLF + "Gostaria de tentar fazer a operação novamente?",
                         Botoes::RepetirCancelar, Icone::Critico);
                     if (r == Resposta::Repetir) throw Recomecar{};
-                } else if (vIgnorar || (vTolerados && fContem(sql ? vTolerados->SQLServer : vTolerados->Access, n))) {
+                } else if (vTolerados && fContem(sql ? vTolerados->SQLServer : vTolerados->Access, n)) {
                     vResultado.Erro = n;
                     vResultado.Tolerado = true;
+                    return;
+                } else if (vIgnorar) {
+                    // Passa adiante, mas não como feita: quem lê os resultados sabe que ela falhou.
+                    vResultado.Erro = n;
+                    vResultado.Ignorado = true;
                     return;
                 }
                 vResultado.Erro = n;

@@ -202,8 +202,9 @@ TEST(LoteSQLServer, DuasInstanciasAoMesmoTempoNaMesmaBase) {
 }
 
 // tavix-demo --odbc grava a base no servidor de teste (T-SQL pelo driver de teste, sem visões feitas à mão) e o
-// livro sai dessa base vinculada.
-TEST(LoteSQLServer, DemoNoServidorDaUmLivroComOCabecalhoDaDemoLocal) {
+// livro dessa base vinculada é o da mesma demonstração no arquivo, byte a byte (a ordem da descrição é a da
+// colação do servidor, que compara sem caixa e sem acento como o Jet).
+TEST(LoteSQLServer, DemoNoServidorDaOMesmoLivroDaDemoLocal) {
     if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     teste::PastaTemporaria local, vinculada, perfil;
     teste::ServidorOdbcTeste servidor;
@@ -234,7 +235,7 @@ TEST(LoteSQLServer, DemoNoServidorDaUmLivroComOCabecalhoDaDemoLocal) {
     ASSERT_FALSE(esperado.empty());
     const std::string livro = fConteudo(vinculada.Texto() + "/livro.txt");
     EXPECT_NE(livro.find("Valoracao total de estoque:"), std::string::npos);
-    EXPECT_EQ(livro.substr(0, 200), esperado.substr(0, 200));
+    EXPECT_EQ(livro, esperado);
 }
 
 }  // namespace

@@ -71,16 +71,15 @@ TEST(LivroTextosSQL, ReparoDosSaldos) {
                   " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE " +
                   " AND TABELA_PRO.TIPO_DO_PRODUTO = 0");
     EXPECT_EQ(fSQLArrumaSaldoInventario(access),
-              std::string("UPDATE TABELA_MOV ") + " INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
-                  " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " + " WHERE TABELA_MOV.TIPO = 9 " +
-                  " AND TABELA_MOV.DIA >=  " + " CDBL(CVDATE('20/10/2012')) " + " AND TABELA_PRO.GRADE = " + " FALSE " +
-                  " AND TABELA_PRO.SERIE = " + " FALSE " + " AND TABELA_PRO.TAPETES = " + " FALSE ");
+              "UPDATE TABELA_MOV INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO SET "
+              "TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE WHERE TABELA_MOV.TIPO = 9 AND TABELA_MOV.DIA >=  "
+              "CDBL(CVDATE('20/10/2012'))  AND TABELA_PRO.GRADE =  FALSE  AND TABELA_PRO.SERIE =  FALSE  AND "
+              "TABELA_PRO.TAPETES =  FALSE ");
+    // No T-SQL a junção vai no FROM.
     EXPECT_EQ(fSQLArrumaSaldoInventario(servidor),
-              std::string("UPDATE TABELA_MOV ") + " SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE " +
-                  " FROM TABELA_MOV " + "      INNER JOIN TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO " +
-                  " WHERE TABELA_MOV.TIPO = 9 " + " AND TABELA_MOV.DIA >=  " + " '20121020' " +
-                  " AND TABELA_PRO.GRADE = " + " 0 " + " AND TABELA_PRO.SERIE = " + " 0 " +
-                  " AND TABELA_PRO.TAPETES = " + " 0 ");
+              "UPDATE TABELA_MOV SET TABELA_MOV.SALDO_QUANTIDADE = TABELA_MOV.QUANTIDADE FROM TABELA_MOV INNER JOIN "
+              "TABELA_PRO ON TABELA_MOV.CODIGO = TABELA_PRO.CODIGO WHERE TABELA_MOV.TIPO = 9 AND TABELA_MOV.DIA >=  "
+              "'20121020'  AND TABELA_PRO.GRADE =  0  AND TABELA_PRO.SERIE =  0  AND TABELA_PRO.TAPETES =  0 ");
 }
 
 // O texto das posições de uma vez que o SQL Server recebe: TOP nas subconsultas (com ORDER BY), CASE no lugar
@@ -146,25 +145,29 @@ TEST(LivroTextosSQL, PosicoesNoServidor) {
         EXPECT_EQ(duas.find(jet), std::string::npos) << jet;
 }
 
-// Os custos que faltavam, no servidor: um UPDATE com CASE para até 200 movimentos; o mesmo movimento duas vezes
-// fica com o último custo.
-TEST(LivroTextosSQL, CustosNoServidor) {
-    std::vector<std::pair<long long, Moeda>> custos = {{30, Moeda::fDeTexto("2.5")},
-                                                       {7, Moeda::fDeTexto("10")},
-                                                       {30, Moeda::fDeTexto("3.1234")}};
-    EXPECT_EQ(PosicoesNaData::fSQLCustosServidor(custos),
+// Valores gravados por chave: no servidor, um UPDATE com CASE para até 200 linhas; no arquivo, um comando por
+// linha. A mesma chave duas vezes fica com o último valor.
+TEST(LivroTextosSQL, AtualizarPorChave) {
+    Camada_BaseDados access;
+    Camada_BaseDados servidor;
+    servidor.TipoBancoDados = 1;
+    std::vector<std::pair<long long, std::string>> custos = {{30, "2.5"}, {7, "10"}, {30, "3.1234"}};
+    EXPECT_EQ(servidor.Con_AtualizarPorChave("TABELA_MOV", "CUSTO_MEDIO", "Codigo_Contador", custos),
               std::vector<std::string>{"UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 7 THEN 10 "
                                        "WHEN 30 THEN 3.1234 END WHERE Codigo_Contador IN (7, 30)"});
+    EXPECT_EQ(access.Con_AtualizarPorChave("TABELA_MOV", "CUSTO_MEDIO", "Codigo_Contador", custos),
+              (std::vector<std::string>{"UPDATE TABELA_MOV SET CUSTO_MEDIO = 10 WHERE Codigo_Contador = 7",
+                                        "UPDATE TABELA_MOV SET CUSTO_MEDIO = 3.1234 WHERE Codigo_Contador = 30"}));
     custos.clear();
-    for (long long i = 1; i <= 401; ++i) custos.emplace_back(i, Moeda::fDeTexto("1"));
-    const auto comandos = PosicoesNaData::fSQLCustosServidor(custos);
+    for (long long i = 1; i <= 401; ++i) custos.emplace_back(i, "1");
+    const auto comandos = servidor.Con_AtualizarPorChave("TABELA_MOV", "CUSTO_MEDIO", "Codigo_Contador", custos);
     ASSERT_EQ(comandos.size(), 3u);
     EXPECT_NE(comandos[1].find("CASE Codigo_Contador WHEN 201 THEN 1 WHEN 202 "), std::string::npos);
     EXPECT_NE(comandos[1].find(" WHEN 400 THEN 1 END WHERE Codigo_Contador IN (201, 202, "), std::string::npos);
     EXPECT_EQ(comandos[2],
               "UPDATE TABELA_MOV SET CUSTO_MEDIO = CASE Codigo_Contador WHEN 401 THEN 1 END WHERE "
               "Codigo_Contador IN (401)");
-    EXPECT_TRUE(PosicoesNaData::fSQLCustosServidor({}).empty());
+    EXPECT_TRUE(servidor.Con_AtualizarPorChave("TABELA_MOV", "CUSTO_MEDIO", "Codigo_Contador", {}).empty());
 }
 
 }  // namespace

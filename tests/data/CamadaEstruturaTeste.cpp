@@ -2,6 +2,7 @@
 // base ocupada e a conferência de índices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Camada_MotorFalso.h"
@@ -363,6 +364,14 @@ TEST_F(EstruturaAccess, ErroNaoToleradoParaEDeixaAsFilasSeguintes) {
     EXPECT_TRUE(fFilasVazias());
     EXPECT_TRUE(b.Existe_Campo("TABELA_PRO", "OUTRO"));
     EXPECT_TRUE(b.Existe_Indice("TABELA_PRO", "APELIDO"));
+    // A ignorada não se diz feita nem já feita: o resultado diz que ela falhou.
+    const auto ignorada = std::find_if(b.ResultadosEstrutura.begin(), b.ResultadosEstrutura.end(), [](const auto& r) {
+        return r.Descricao.find("CAMPO_QUE_NAO_HA") != std::string::npos;
+    });
+    ASSERT_NE(ignorada, b.ResultadosEstrutura.end());
+    EXPECT_NE(ignorada->Erro, 0);
+    EXPECT_TRUE(ignorada->Ignorado);
+    EXPECT_FALSE(ignorada->Tolerado);
 }
 
 TEST_F(EstruturaAccess, BaseOcupadaPerguntaRepeteECancela) {

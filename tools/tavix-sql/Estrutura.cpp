@@ -106,7 +106,9 @@ int fExecutarEstrutura(Camada_BaseDados& vBase, std::ostream& vSaida) {
         if (r[i].Erro == 0)
             vSaida << "    => feito\n";
         else if (r[i].Tolerado)
-            vSaida << "    => erro " << r[i].Erro << " passado adiante (alteração já feita ou ignorada)\n";
+            vSaida << "    => erro " << r[i].Erro << " passado adiante (alteração já feita)\n";
+        else if (r[i].Ignorado)
+            vSaida << "    => erro " << r[i].Erro << " ignorado a pedido: a alteração NÃO foi feita\n";
         else
             vSaida << "    => ERRO " << r[i].Erro << ": execução interrompida\n";
     }

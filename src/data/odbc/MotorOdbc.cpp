@@ -335,8 +335,7 @@ std::string MotorOdbc::fCitar(const std::string& vNome) const {
     return r + q;
 }
 
-void* MotorOdbc::fNovoComando() {
-    SQLHSTMT st = SQL_NULL_HSTMT;
+void MotorOdbc::pReabrirSePerdida() {
     // Depois de uma queda, a próxima operação reabre a conexão uma vez; fora de transação, que a queda desfez.
     if (perdida_ && nivelTransacao_ == 0 && !connect_.empty()) {
         perdida_ = false;
@@ -349,6 +348,11 @@ void* MotorOdbc::fNovoComando() {
         }
         ++reconexoes_;
     }
+}
+
+void* MotorOdbc::fNovoComando() {
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    pReabrirSePerdida();
     if (!e_->Conexao) {
         // Sem conexão nenhuma: é a queda, como o gerenciador responde (08003).
         throw ErrosOdbc::fErro(ErrosOdbc::Operacao::Comando, {},
@@ -373,6 +377,21 @@ CampoDef MotorOdbc::fCampoDoServidor(const std::string& vNome, int vTipoSql, lon
     CampoDef c;
     c.Nome = vNome;
     const std::string t = fMaiusculasAscii(vNomeTipo);
+    // Um driver que não conhece o tipo declarado "DECIMAL(p,s)" (o do SQLite) o dá como texto: é número, e o
+    // texto dele é lido com o ponto decimal, nunca pelo locale.
+    if ((vTipoSql == SQL_VARCHAR || vTipoSql == SQL_CHAR || vTipoSql == SQL_WVARCHAR || vTipoSql == SQL_WCHAR ||
+         vTipoSql == SQL_LONGVARCHAR || vTipoSql == SQL_WLONGVARCHAR) &&
+        (t.rfind("DECIMAL", 0) == 0 || t.rfind("NUMERIC", 0) == 0)) {
+        vTipoSql = SQL_DECIMAL;
+        const size_t abre = t.find('('), virgula = t.find(',');
+        int p = 18, e = 0;
+        if (abre != std::string::npos) {
+            std::from_chars(t.data() + abre + 1, t.data() + t.size(), p);
+            if (virgula != std::string::npos) std::from_chars(t.data() + virgula + 1, t.data() + t.size(), e);
+        }
+        vTamanho = p;
+        vDecimais = e;
+    }
     auto tipo = [&](int d, long n) {
         c.Tipo = d;
         c.Tamanho = n;
@@ -836,7 +855,11 @@ void MotorOdbc::pNovaSenha(const std::string&, const std::string&) { pNaoSuporta
 
 void MotorOdbc::pIniciarTransacao() {
     erros_.clear();
-    if (!e_->Conectado) fNovoComando();
+    // Uma gravação depois da queda também reabre a conexão (a transação começa na conexão nova).
+    pReabrirSePerdida();
+    if (!e_->Conexao)
+        throw ErrosOdbc::fErro(ErrosOdbc::Operacao::Comando, {},
+                               {DiagnosticoOdbc{"08003", 0, "[unixODBC][Driver Manager]Connection not open"}}, erros_);
     if (nivelTransacao_ == 0 &&
         !fOk(SQLSetConnectAttr(e_->Conexao, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         pFalha(SQL_HANDLE_DBC, e_->Conexao, ErrosOdbc::Operacao::Comando, {});

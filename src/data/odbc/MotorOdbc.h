@@ -109,6 +109,7 @@ public:
 private:
     struct Estado;
     [[noreturn]] void pFalha(int vTipoHandle, void* vHandle, ErrosOdbc::Operacao vOperacao, const std::string& vObjeto);
+    void pReabrirSePerdida();
     void* fNovoComando();
     Resultado fLote(const std::string& vSQL, bool vQuerLinhas);
     Resultado fLerResultado(void* vComando, bool vTodos);

@@ -3,9 +3,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <unordered_map>
 
 #include "comum/Texto.h"
+#include "data/motor/ColacaoJet.h"
 #include "data/motor/ErrosJet.h"
 #include "data/motor/MotorJetTipos.h"
 
@@ -27,13 +31,47 @@ struct TabelaOdbc : sqlite3_vtab {
     std::vector<bool> Indexada;    // a coluna está em algum índice do servidor
     std::map<std::string, sqlite3_int64> RowidDaChave;
     std::vector<std::vector<Valor>> ChaveDoRowid;  // posição rowid - 1
+    unsigned long long Gravacoes = 0;              // cada gravação pelo vínculo invalida as tabelas lidas inteiras
 };
+
+// Uma junção com a tabela vinculada do lado de dentro pede uma busca por linha de fora, com o mesmo cursor:
+// depois de BuscasAteLerInteira buscas pela mesma coluna, a tabela (até LinhasParaLerInteira linhas) é lida
+// uma vez e as buscas seguintes são feitas na memória, pela chave de comparação do Jet.
+constexpr int BuscasAteLerInteira = 16;
+constexpr long long LinhasParaLerInteira = 200000;
 
 struct CursorOdbc : sqlite3_vtab_cursor {
     std::vector<std::vector<Valor>> Linhas;
     std::vector<sqlite3_int64> Rowids;
     size_t Pos = 0;
+    // Buscas de uma coluna (o plano "c:=;") e, quando lida inteira, a tabela com o índice da coluna.
+    std::string PlanoBuscas;
+    int Buscas = 0;
+    bool NaoLerInteira = false;
+    bool Inteira = false;
+    unsigned long long GravacoesLidas = 0;
+    std::vector<std::vector<Valor>> Todas;
+    std::vector<sqlite3_int64> RowidsTodas;
+    std::unordered_multimap<std::string, size_t> PorValor;
 };
+
+// Chave de igualdade de um valor numa coluna: a do Jet para texto, o número para inteiros; nullopt quando não
+// há chave segura (aí a busca vai ao servidor).
+std::optional<std::string> fChaveIgualdade(const CampoDef& c, const Valor& v) {
+    if (v.IsNull()) return std::nullopt;
+    if (MotorJetTipos::fTexto(c.Tipo)) {
+        std::string k;
+        if (!fAcrescentarChaveJet(v.fTexto(), k)) return std::nullopt;
+        return k;
+    }
+    if (c.Tipo == dao::dbByte || c.Tipo == dao::dbInteger || c.Tipo == dao::dbLong) {
+        if (const long* i = std::get_if<long>(&v.fBruto())) return std::to_string(*i);
+        if (const double* d = std::get_if<double>(&v.fBruto()))
+            if (*d == static_cast<double>(static_cast<long long>(*d)))
+                return std::to_string(static_cast<long long>(*d));
+    }
+    return std::nullopt;
+}
 
 // Erro do ODBC para o SQLite: a mensagem leva o número do DAO (lido por ErrosJet) e a coleção fica guardada.
 int fFalha(TabelaOdbc* t, const ErroTavix& e) {
@@ -196,6 +234,75 @@ int xFechar(sqlite3_vtab_cursor* c) {
     return SQLITE_OK;
 }
 
+// A busca de uma coluna pela igualdade feita na tabela lida inteira (veja BuscasAteLerInteira). Falso: a busca
+// vai ao servidor como sempre.
+bool fBuscaNaMemoria(CursorOdbc* cur, TabelaOdbc* t, MotorOdbc* m, const std::string& vLista, const std::string& vPlano,
+                     int argc, sqlite3_value** argv) {
+    const size_t dp = vPlano.find(':');
+    if (argc != 1 || dp == std::string::npos || vPlano.substr(dp) != ":=;" || vPlano[0] == '-') return false;
+    const size_t coluna = static_cast<size_t>(std::stoi(vPlano.substr(0, dp)));
+    const CampoDef& c = t->Campos[coluna];
+    if (cur->Inteira && (cur->PlanoBuscas != vPlano || cur->GravacoesLidas != t->Gravacoes)) {
+        cur->Inteira = false;
+        cur->Todas.clear();
+        cur->RowidsTodas.clear();
+        cur->PorValor.clear();
+    }
+    if (!cur->Inteira) {
+        if (cur->PlanoBuscas != vPlano) {
+            cur->PlanoBuscas = vPlano;
+            cur->Buscas = 0;
+        }
+        if (cur->NaoLerInteira || ++cur->Buscas <= BuscasAteLerInteira) return false;
+        const std::string tabela = m->fCitar(t->Vinculo.SourceTableName);
+        auto n = m->fComando("SELECT COUNT(*) FROM " + tabela, {});
+        if (n.Linhas.empty() || n.Linhas[0].empty() || n.Linhas[0][0].fDouble() > LinhasParaLerInteira) {
+            cur->NaoLerInteira = true;
+            return false;
+        }
+        auto r = m->fComando("SELECT " + vLista + " FROM " + tabela, {});
+        cur->Todas = std::move(r.Linhas);
+        sqlite3_int64 seq = 0;
+        for (size_t i = 0; i < cur->Todas.size(); ++i) {
+            const auto& l = cur->Todas[i];
+            if (t->Chave.empty()) {
+                cur->RowidsTodas.push_back(++seq);
+            } else {
+                std::vector<Valor> chave;
+                for (int k : t->Chave) chave.push_back(l[static_cast<size_t>(k)]);
+                cur->RowidsTodas.push_back(fRowid(t, chave));
+            }
+            const Valor& v = l[coluna];
+            if (v.IsNull()) continue;
+            auto k = fChaveIgualdade(c, v);
+            if (!k) {
+                // Um valor sem chave segura: esta tabela fica sem busca na memória.
+                cur->NaoLerInteira = true;
+                cur->Todas.clear();
+                cur->RowidsTodas.clear();
+                cur->PorValor.clear();
+                return false;
+            }
+            cur->PorValor.emplace(std::move(*k), i);
+        }
+        cur->Inteira = true;
+        cur->GravacoesLidas = t->Gravacoes;
+    }
+    // Comparação com NULL não acha nada; o SQLite confere de novo cada linha achada.
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return true;
+    const auto k = fChaveIgualdade(c, MotorJetTipos::fValorSqlite(argv[0]));
+    if (!k) return false;
+    auto [ini, fim] = cur->PorValor.equal_range(*k);
+    std::vector<size_t> achadas;
+    for (auto it = ini; it != fim; ++it) achadas.push_back(it->second);
+    std::sort(achadas.begin(), achadas.end());
+    for (size_t i : achadas) {
+        cur->Linhas.push_back(cur->Todas[i]);
+        cur->Rowids.push_back(cur->RowidsTodas[i]);
+    }
+    return true;
+}
+
 int xFiltrar(sqlite3_vtab_cursor* pc, int, const char* idxStr, int argc, sqlite3_value** argv) {
     auto* cur = static_cast<CursorOdbc*>(pc);
     auto* t = static_cast<TabelaOdbc*>(pc->pVtab);
@@ -211,6 +318,7 @@ int xFiltrar(sqlite3_vtab_cursor* pc, int, const char* idxStr, int argc, sqlite3
         std::vector<MotorOdbc::Parametro> parametros;
         auto mais = [&](const std::string& cond) { onde += (onde.empty() ? " WHERE " : " AND ") + cond; };
         const std::string plano = idxStr ? idxStr : "";
+        if (fBuscaNaMemoria(cur, t, m, lista, plano, argc, argv)) return SQLITE_OK;
         size_t ini = 0;
         for (int a = 0; a < argc && ini < plano.size(); ++a) {
             const size_t fim = plano.find(';', ini);
@@ -348,6 +456,7 @@ int xAtualizar(sqlite3_vtab* p, int argc, sqlite3_value** argv, sqlite3_int64* p
     const auto operacao = excluir   ? ErrosOdbc::Operacao::Excluir
                           : inserir ? ErrosOdbc::Operacao::Inserir
                                     : ErrosOdbc::Operacao::Atualizar;
+    ++t->Gravacoes;
     try {
         // Sem chave no servidor a tabela vinculada é só leitura, como no Jet.
         if (t->Chave.empty() && !inserir) return fFalha(t, ErrosJet::fErro(3027));

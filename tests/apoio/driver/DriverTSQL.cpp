@@ -6,6 +6,8 @@
 #include <sqlext.h>
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,23 @@ void* fReal(const char* vNome) {
     return h ? dlsym(h, vNome) : nullptr;
 }
 
+// Conexões com a extensão da colação JET carregada (LoadExt= no texto de conexão) e a conexão de cada comando.
+// Nunca destruídos: o gerenciador ainda libera conexões e comandos depois dos destrutores do processo.
+struct Conexoes {
+    std::mutex Trava;
+    std::map<SQLHANDLE, bool> ColacaoDaConexao;
+    std::map<SQLHANDLE, SQLHANDLE> ConexaoDoComando;
+};
+Conexoes& gConexoes = *new Conexoes;
+
+bool fColacaoJet(SQLHSTMT vComando) {
+    std::lock_guard<std::mutex> trava(gConexoes.Trava);
+    auto c = gConexoes.ConexaoDoComando.find(vComando);
+    if (c == gConexoes.ConexaoDoComando.end()) return false;
+    auto j = gConexoes.ColacaoDaConexao.find(c->second);
+    return j != gConexoes.ColacaoDaConexao.end() && j->second;
+}
+
 }  // namespace
 
 extern "C" SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength) {
@@ -41,7 +60,7 @@ extern "C" SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR* St
     if (!f || !fechar) return SQL_ERROR;
     const char* t = reinterpret_cast<const char*>(StatementText);
     const std::string lote = TextLength == SQL_NTS ? std::string(t) : std::string(t, static_cast<size_t>(TextLength));
-    std::vector<std::string> partes = tavix::teste::fLoteParaSQLite(lote);
+    std::vector<std::string> partes = tavix::teste::fLoteParaSQLite(lote, fColacaoJet(StatementHandle));
     // Um lote só de ajustes da conexão: nada a fazer no SQLite (um PRAGMA desconhecido não faz nada).
     if (partes.empty()) partes.emplace_back("PRAGMA tavix_nada");
     // Os comandos do lote vão um a um, na mesma conexão; só o resultado do último fica no comando.
@@ -60,7 +79,7 @@ extern "C" SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR* State
     if (!f) return SQL_ERROR;
     const char* t = reinterpret_cast<const char*>(StatementText);
     const std::string texto = TextLength == SQL_NTS ? std::string(t) : std::string(t, static_cast<size_t>(TextLength));
-    std::vector<std::string> partes = tavix::teste::fLoteParaSQLite(texto);
+    std::vector<std::string> partes = tavix::teste::fLoteParaSQLite(texto, fColacaoJet(StatementHandle));
     std::string s = partes.empty() ? std::string("PRAGMA tavix_nada") : partes.back();
     return f(StatementHandle, reinterpret_cast<SQLCHAR*>(s.data()), static_cast<SQLINTEGER>(s.size()));
 }
@@ -78,11 +97,21 @@ extern "C" SQLRETURN SQL_API SQLError(SQLHENV EnvironmentHandle, SQLHDBC Connect
 }
 extern "C" SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle) {
     static const auto f = reinterpret_cast<decltype(&SQLAllocHandle)>(fReal("SQLAllocHandle"));
-    return f ? f(HandleType, InputHandle, OutputHandle) : SQL_ERROR;
+    const SQLRETURN rc = f ? f(HandleType, InputHandle, OutputHandle) : SQL_ERROR;
+    if (HandleType == SQL_HANDLE_STMT && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && OutputHandle) {
+        std::lock_guard<std::mutex> trava(gConexoes.Trava);
+        gConexoes.ConexaoDoComando[*OutputHandle] = InputHandle;
+    }
+    return rc;
 }
 
 extern "C" SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle) {
     static const auto f = reinterpret_cast<decltype(&SQLFreeHandle)>(fReal("SQLFreeHandle"));
+    {
+        std::lock_guard<std::mutex> trava(gConexoes.Trava);
+        gConexoes.ConexaoDoComando.erase(Handle);
+        gConexoes.ColacaoDaConexao.erase(Handle);
+    }
     return f ? f(HandleType, Handle) : SQL_ERROR;
 }
 
@@ -114,6 +143,13 @@ extern "C" SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHA
                                               SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
                                               SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion) {
     static const auto f = reinterpret_cast<decltype(&SQLDriverConnect)>(fReal("SQLDriverConnect"));
+    if (szConnStrIn) {
+        const char* t = reinterpret_cast<const char*>(szConnStrIn);
+        const std::string conexao =
+            cbConnStrIn == SQL_NTS ? std::string(t) : std::string(t, static_cast<size_t>(cbConnStrIn));
+        std::lock_guard<std::mutex> trava(gConexoes.Trava);
+        gConexoes.ColacaoDaConexao[hdbc] = conexao.find("LoadExt=") != std::string::npos;
+    }
     return f ? f(hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion)
              : SQL_ERROR;
 }

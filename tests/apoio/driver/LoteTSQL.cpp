@@ -59,6 +59,27 @@ std::string fLimiteNasSubconsultas(std::string linha) {
     }
 }
 
+// "DATEADD(DAY,n,x)" → "datetime(x, 'n days')" (as datas do servidor de teste são textos ISO).
+std::string fSomaDeDias(std::string linha) {
+    for (;;) {
+        const size_t p = fMaiusculas(linha).find("DATEADD(DAY,");
+        if (p == std::string::npos) return linha;
+        const size_t ini = p + 12;
+        const size_t virgula = linha.find(',', ini);
+        if (virgula == std::string::npos) return linha;
+        int nivel = 1;
+        size_t fecha = virgula + 1;
+        for (; fecha < linha.size() && nivel > 0; ++fecha) {
+            if (linha[fecha] == '(') ++nivel;
+            if (linha[fecha] == ')') --nivel;
+        }
+        if (nivel != 0) return linha;
+        const std::string n = fAparado(linha.substr(ini, virgula - ini));
+        const std::string x = linha.substr(virgula + 1, fecha - 1 - (virgula + 1));
+        linha = linha.substr(0, p) + "datetime(" + x + ", '" + n + " days')" + linha.substr(fecha);
+    }
+}
+
 bool fDigitos(const std::string& s, size_t p, size_t n) {
     if (p + n > s.size()) return false;
     for (size_t i = 0; i < n; ++i)
@@ -91,7 +112,26 @@ std::string fDatasISO(const std::string& s) {
 
 }  // namespace
 
-std::vector<std::string> fLoteParaSQLite(const std::string& vLote) {
+// Nas colunas de texto de um CREATE TABLE, a colação JET depois do tipo.
+std::string fColacaoNosTextos(std::string linha) {
+    for (const char* tipo : {"NVARCHAR(", "VARCHAR(", "NCHAR(", "CHAR("}) {
+        const std::string t = tipo;
+        for (size_t p = 0; (p = fMaiusculas(linha).find(t, p)) != std::string::npos;) {
+            // "VARCHAR(" dentro de "NVARCHAR(" já foi tratado.
+            if (p > 0 && std::isalpha(static_cast<unsigned char>(linha[p - 1]))) {
+                p += t.size();
+                continue;
+            }
+            const size_t fecha = linha.find(')', p);
+            if (fecha == std::string::npos) break;
+            linha.insert(fecha + 1, " COLLATE JET");
+            p = fecha + 1;
+        }
+    }
+    return linha;
+}
+
+std::vector<std::string> fLoteParaSQLite(const std::string& vLote, bool vColacaoJet) {
     // O driver do SQLite não aceita mais de um comando por chamada: cada linha vai sozinha.
     std::vector<std::string> r;
     size_t i = 0;
@@ -119,6 +159,8 @@ std::vector<std::string> fLoteParaSQLite(const std::string& vLote) {
                     linha = "SELECT " + linha.substr(fimN + 1) + " LIMIT " + linha.substr(ini, fimN - ini);
             }
             linha = fLimiteNasSubconsultas(linha);
+            linha = fSomaDeDias(linha);
+            if (vColacaoJet && fMaiusculas(linha).rfind("CREATE TABLE", 0) == 0) linha = fColacaoNosTextos(linha);
             r.push_back(fDatasISO(linha));
         }
         i = fim + 2;

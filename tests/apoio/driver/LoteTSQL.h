@@ -9,7 +9,9 @@ namespace tavix::teste {
 // Um lote (linhas separadas por CR LF) → os comandos do SQLite, na ordem: tira os ajustes da conexão
 // (SET LANGUAGE, SET NOCOUNT, isolamento, IDENTITY_INSERT), troca @@ROWCOUNT por changes(), TOP n por LIMIT
 // (também nas subconsultas), o catálogo sysobjects pelo do SQLite, os tipos (MAX) e os literais de data
-// 'YYYYMMDD HH:MM:SS' pelo texto ISO que o servidor de teste guarda.
-std::vector<std::string> fLoteParaSQLite(const std::string& vLote);
+// 'YYYYMMDD HH:MM:SS' pelo texto ISO que o servidor de teste guarda. Com vColacaoJet (a extensão da colação
+// carregada na conexão), os textos das tabelas criadas comparam sem caixa e sem acento, como a colação padrão
+// de um SQL Server.
+std::vector<std::string> fLoteParaSQLite(const std::string& vLote, bool vColacaoJet = false);
 
 }  // namespace tavix::teste

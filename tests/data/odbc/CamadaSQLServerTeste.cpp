@@ -329,6 +329,16 @@ TEST_F(CamadaSQLServer, QuedaNumaGravacaoPeloVinculoNaoRepeteAGravacao) {
         << fake.Mensagens[0].Texto;
     EXPECT_TRUE(fake.Encerramentos.empty());
     EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria");
+    // A gravação seguinte pelo vínculo reabre a conexão, uma vez, e grava.
+    fake.Mensagens.clear();
+    b.COMANDO_Executar("UPDATE TABELA_CATEG SET NOME = 'Papelaria e Escritorio' WHERE CODIGO = 1", false, true, true,
+                       270);
+    EXPECT_EQ(b.ErroNumero, 0);
+    EXPECT_TRUE(fake.Mensagens.empty()) << (fake.Mensagens.empty() ? "" : fake.Mensagens[0].Texto);
+    EXPECT_EQ(fNoServidor("SELECT NOME FROM TABELA_CATEG WHERE CODIGO = 1"), "Papelaria e Escritorio");
+    auto* m = dynamic_cast<MotorJet&>(*b.fMotor()).fConexoesOdbc().fAberta(servidor->Connect());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->fReconexoes(), 1);
 }
 
 }  // namespace

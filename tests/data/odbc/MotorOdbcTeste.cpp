@@ -56,7 +56,7 @@ TEST_F(MotorOdbcTeste, NumerosDoServidorNaoDependemDoLocaleDoProcesso) {
     if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"))
         GTEST_SKIP() << "locale pt_BR.UTF-8 não gerado (scripts/instalar-dependencias.sh gera)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    servidor->Sql("CREATE TABLE TABELA_N (ID INT PRIMARY KEY, CUSTO FLOAT, VALOR MONEY, QTD FLOAT)");
+    servidor->Sql("CREATE TABLE TABELA_N (ID INT PRIMARY KEY, CUSTO FLOAT, VALOR MONEY, QTD DECIMAL(18,4))");
     servidor->Sql("INSERT INTO TABELA_N VALUES (1, 114.25, 114.2575, 35.125)");
     servidor->Sql("INSERT INTO TABELA_N VALUES (2, -0.5, 123456789.1234, 2)");
     auto rs = motor.fAbrirRecordset(

@@ -131,5 +131,52 @@ TEST(VincularServidor, ReligarApontaAsConsultasGuardadasParaOServidorNovo) {
     EXPECT_TRUE(fake.Mensagens.empty());
 }
 
+// Uma junção de duas tabelas vinculadas: a de dentro é lida inteira uma vez depois de poucas buscas, em vez de
+// uma consulta ao servidor por linha de fora; as linhas achadas são as mesmas (códigos comparados como no Jet).
+TEST(VincularServidor, JuncaoDeTabelasVinculadasNaoFazUmaConsultaPorLinha) {
+    if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
+    PlataformaFake fake;
+    PlataformaInstalada instalada(fake);
+    teste::BaseTeste origem("cascavel", 1, "9.02.000");
+    origem.Fechar();
+    teste::PastaTemporaria pasta;
+    const std::string alvo = pasta.Texto() + "/Tavix.mdb";
+    std::filesystem::copy_file(origem.Arquivo(), alvo);
+    teste::ServidorOdbcTeste servidor;
+    teste::pMoverTabelasParaServidor(origem, servidor);
+    servidor.Sql("DELETE FROM TABELA_PRO; DELETE FROM TABELA_MOV");
+    servidor.Sql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO TABELA_PRO (CODIGO, DESCRICAO) SELECT printf('P%03d', i), 'Produto ' || i FROM n");
+    servidor.Sql(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+        "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, UNIDADE_NEGOCIO, CONTADOR, TIPO) "
+        "SELECT i + 1, printf('P%03d', i / 3 + 1), 1, i, 1 FROM n");
+    // Um movimento com o código em minúsculas: o Jet o junta ao produto P007.
+    servidor.Sql(
+        "INSERT INTO TABELA_MOV (Codigo_Contador, CODIGO, UNIDADE_NEGOCIO, CONTADOR, TIPO) "
+        "VALUES (1000, 'p007', 1, 1000, 1)");
+    fVincularAoServidor(alvo, ";pwd=cascavel", servidor.Connect());
+
+    Camada_BaseDados b;
+    std::string local = alvo;
+    b.BASE_Definir(local, ";pwd=cascavel", true, false, false, false, false, false);
+    ASSERT_EQ(b.TipoBancoDados, 1);
+    const long long antes = MotorOdbc::fComandosEnviados();
+    auto rs = b.fMotor()->fAbrirRecordset(
+        "SELECT P.CODIGO, COUNT(*) AS N FROM TABELA_PRO AS P INNER JOIN TABELA_MOV AS M ON M.CODIGO = P.CODIGO "
+        "GROUP BY P.CODIGO ORDER BY P.CODIGO",
+        dao::dbOpenSnapshot);
+    const long long consultas = MotorOdbc::fComandosEnviados() - antes;
+    ASSERT_TRUE(rs);
+    int linhas = 0;
+    for (; !rs->EOF_(); rs->MoveNext(), ++linhas) {
+        const std::string codigo = rs->fValor("CODIGO").fTexto();
+        EXPECT_EQ(rs->fValor("N").fLong(), codigo == "P007" ? 4 : 3) << codigo;
+    }
+    EXPECT_EQ(linhas, 200);
+    EXPECT_LT(consultas, 40) << "consultas ao servidor numa junção de 200 linhas";
+}
+
 }  // namespace
 }  // namespace tavix
