@@ -280,7 +280,6 @@ private:
     static std::unique_ptr<Motor> fNovoMotor();
     bool fSouInstanciaDoPrograma() const;
     std::optional<TabelaDef> fDefinicaoTabela(const std::string& vTabela);
-    void pPrepararPassagem(const std::string& vNome, const std::string& vLote, int vTimeOut);
 
     std::string vBancoOriginal_Local;
     std::string vBancoOriginal_ConexaoCopia;
