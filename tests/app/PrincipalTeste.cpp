@@ -237,14 +237,19 @@ TEST_F(PrincipalTeste, InventarioEFDComOMotivoEscolhido) {
               "|H990|5|\r\n");
 }
 
-TEST_F(PrincipalTeste, PreviaDoLivroEDaTotalizacaoEmPortugues) {
-    AmbienteJanelas amb;
+// A empresa e um produto com estoque: o bastante para o livro e os totais terem uma página.
+void pEmpresaEUmProduto(AmbienteJanelas& amb) {
     amb.Sql(
         "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
         "'Cidade', '123', '00.000.000/0001-00')");
     amb.Sql(
         "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
         "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 1, 0, 0, 0, 0)");
+}
+
+TEST_F(PrincipalTeste, PreviaDoLivroEDaTotalizacaoEmPortugues) {
+    AmbienteJanelas amb;
+    pEmpresaEUmProduto(amb);
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     EXPECT_FALSE(p.Botao_Previa_Grupos->isEnabled());
@@ -369,12 +374,7 @@ TEST_F(PrincipalTeste, SemImpressoraOLivroVaiParaOPdfEscolhido) {
 // não há confirmação.
 TEST_F(PrincipalTeste, ImprimirDaPreviaConfirmaComONomeDoPdf) {
     AmbienteJanelas amb;
-    amb.Sql(
-        "INSERT INTO TABELA_EMPRESA (NOME, ENDERECO, CIDADE, IE, CNPJ) VALUES ('Empresa Teste', 'Rua A', "
-        "'Cidade', '123', '00.000.000/0001-00')");
-    amb.Sql(
-        "INSERT INTO TABELA_PRO (CODIGO, NCM, DESCRICAO, UNIDADE, CUSTO_MEDIO, QT_ESTOQUE, SITUACAO, "
-        "TIPO_DO_PRODUTO, GRADE, SERIE, TAPETES) VALUES ('A1', '1234.56.78', 'LAPIS', 'UN', 2, 10, 1, 0, 0, 0, 0)");
+    pEmpresaEUmProduto(amb);
     Principal p;
     p.Data_Apuracao->setText("31/12/2025");
     p.Botao_Totalizar_Grupos_Click();

@@ -14,19 +14,26 @@
 namespace tavix {
 namespace {
 
+// Uma cópia de vOrigem em vPasta (a base que se liga ao servidor) e as tabelas de vOrigem no servidor.
+std::string fCopiaComAsTabelasNoServidor(teste::BaseTeste& vOrigem, teste::PastaTemporaria& vPasta,
+                                         teste::ServidorOdbcTeste& vServidor) {
+    vOrigem.Fechar();
+    const std::string alvo = vPasta.Texto() + "/Tavix.mdb";
+    std::filesystem::copy_file(vOrigem.Arquivo(), alvo);
+    teste::pMoverTabelasParaServidor(vOrigem, vServidor);
+    vOrigem.Fechar();
+    return alvo;
+}
+
 TEST(VincularServidor, BaseLocalPassaATerAsTabelasDoServidor) {
     if (!teste::ServidorOdbcTeste::fDisponivel()) GTEST_SKIP() << "driver {SQLite3} do ODBC ausente";
     PlataformaFake fake;
     PlataformaInstalada instalada(fake);
     // O servidor recebe as tabelas de uma base; a outra (cópia, com dados próprios) é a que se liga a ele.
     teste::BaseTeste origem("cascavel", 4, "9.02.000");
-    origem.Fechar();
     teste::PastaTemporaria pasta;
-    const std::string alvo = pasta.Texto() + "/Tavix.mdb";
-    std::filesystem::copy_file(origem.Arquivo(), alvo);
     teste::ServidorOdbcTeste servidor;
-    teste::pMoverTabelasParaServidor(origem, servidor);
-    origem.Fechar();
+    const std::string alvo = fCopiaComAsTabelasNoServidor(origem, pasta, servidor);
     servidor.Sql("UPDATE TABELA_CONFIG SET MINHA_UN = 6");
 
     const auto r = fVincularAoServidor(alvo, ";pwd=cascavel", servidor.Connect());
@@ -138,12 +145,9 @@ TEST(VincularServidor, JuncaoDeTabelasVinculadasNaoFazUmaConsultaPorLinha) {
     PlataformaFake fake;
     PlataformaInstalada instalada(fake);
     teste::BaseTeste origem("cascavel", 1, "9.02.000");
-    origem.Fechar();
     teste::PastaTemporaria pasta;
-    const std::string alvo = pasta.Texto() + "/Tavix.mdb";
-    std::filesystem::copy_file(origem.Arquivo(), alvo);
     teste::ServidorOdbcTeste servidor;
-    teste::pMoverTabelasParaServidor(origem, servidor);
+    const std::string alvo = fCopiaComAsTabelasNoServidor(origem, pasta, servidor);
     servidor.Sql("DELETE FROM TABELA_PRO; DELETE FROM TABELA_MOV");
     servidor.Sql(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
