@@ -518,11 +518,24 @@ TEST(Importar, TabelaComNomeDeFormularioEIndicesNaoConfiaveis) {
         ASSERT_EQ(n.Codigo, 0) << n.Erro;
         EXPECT_EQ(n.Saida, "N\n" + std::to_string(fMdbExport(origem, t).size()) + "\n");
     }
-    // "OrderID" apontado pelo mdbtools para a coluna Status ID: fora, com o motivo.
-    EXPECT_NE(s.Saida.find("índice OrderID da tabela Order Details: tem o nome da coluna Order ID"), std::string::npos)
+    // Índice não único que o mdbtools põe noutra coluna ("OrderID" na Status ID): vai para a coluna do nome dele,
+    // sem aparecer como deixado de fora; os que a lista estraga de outro jeito continuam de fora, nomeados.
+    EXPECT_EQ(s.Saida.find("tem o nome da coluna"), std::string::npos) << s.Saida;
+    EXPECT_NE(s.Saida.find("índice PrimaryKey da tabela Order Details: chave primária sem a marca de única"),
+              std::string::npos)
         << s.Saida;
     Arquivo a(p.Texto() + "/Tavix.mdb");
-    EXPECT_TRUE(a.fLinhas("SELECT name FROM sqlite_master WHERE name = 'Order Details_OrderID'").empty());
+    const std::pair<const char*, const char*> corrigidos[] = {
+        {"Order Details_OrderID", "CREATE INDEX \"Order Details_OrderID\" ON \"Order Details\" (\"Order ID\")"},
+        {"Inventory Transactions_Product ID",
+         "CREATE INDEX \"Inventory Transactions_Product ID\" ON \"Inventory Transactions\" (\"Product ID\")"},
+        {"Orders_EmployeeID", "CREATE INDEX \"Orders_EmployeeID\" ON \"Orders\" (\"Employee ID\")"},
+    };
+    for (const auto& [nome, sql] : corrigidos) {
+        auto l = a.fLinhas(std::string("SELECT sql FROM sqlite_master WHERE name = '") + nome + "'");
+        ASSERT_EQ(l.size(), 1u) << nome;
+        EXPECT_EQ(l[0][0], sql);
+    }
 }
 
 // Colunas calculadas: os valores guardados, com a expressão no resumo; decimal com precisão e escala.
