@@ -60,8 +60,9 @@ struct OperandoExato {
     double D = 0;
 };
 
-// "+", "-" e "*" do Jet com moeda: como a soma de moeda, os valores de até quatro casas são contas de inteiros
-// escalados (0,1 + 0,2 dá 0,3, não 0,30000000000000004); falso quando algum não cabe (segue o binário).
+// "+" e "*" do Jet com moeda ("-" é a soma do oposto): como a soma de moeda, os valores de até quatro casas são
+// contas de inteiros escalados (0,1 + 0,2 dá 0,3, não 0,30000000000000004); falso quando algum não cabe (segue o
+// binário).
 bool fAritmeticaExata(char vOp, const OperandoExato& a, const OperandoExato& b, double& vResultado) {
     long long qa = 0, qb = 0;
     if (a.Inteiro ? std::llabs(a.I) >= 90000000000000LL : !fEmDecimosDeMilesimo(a.D, qa)) return false;
@@ -70,8 +71,6 @@ bool fAritmeticaExata(char vOp, const OperandoExato& a, const OperandoExato& b, 
     if (b.Inteiro) qb = b.I * 10000;
     if (vOp == '+') {
         vResultado = fEscaladoParaDouble(static_cast<__int128>(qa) + qb, 10000.0);
-    } else if (vOp == '-') {
-        vResultado = fEscaladoParaDouble(static_cast<__int128>(qa) - qb, 10000.0);
     } else if (a.Inteiro || b.Inteiro) {
         // Moeda vezes inteiro: continua com quatro casas.
         vResultado = fEscaladoParaDouble(static_cast<__int128>(a.Inteiro ? a.I : qa) * (b.Inteiro ? b.I : qb), 10000.0);
@@ -290,9 +289,12 @@ Valor fStr(Args a, int) {
     if (d == std::floor(d) && std::fabs(d) < 1e15) {
         t = std::to_string(static_cast<long long>(d));
     } else {
+        // 15 algarismos com o ponto, seja qual for o locale do processo.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15G", d);
-        t = buf;
+        auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+        t.assign(buf, r.ptr);
+        for (auto& c : t)
+            if (c == 'e') c = 'E';
         size_t e = t.find('E');
         if (e != std::string::npos && e + 2 < t.size() && t[e + 2] == '0' && t.size() - e > 4) t.erase(e + 2, 1);
         if (t.rfind("0.", 0) == 0)

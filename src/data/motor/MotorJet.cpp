@@ -155,8 +155,6 @@ std::string MotorJet::fComLiterais(const std::string& vTexto, const std::vector<
     return r;
 }
 
-namespace {}  // namespace
-
 std::unique_ptr<Motor> fCriarMotorJet() { return std::make_unique<MotorJet>(); }
 
 MotorJet::MotorJet() = default;
@@ -350,7 +348,8 @@ void MotorJet::pFechar() {
 
 // ---------- comandos ----------
 
-// "no such table" de um vínculo: cria a tabela virtual dele e pede nova preparação.
+// "no such table" de um vínculo ou de uma consulta salva: cria a tabela do vínculo ou põe a consulta no texto, e
+// pede nova preparação.
 bool MotorJet::fCriarFaltante(std::string& vTexto) {
     sqlite3* db = conexao_->Banco;
     const std::string msg = sqlite3_errmsg(db);
@@ -465,7 +464,6 @@ void MotorJet::pLerDefinicaoVinculo(TabelaDef& vDef) {
     }
 }
 
-// Vínculo criado, mudado ou excluído: a tabela virtual e a definição lida do servidor são refeitas no próximo uso.
 // Vínculo a outro arquivo deste programa: o Connect que o Jet grava para outro .mdb (";DATABASE=caminho", sem
 // "ODBC;").
 bool MotorJet::fVinculoDeArquivo(const std::string& vConnect) {
@@ -490,6 +488,7 @@ void MotorJet::pGarantirVinculo(const TabelaDef& v) {
                                OrigemDb);
 }
 
+// Vínculo criado, mudado ou excluído: a tabela virtual e a definição lida do servidor são refeitas no próximo uso.
 void MotorJet::pEsquecerVinculo(const std::string& vNome) {
     cache_.pLimpar();
     if (conexao_ && conexao_->Banco) {
