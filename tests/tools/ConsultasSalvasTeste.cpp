@@ -3,6 +3,10 @@
 
 #include "ConsultasSalvas.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 using tavix::importar::ConsultaAccess;
@@ -52,6 +56,11 @@ TEST(ConsultasSalvas, Reconstrucao) {
          0,
          {L(2, "Data inicial", "", "", 8), L(5, "T"), L(8, "", "", "x>1"), L(8, "", "", "y<2")},
          "SELECT * FROM [T] WHERE (x>1) AND (y<2)"},
+        {"parâmetro cujo nome já vem entre colchetes (como no arquivo) e apelido de entrada com eles",
+         0,
+         {L(2, "[Data inicial:]", "", "", 8), L(5, "T", "[t]"), L(6, "[Quando]", "", "t.Dia"),
+          L(8, "", "", "t.Dia>=[Data inicial:]")},
+         "SELECT t.Dia AS [Quando] FROM [T] AS [t] WHERE t.Dia>=[Data inicial:]"},
         {"Yes e No do Access como True e False, fora de textos, colchetes e membros",
          0,
          {L(5, "T"), L(6, "", "", "IIf([Yes]=Yes,'No',T.No)"), L(8, "", "", "Ativo=No Or Pago=yes")},
@@ -80,3 +89,49 @@ TEST(ConsultasSalvas, Reconstrucao) {
 }
 
 }  // namespace
+
+// Ordem de criação: cada consulta depois das que ela cita (sem olhar caixa); ciclo, nome ausente e consulta ou
+// tabela que ficou de fora deixam a consulta de fora com o motivo, e quem a cita também.
+TEST(ConsultasSalvas, OrdemPelasConsultasCitadas) {
+    using tavix::importar::ConsultaLida;
+    struct Caso {
+        const char* Nome;
+        std::vector<ConsultaLida> Lidas;
+        const char* Ordem;              // nomes na ordem de criação, separados por ","
+        std::vector<std::string> Fora;  // motivos, na ordem das consultas lidas
+    };
+    const std::vector<Caso> casos = {
+        {"cadeia na ordem inversa", {{"C", "", {"b", "T"}}, {"B", "", {"A"}}, {"A", "", {"T"}}}, "A,B,C", {}},
+        {"ciclo, quem cita o ciclo e uma que cita a si mesma",
+         {{"X", "", {"Y"}}, {"Y", "", {"X"}}, {"Z", "", {"X"}}, {"W", "", {"T"}}, {"S", "", {"S"}}},
+         "W",
+         {"consulta X: referência circular entre consultas (X → Y → X)",
+          "consulta Y: referência circular entre consultas (X → Y → X)",
+          "consulta Z: cita a consulta X, que ficou de fora",
+          "consulta S: referência circular entre consultas (S → S)"}},
+        {"nomes que não vieram",
+         {{"M", "", {"Sumida"}},
+          {"N", "", {"T", "União"}},
+          {"P", "", {"Perdida"}},
+          {"Q", "", {"M"}},
+          {"R", "", {"Q", "T"}}},
+         "",
+         {"consulta M: cita Sumida, que não existe no arquivo (nem tabela nem consulta)",
+          "consulta N: cita a consulta União, que ficou de fora",
+          "consulta P: cita a tabela Perdida, que ficou de fora", "consulta Q: cita a consulta M, que ficou de fora",
+          "consulta R: cita a consulta Q, que ficou de fora"}},
+    };
+    using tavix::importar::fChaveNome;
+    const std::set<std::string> disponiveis = {"T"}, tabelas = {"T", fChaveNome("Perdida")},
+                                consultas = {fChaveNome("União")};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        std::set<std::string> doArquivo = consultas;
+        for (const auto& l : c.Lidas) doArquivo.insert(fChaveNome(l.Nome));
+        auto r = tavix::importar::fOrdenarConsultas(c.Lidas, disponiveis, tabelas, doArquivo);
+        std::string ordem;
+        for (size_t k : r.Ordem) ordem += (ordem.empty() ? "" : ",") + c.Lidas[k].Nome;
+        EXPECT_EQ(ordem, c.Ordem);
+        EXPECT_EQ(r.Fora, c.Fora);
+    }
+}

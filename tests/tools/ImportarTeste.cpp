@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -517,11 +518,24 @@ TEST(Importar, TabelaComNomeDeFormularioEIndicesNaoConfiaveis) {
         ASSERT_EQ(n.Codigo, 0) << n.Erro;
         EXPECT_EQ(n.Saida, "N\n" + std::to_string(fMdbExport(origem, t).size()) + "\n");
     }
-    // "OrderID" apontado pelo mdbtools para a coluna Status ID: fora, com o motivo.
-    EXPECT_NE(s.Saida.find("índice OrderID da tabela Order Details: tem o nome da coluna Order ID"), std::string::npos)
+    // Índice não único que o mdbtools põe noutra coluna ("OrderID" na Status ID): vai para a coluna do nome dele,
+    // sem aparecer como deixado de fora; os que a lista estraga de outro jeito continuam de fora, nomeados.
+    EXPECT_EQ(s.Saida.find("tem o nome da coluna"), std::string::npos) << s.Saida;
+    EXPECT_NE(s.Saida.find("índice PrimaryKey da tabela Order Details: chave primária sem a marca de única"),
+              std::string::npos)
         << s.Saida;
     Arquivo a(p.Texto() + "/Tavix.mdb");
-    EXPECT_TRUE(a.fLinhas("SELECT name FROM sqlite_master WHERE name = 'Order Details_OrderID'").empty());
+    const std::pair<const char*, const char*> corrigidos[] = {
+        {"Order Details_OrderID", "CREATE INDEX \"Order Details_OrderID\" ON \"Order Details\" (\"Order ID\")"},
+        {"Inventory Transactions_Product ID",
+         "CREATE INDEX \"Inventory Transactions_Product ID\" ON \"Inventory Transactions\" (\"Product ID\")"},
+        {"Orders_EmployeeID", "CREATE INDEX \"Orders_EmployeeID\" ON \"Orders\" (\"Employee ID\")"},
+    };
+    for (const auto& [nome, sql] : corrigidos) {
+        auto l = a.fLinhas(std::string("SELECT sql FROM sqlite_master WHERE name = '") + nome + "'");
+        ASSERT_EQ(l.size(), 1u) << nome;
+        EXPECT_EQ(l[0][0], sql);
+    }
 }
 
 // Colunas calculadas: os valores guardados, com a expressão no resumo; decimal com precisão e escala.
@@ -599,8 +613,12 @@ TEST(Importar, GuidEEmoji) {
 
 // Toda consulta que o resumo dá como importada roda (a de parâmetros pede os parâmetros: 3061); as que
 // não rodam estão no resumo com o motivo.
+// Consultas sobre outras consultas (10 das 26 do Northwind) vêm também.
 TEST(Importar, ConsultasImportadasRodam) {
-    for (const char* nome : {"ucanaccess-parameters.accdb", "northwind2007-Northwind.accdb", "ASampleDatabase.accdb"}) {
+    const std::pair<const char*, size_t> casos[] = {{"ucanaccess-parameters.accdb", 5},
+                                                    {"northwind2007-Northwind.accdb", 26},
+                                                    {"ASampleDatabase.accdb", 3}};
+    for (const auto& [nome, quantas] : casos) {
         SCOPED_TRACE(nome);
         EXIGIR_REAL(origem, nome);
         PastaTemporaria p;
@@ -611,8 +629,10 @@ TEST(Importar, ConsultasImportadasRodam) {
             Arquivo a(p.Texto() + "/Tavix.mdb");
             consultas = a.fLinhas("SELECT Nome FROM MSysTavixConsultas ORDER BY Nome");
         }
+        EXPECT_EQ(consultas.size(), quantas);
         EXPECT_NE(s.Saida.find("Consultas salvas: " + std::to_string(consultas.size()) + "\n"), std::string::npos)
             << s.Saida;
+        EXPECT_EQ(s.Saida.find("não roda neste programa"), std::string::npos) << s.Saida;
         tavix::MotorJet motor;
         motor.pAbrir(p.Texto() + "/Tavix.mdb", false, true, tavix::fSenhaBancoDados());
         for (const auto& c : consultas) {
@@ -629,16 +649,103 @@ TEST(Importar, ConsultasImportadasRodam) {
     }
 }
 
-// Vínculos a outro arquivo do Access: gravados, mas no resumo como vínculos a re-apontar, não como importados.
+// Northwind: "Order Price Totals" soma "Order Details Extended", outra consulta salva; cada total, em moeda exata,
+// igual ao preço vezes a quantidade dos itens do pedido lidos pelo mdb-export (os descontos do arquivo são zero).
+TEST(Importar, ConsultaSobreConsultaDaOsTotaisDoArquivo) {
+    EXIGIR_REAL(origem, "northwind2007-Northwind.accdb");
+    PastaTemporaria p;
+    ASSERT_EQ(fImportar(origem, p.Texto()).Codigo, 0);
+    std::map<std::string, long long> esperado;  // pedido -> décimos de milésimo
+    for (const auto& l : fMdbExport(origem, "Order Details")) {
+        ASSERT_EQ(l.size(), 10u);
+        ASSERT_EQ(fNumeroC(l[5]), 0.0) << "desconto";
+        const double q = fNumeroC(l[3]);
+        ASSERT_EQ(q, std::floor(q));
+        esperado[l[1]] += tavix::Moeda::fDeTexto(l[4]).Bruto() * static_cast<long long>(q);
+    }
+    auto r = fSql(p.Texto(), "SELECT OrderID, [Price Total] FROM [Order Price Totals] ORDER BY OrderID");
+    ASSERT_EQ(r.Codigo, 0) << r.Erro;
+    std::istringstream saida(r.Saida);
+    std::string linha;
+    std::getline(saida, linha);
+    EXPECT_EQ(linha, "OrderID;Price Total");
+    size_t n = 0;
+    for (; std::getline(saida, linha); ++n) {
+        const size_t u = linha.find(';');
+        ASSERT_NE(u, std::string::npos) << linha;
+        auto it = esperado.find(linha.substr(0, u));
+        ASSERT_NE(it, esperado.end()) << linha;
+        EXPECT_EQ(tavix::Moeda::fDeTextoBR(linha.substr(u + 1)).Bruto(), it->second) << linha;
+    }
+    EXPECT_EQ(n, esperado.size());
+}
+
+// Catálogo com linhas danificadas: as tabelas legíveis vêm inteiras (como o mdb-export as lê) e o resumo diz quantas
+// linhas do catálogo não foram lidas.
+TEST(Importar, CatalogoDanificadoImportaAsTabelasLegiveis) {
+    EXIGIR_REAL(origem, "ucanaccess-corrupted.accdb");
+    PastaTemporaria p;
+    auto s = fImportar(origem, p.Texto());
+    ASSERT_EQ(s.Codigo, 0) << s.Erro;
+    EXPECT_NE(s.Saida.find("Tabelas: 5\n"), std::string::npos) << s.Saida;
+    EXPECT_NE(s.Saida.find("catálogo do arquivo (MSysObjects): 3 linha(s) ilegível(is); os vínculos e consultas "
+                           "descritos nelas não vieram"),
+              std::string::npos)
+        << s.Saida;
+    EXPECT_EQ(s.Saida.find("Nada ficou de fora"), std::string::npos);
+    // As linhas de cada tabela (só números inteiros e textos), sem a ordem: a chave do contador ordena a cópia.
+    Arquivo a(p.Texto() + "/Tavix.mdb");
+    for (const char* t : {"NotNull", "Daddy", "Baby", "UK", "UKBaby"}) {
+        SCOPED_TRACE(t);
+        std::multiset<std::string> ref, lidas;
+        for (const auto& l : fMdbExport(origem, t)) {
+            std::string x;
+            for (const auto& v : l) x += (v == kNulo ? std::string("NULL") : v) + "|";
+            ref.insert(x);
+        }
+        for (const auto& l : a.fLinhas(std::string("SELECT * FROM \"") + t + "\"")) {
+            std::string x;
+            for (const auto& v : l) x += v + "|";
+            lidas.insert(x);
+        }
+        EXPECT_FALSE(ref.empty());
+        EXPECT_EQ(lidas, ref);
+    }
+}
+
+// Vínculos a outro arquivo do Access: gravados, mas no resumo como vínculos a re-apontar, não como importados. O
+// que a mensagem diz vale: a tabela não abre (3024) e, com o arquivo importado e o vínculo apontado para a cópia,
+// lê as linhas dele.
 TEST(Importar, VinculoAOutroArquivoDoAccessARepontar) {
     EXIGIR_REAL(origem, "ucanaccess-linked.mdb");
-    PastaTemporaria p;
+    EXIGIR_REAL(vinculado, "ucanaccess-linkee1.mdb");
+    PastaTemporaria p, q;
     auto s = fImportar(origem, p.Texto());
     ASSERT_EQ(s.Codigo, 0) << s.Erro;
     EXPECT_NE(s.Saida.find("Tabelas vinculadas: 0\n"), std::string::npos) << s.Saida;
     EXPECT_NE(s.Saida.find("Vínculos a outros arquivos do Access, a re-apontar antes do uso (2):"), std::string::npos)
         << s.Saida;
-    EXPECT_NE(s.Saida.find("linkee1.mdb): o caminho é do Windows"), std::string::npos) << s.Saida;
+    EXPECT_NE(s.Saida.find("    - tabela vinculada Table1 (tabela Table1 de C:\\db\\linkee1.mdb): o caminho é do "
+                           "Windows e a tabela não abre (erro 3024, arquivo não encontrado) até o vínculo ser trocado; "
+                           "importe esse arquivo também e aponte o vínculo para a cópia importada "
+                           "(;DATABASE=PASTA/Tavix.mdb;PWD=a senha da base)\n"),
+              std::string::npos)
+        << s.Saida;
+    auto r = fSql(p.Texto(), "SELECT * FROM Table1");
+    EXPECT_NE(r.Codigo, 0);
+    EXPECT_NE(r.Erro.find("3024"), std::string::npos) << r.Erro;
+    ASSERT_EQ(fImportar(vinculado, q.Texto()).Codigo, 0);
+    {
+        tavix::MotorJet motor;
+        motor.pAbrir(p.Texto() + "/Tavix.mdb", false, false, tavix::fSenhaBancoDados());
+        motor.pAlterarConnect("Table1",
+                              ";DATABASE=" + q.Texto() + "/Tavix.mdb;PWD=" + tavix::fSenhaBancoDados().substr(5));
+        motor.pAtualizarVinculo("Table1");
+        motor.pFechar();
+    }
+    auto n = fSql(p.Texto(), "SELECT COUNT(*) AS N FROM Table1");
+    ASSERT_EQ(n.Codigo, 0) << n.Erro;
+    EXPECT_EQ(n.Saida, "N\n" + std::to_string(fMdbExport(vinculado, "Table1").size()) + "\n");
 }
 
 // Arquivos danificados (trechos trocados de arquivos reais): recusados dentro de um prazo, com a mensagem

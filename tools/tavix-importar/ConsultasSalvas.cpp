@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
 
 namespace tavix::importar {
 
@@ -25,7 +27,13 @@ enum Atributo {
 // Bits de opções (atributo 3).
 constexpr long long OpTodos = 1, OpDistinct = 2, OpDistinctRow = 8, OpTop = 16, OpPercent = 32;
 
-std::string fColchetes(const std::string& vNome) { return "[" + vNome + "]"; }
+// Nome entre colchetes; o que já vem com eles (parâmetro como "[Data inicial:]") não ganha outros: "[[...]]" o
+// motor recusa (3126).
+std::string fColchetes(const std::string& vNome) {
+    if (vNome.size() >= 2 && vNome.front() == '[' && vNome.back() == ']' && vNome.find(']') == vNome.size() - 1)
+        return vNome;
+    return "[" + vNome + "]";
+}
 
 std::string fTipoConsulta(long long vFlags) {
     switch (vFlags & 0xF0) {
@@ -206,6 +214,79 @@ ConsultaReconstruida fReconstruirConsulta(const ConsultaAccess& c) {
     if (!ordem.empty()) sql += " ORDER BY " + fLista(ordem);
     r.Ok = true;
     r.SQL = sql;
+    return r;
+}
+
+std::string fChaveNome(const std::string& s) {
+    std::string r = s;
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::vector<std::string> fNomesCitados(const ConsultaAccess& c) {
+    std::vector<std::string> r;
+    for (const auto& l : c.Linhas)
+        if (l.Atributo == AtrEntrada && !l.Nome1.empty() && std::none_of(r.begin(), r.end(), [&](const std::string& n) {
+                return fChaveNome(n) == fChaveNome(l.Nome1);
+            }))
+            r.push_back(l.Nome1);
+    return r;
+}
+
+OrdemConsultas fOrdenarConsultas(const std::vector<ConsultaLida>& vLidas, const std::set<std::string>& vDisponiveis,
+                                 const std::set<std::string>& vTabelasDoArquivo,
+                                 const std::set<std::string>& vConsultasDoArquivo) {
+    OrdemConsultas r;
+    std::map<std::string, size_t> indice;
+    for (size_t k = 0; k < vLidas.size(); ++k) indice.emplace(fChaveNome(vLidas[k].Nome), k);
+    enum class Estado { Nova, Visitando, Feita, Fora };
+    std::vector<Estado> estado(vLidas.size(), Estado::Nova);
+    std::vector<std::string> motivo(vLidas.size());
+    std::vector<size_t> pilha;
+    std::function<bool(size_t)> fVisitar = [&](size_t k) -> bool {
+        if (estado[k] == Estado::Feita) return true;
+        if (estado[k] == Estado::Fora) return false;
+        if (estado[k] == Estado::Visitando) {
+            // Ciclo: da primeira vez que k aparece na pilha até o topo, e de volta a k.
+            auto ini = std::find(pilha.begin(), pilha.end(), k);
+            std::string caminho;
+            for (auto it = ini; it != pilha.end(); ++it) caminho += vLidas[*it].Nome + " → ";
+            caminho += vLidas[k].Nome;
+            for (auto it = ini; it != pilha.end(); ++it)
+                if (motivo[*it].empty()) motivo[*it] = "referência circular entre consultas (" + caminho + ")";
+            return false;
+        }
+        estado[k] = Estado::Visitando;
+        pilha.push_back(k);
+        bool ok = true;
+        for (const auto& citado : vLidas[k].Citados) {
+            const std::string chave = fChaveNome(citado);
+            if (vDisponiveis.count(chave)) continue;
+            auto it = indice.find(chave);
+            if (it == indice.end()) {
+                if (vConsultasDoArquivo.count(chave))
+                    motivo[k] = "cita a consulta " + citado + ", que ficou de fora";
+                else if (vTabelasDoArquivo.count(chave))
+                    motivo[k] = "cita a tabela " + citado + ", que ficou de fora";
+                else
+                    motivo[k] = "cita " + citado + ", que não existe no arquivo (nem tabela nem consulta)";
+                ok = false;
+                break;
+            }
+            if (!fVisitar(it->second)) {
+                if (motivo[k].empty()) motivo[k] = "cita a consulta " + vLidas[it->second].Nome + ", que ficou de fora";
+                ok = false;
+                break;
+            }
+        }
+        pilha.pop_back();
+        estado[k] = ok ? Estado::Feita : Estado::Fora;
+        if (ok) r.Ordem.push_back(k);
+        return ok;
+    };
+    for (size_t k = 0; k < vLidas.size(); ++k) fVisitar(k);
+    for (size_t k = 0; k < vLidas.size(); ++k)
+        if (estado[k] == Estado::Fora) r.Fora.push_back("consulta " + vLidas[k].Nome + ": " + motivo[k]);
     return r;
 }
 

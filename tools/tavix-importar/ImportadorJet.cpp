@@ -18,7 +18,9 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <new>
+#include <set>
 
 #include "GravadorTavix.h"
 #include "comum/Erro.h"
@@ -174,7 +176,10 @@ ResumoImportacao fLerEGravar(const OpcoesImportacao& o, int vCanal) {
     auto fProgresso = [&](const std::string& s) {
         if (o.Progresso) *o.Progresso << s << std::endl;
     };
+    // Nomes (em caixa alta) do que veio: tabelas e vínculos; as do arquivo, vindas ou não.
+    std::set<std::string> disponiveis, tabelasDoArquivo;
     for (const auto& nome : leitor.fTabelas()) {
+        tabelasDoArquivo.insert(fChaveNome(nome));
         gravador.pIniciarTabela();
         try {
             TabelaAccess t = leitor.fTabela(nome);
@@ -191,6 +196,7 @@ ResumoImportacao fLerEGravar(const OpcoesImportacao& o, int vCanal) {
                 if (!c.Expressao.empty() && !c.Declarado.empty())
                     resumo.Calculadas.push_back("coluna " + c.Nome + " da tabela " + t.Nome + " = " + c.Expressao);
             ++resumo.Tabelas;
+            disponiveis.insert(fChaveNome(t.Nome));
             resumo.Linhas += linhas;
             resumo.Indices += indices;
             fProgresso("Tabela " + t.Nome + ": " + std::to_string(linhas) + " linhas, " + std::to_string(indices) +
@@ -206,6 +212,7 @@ ResumoImportacao fLerEGravar(const OpcoesImportacao& o, int vCanal) {
     for (const auto& v : leitor.fVinculos()) {
         std::string motivo;
         if (gravador.fCriarVinculo(v, motivo)) {
+            disponiveis.insert(fChaveNome(v.Nome));
             std::string mai = v.Connect;
             for (auto& ch : mai) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             // Vínculo a outro arquivo do Access: o caminho é do Windows e não serve aqui até ser re-apontado.
@@ -215,8 +222,10 @@ ResumoImportacao fLerEGravar(const OpcoesImportacao& o, int vCanal) {
                 arquivo = arquivo.substr(0, arquivo.find(';'));
                 resumo.Reapontar.push_back("tabela vinculada " + v.Nome + " (tabela " + v.TabelaOrigem + " de " +
                                            arquivo +
-                                           "): o caminho é do Windows e o vínculo falha (3151) até ser trocado; "
-                                           "importe esse arquivo também e refaça o vínculo para a cópia importada");
+                                           "): o caminho é do Windows e a tabela não abre (erro 3024, arquivo não "
+                                           "encontrado) até o vínculo ser trocado; importe esse arquivo também e "
+                                           "aponte o vínculo para a cópia importada (;DATABASE=PASTA/Tavix.mdb;PWD=a "
+                                           "senha da base)");
             } else {
                 ++resumo.Vinculos;
             }
@@ -225,20 +234,38 @@ ResumoImportacao fLerEGravar(const OpcoesImportacao& o, int vCanal) {
             resumo.Omitidos.push_back("tabela vinculada " + v.Nome + ": " + motivo);
         }
     }
-    std::vector<std::string> criadas;
-    for (const auto& c : leitor.fConsultas()) {
+    // Consultas: as que citam outras são criadas depois delas (ordem topológica pelos nomes citados); ciclo ou
+    // nome que não veio deixa a consulta de fora com o motivo.
+    std::vector<ConsultaAccess> consultas = leitor.fConsultas();
+    std::set<std::string> consultasDoArquivo;
+    for (const auto& c : consultas) consultasDoArquivo.insert(fChaveNome(c.Nome));
+    std::vector<ConsultaLida> lidas;
+    for (const auto& c : consultas) {
         if (c.Nome.rfind("~", 0) == 0) {
             resumo.Omitidos.push_back("consulta " + c.Nome + ": interna de formulário ou relatório do Access");
             continue;
         }
         auto r = fReconstruirConsulta(c);
-        std::string motivo = r.Motivo;
-        if (r.Ok && gravador.fCriarConsulta(c.Nome, r.SQL, motivo)) {
+        if (!r.Ok) {
+            resumo.Omitidos.push_back("consulta " + c.Nome + ": " + r.Motivo);
+            continue;
+        }
+        lidas.push_back({c.Nome, r.SQL, fNomesCitados(c)});
+    }
+    OrdemConsultas ordem = fOrdenarConsultas(lidas, disponiveis, tabelasDoArquivo, consultasDoArquivo);
+    std::vector<std::string> criadas;
+    std::map<std::string, std::vector<std::string>> citadas;  // consulta (caixa alta) -> nomes que ela cita
+    for (size_t k : ordem.Ordem) {
+        const auto& c = lidas[k];
+        std::string motivo;
+        if (gravador.fCriarConsulta(c.Nome, c.SQL, motivo)) {
             criadas.push_back(c.Nome);
+            citadas[fChaveNome(c.Nome)] = c.Citados;
         } else {
             resumo.Omitidos.push_back("consulta " + c.Nome + ": " + motivo);
         }
     }
+    for (const auto& m : ordem.Fora) resumo.Omitidos.push_back(m);
     for (const auto& i : leitor.fIgnoradas()) resumo.Omitidos.push_back(i);
     gravador.pConcluir(o.Senha);
     if (sqlite3_close(db) != SQLITE_OK) throw ErroImportacao("Falha ao fechar o arquivo temporário.");
@@ -248,7 +275,16 @@ ResumoImportacao fLerEGravar(const OpcoesImportacao& o, int vCanal) {
     if (!criadas.empty()) {
         MotorJet motor;
         motor.pAbrir(temp, true, true, ";pwd=" + o.Senha);
+        // Na ordem em que foram criadas: a que cita uma que não roda sai com o nome dela, sem rodar.
         for (const auto& nome : criadas) {
+            std::string falhou;
+            for (const auto& citada : citadas[fChaveNome(nome)])
+                for (const auto& f : falhas)
+                    if (falhou.empty() && fChaveNome(f.first) == fChaveNome(citada)) falhou = f.first;
+            if (!falhou.empty()) {
+                falhas.emplace_back(nome, "cita a consulta " + falhou + ", que ficou de fora");
+                continue;
+            }
             try {
                 motor.fAbrirRecordset("[" + nome + "]", dao::dbOpenSnapshot);
             } catch (const ErroTavix& e) {

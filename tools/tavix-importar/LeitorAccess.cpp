@@ -597,13 +597,20 @@ TabelaAccess LeitorAccess::fTabelaInterno(const std::string& vNome) {
                 d.Colunas.push_back(r.Colunas[n].Nome + (x->key_col_order[k] == MDB_DESC ? " DESC" : ""));
             }
         }
-        // O Access dá a um índice de uma coluna o nome dela: com o nome de outra coluna, a lista errou.
+        // O Access dá a um índice de uma coluna o nome dela: com o nome de outra coluna, a lista errou. O que não é
+        // único vai para a coluna do nome (não recusa dado nenhum; só ajuda a busca); o único fica de fora, porque
+        // a marca de único pode ser de outro índice da lista.
         if (motivo.empty() && d.Colunas.size() == 1) {
             int k = x->key_col_num[0] - 1;
             for (const auto& c : r.Colunas)
-                if (fSimples(c.Nome) == fSimples(d.Nome) && fSimples(c.Nome) != fSimples(r.Colunas[k].Nome))
-                    motivo = "tem o nome da coluna " + c.Nome + ", mas a lista do arquivo o põe na coluna " +
-                             r.Colunas[k].Nome + " (lista de índices não confiável)";
+                if (fSimples(c.Nome) == fSimples(d.Nome) && fSimples(c.Nome) != fSimples(r.Colunas[k].Nome)) {
+                    if (!d.Unico && !c.Declarado.empty() && c.Expressao.empty())
+                        d.Colunas = {c.Nome + (x->key_col_order[0] == MDB_DESC ? " DESC" : "")};
+                    else
+                        motivo = "tem o nome da coluna " + c.Nome + ", mas a lista do arquivo o põe na coluna " +
+                                 r.Colunas[k].Nome + " (lista de índices não confiável)";
+                    break;
+                }
         }
         nomes.push_back(d.Nome);
         if (motivo.empty())

@@ -59,6 +59,7 @@ const std::map<long, const char*>& fModelos() {
          "The specified field '|' could refer to more than one table listed in the FROM clause of your SQL "
          "statement."},
         {3085, "Undefined function '|' in expression."},
+        {3102, "Circular reference caused by '|'."},
         {3127,
          "The INSERT INTO statement contains the following unknown field name: '|'. Make sure you have "
          "typed the name correctly, and try the operation again."},

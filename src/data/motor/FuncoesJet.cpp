@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "comum/Data.h"
@@ -34,6 +35,49 @@ double fNum(const Valor& v) {
     if (v.IsEmpty()) return 0;
     if (v.fTipo() == Valor::Tipo::Data) return std::get<DataHora>(v.fBruto()).Serial;
     return v.fDouble();
+}
+
+// Valor com até quatro casas decimais (a moeda, guardada como REAL) em décimos de milésimo; falso quando não cabe
+// exato. Inteiro também cabe.
+bool fEmDecimosDeMilesimo(double d, long long& q) {
+    if (!(std::fabs(d) < 9e14)) return false;
+    double r = std::nearbyint(d * 10000);
+    if (r / 10000.0 != d) return false;
+    q = static_cast<long long>(r);
+    return true;
+}
+
+// Valor escalado ÷ 10^vCasas no double mais próximo (uma divisão só quando cabe nos 53 bits).
+double fEscaladoParaDouble(__int128 v, double vEscala) {
+    if (v > -(static_cast<__int128>(1) << 53) && v < (static_cast<__int128>(1) << 53))
+        return static_cast<double>(static_cast<long long>(v)) / vEscala;
+    return static_cast<double>(static_cast<long double>(v) / static_cast<long double>(vEscala));
+}
+
+struct OperandoExato {
+    bool Inteiro = false;
+    long long I = 0;
+    double D = 0;
+};
+
+// "+" e "*" do Jet com moeda ("-" é a soma do oposto): como a soma de moeda, os valores de até quatro casas são
+// contas de inteiros escalados (0,1 + 0,2 dá 0,3, não 0,30000000000000004); falso quando algum não cabe (segue o
+// binário).
+bool fAritmeticaExata(char vOp, const OperandoExato& a, const OperandoExato& b, double& vResultado) {
+    long long qa = 0, qb = 0;
+    if (a.Inteiro ? std::llabs(a.I) >= 90000000000000LL : !fEmDecimosDeMilesimo(a.D, qa)) return false;
+    if (b.Inteiro ? std::llabs(b.I) >= 90000000000000LL : !fEmDecimosDeMilesimo(b.D, qb)) return false;
+    if (a.Inteiro) qa = a.I * 10000;
+    if (b.Inteiro) qb = b.I * 10000;
+    if (vOp == '+') {
+        vResultado = fEscaladoParaDouble(static_cast<__int128>(qa) + qb, 10000.0);
+    } else if (a.Inteiro || b.Inteiro) {
+        // Moeda vezes inteiro: continua com quatro casas.
+        vResultado = fEscaladoParaDouble(static_cast<__int128>(a.Inteiro ? a.I : qa) * (b.Inteiro ? b.I : qb), 10000.0);
+    } else {
+        vResultado = fEscaladoParaDouble(static_cast<__int128>(qa) * qb, 1e8);
+    }
+    return true;
 }
 
 long long fInt(const Valor& v) {
@@ -245,9 +289,12 @@ Valor fStr(Args a, int) {
     if (d == std::floor(d) && std::fabs(d) < 1e15) {
         t = std::to_string(static_cast<long long>(d));
     } else {
+        // 15 algarismos com o ponto, seja qual for o locale do processo.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15G", d);
-        t = buf;
+        auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+        t.assign(buf, r.ptr);
+        for (auto& c : t)
+            if (c == 'e') c = 'E';
         size_t e = t.find('E');
         if (e != std::string::npos && e + 2 < t.size() && t[e + 2] == '0' && t.size() - e > 4) t.erase(e + 2, 1);
         if (t.rfind("0.", 0) == 0)
@@ -534,6 +581,15 @@ Valor fMais(Args a, int) {
         long long x = std::get<std::int64_t>(a[0].fBruto()), y = std::get<std::int64_t>(a[1].fBruto()), r;
         if (!__builtin_add_overflow(x, y, &r)) return Valor(r);
     }
+    auto fOperando = [](const Valor& v) {
+        OperandoExato o;
+        o.Inteiro = v.fTipo() == Valor::Tipo::Inteiro;
+        if (o.Inteiro) o.I = std::get<std::int64_t>(v.fBruto());
+        o.D = fNum(v);
+        return o;
+    };
+    double exata = 0;
+    if (fAritmeticaExata('+', fOperando(a[0]), fOperando(a[1]), exata)) return Valor(exata);
     return Valor(fNum(a[0]) + fNum(a[1]));
 }
 
@@ -887,9 +943,53 @@ void pFimMedia(sqlite3_context* ctx) {
                                            : s->Real / static_cast<double>(s->Linhas));
 }
 
+// JETSOMA ("+" entre números e "-" como soma do oposto) e JETVEZES ("*"), da esquerda para a direita, como as
+// contas do SQLite uma a uma: inteiros como inteiros (o estouro passa ao binário); com valores de até quatro casas,
+// exatos como a soma de moeda; os outros no binário. Null em qualquer um dá Null.
+template <char Op>
+void pAritmetica(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+    for (int k = 0; k < n; ++k)
+        if (sqlite3_value_numeric_type(argv[k]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    auto fOperando = [&](int k) {
+        OperandoExato o;
+        o.Inteiro = sqlite3_value_numeric_type(argv[k]) == SQLITE_INTEGER;
+        if (o.Inteiro) o.I = sqlite3_value_int64(argv[k]);
+        o.D = sqlite3_value_double(argv[k]);
+        return o;
+    };
+    OperandoExato r = fOperando(0);
+    for (int k = 1; k < n; ++k) {
+        const OperandoExato b = fOperando(k);
+        if (r.Inteiro && b.Inteiro) {
+            sqlite3_int64 v = 0;
+            bool estouro = Op == '+' ? __builtin_add_overflow(r.I, b.I, &v) : __builtin_mul_overflow(r.I, b.I, &v);
+            if (!estouro) {
+                r.I = v;
+                r.D = static_cast<double>(v);
+                continue;
+            }
+        }
+        double d = 0;
+        if (!fAritmeticaExata(Op, r, b, d)) d = Op == '+' ? r.D + b.D : r.D * b.D;
+        r = OperandoExato{false, 0, d};
+    }
+    if (r.Inteiro)
+        sqlite3_result_int64(ctx, r.I);
+    else
+        sqlite3_result_double(ctx, r.D);
+}
+
 }  // namespace
 
 void FuncoesJet::pRegistrar(sqlite3* vBanco) {
+    const int deterministica = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(vBanco, "JETSOMA", -1, deterministica, nullptr, pAritmetica<'+'>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(vBanco, "JETVEZES", -1, deterministica, nullptr, pAritmetica<'*'>, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_function_v2(vBanco, "SUM", 1, SQLITE_UTF8, nullptr, nullptr, pPassoSoma, pFimSoma, nullptr);
     sqlite3_create_function_v2(vBanco, "AVG", 1, SQLITE_UTF8, nullptr, nullptr, pPassoSoma, pFimMedia, nullptr);
     sqlite3_create_function_v2(vBanco, "JETFIRST", 1, SQLITE_UTF8, nullptr, nullptr, pPassoPrimeiroUltimo<false>,

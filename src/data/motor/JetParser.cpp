@@ -2,6 +2,7 @@
 #include "data/motor/JetParser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 
 #include "comum/Erro.h"
@@ -356,9 +357,10 @@ private:
         case TipoTokenJet::Data: {
             auto d = fLerDataLiteralJet(a.Texto);
             auto e = fNovo(ExprJet::Classe::Numero);
+            // Com o ponto decimal, seja qual for o locale do processo.
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%.17g", d ? *d : 0.0);
-            e->Texto = buf;
+            auto r = std::to_chars(buf, buf + sizeof buf, d ? *d : 0.0, std::chars_format::general, 17);
+            e->Texto.assign(buf, r.ptr);
             ++p_;
             return e;
         }

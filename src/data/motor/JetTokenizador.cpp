@@ -221,9 +221,11 @@ std::vector<TokenJet> fTokenizarJet(std::string_view s, bool vAceitarMarcadores)
                 }
                 bool estrela = p.Estrela;
                 t.Partes.push_back(std::move(p));
-                // Continua o nome com ".parte" (tabela.campo, tabela.*).
-                if (!estrela && i + 1 < s.size() && s[i] == '.' &&
-                    (fInicioNome(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '[' || s[i + 1] == '*')) {
+                // Continua o nome com ".parte" (tabela.campo, tabela.*) ou "!parte", que o Jet lê como o ponto
+                // (tabela!campo; [Forms]![Pedidos]![Codigo], que não é coluna, fica sendo um parâmetro).
+                if (!estrela && i + 1 < s.size() && (s[i] == '.' || s[i] == '!') &&
+                    (fInicioNome(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '[' ||
+                     (s[i] == '.' && s[i + 1] == '*'))) {
                     ++i;
                     continue;
                 }

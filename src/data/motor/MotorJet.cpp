@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 #include "comum/Data.h"
@@ -78,7 +79,81 @@ void pLigarLiterais(sqlite3_stmt* st, const std::vector<Valor>& vLiterais) {
         MotorJetTipos::pLigar(st, i + 1, vLiterais[i]);
 }
 
+// Um literal escrito no texto do SQLite com o valor e o tipo com que pLigar o ligaria.
+std::string fLiteralSQLite(const Valor& v) {
+    const auto& b = v.fBruto();
+    auto fReal = [](double d) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, d);
+        std::string t(buf, r.ptr);
+        // Sem ponto nem expoente o SQLite leria um inteiro.
+        if (t.find_first_of(".eEn") == std::string::npos) t += ".0";
+        return "(" + t + ")";
+    };
+    switch (v.fTipo()) {
+    case Valor::Tipo::Empty:
+    case Valor::Tipo::Null:
+        return "NULL";
+    case Valor::Tipo::Booleano:
+        return std::get<bool>(b) ? "(-1)" : "0";
+    case Valor::Tipo::Inteiro:
+        return "(" + std::to_string(std::get<std::int64_t>(b)) + ")";
+    case Valor::Tipo::Double:
+        return fReal(std::get<double>(b));
+    case Valor::Tipo::Moeda:
+        return fReal(std::get<Moeda>(b).fParaDouble());
+    case Valor::Tipo::Data:
+        return fReal(std::get<DataHora>(b).Serial);
+    case Valor::Tipo::Texto: {
+        std::string r = "'";
+        for (char c : std::get<std::string>(b)) r += c == '\'' ? std::string("''") : std::string(1, c);
+        return r + "'";
+    }
+    }
+    return "NULL";
+}
+
 }  // namespace
+
+// O texto traduzido com cada marcador ?N trocado pelo literal N (fora de cadeias e de nomes entre aspas).
+std::string MotorJet::fComLiterais(const std::string& vTexto, const std::vector<Valor>& vLiterais) {
+    std::string r;
+    r.reserve(vTexto.size());
+    for (size_t i = 0; i < vTexto.size();) {
+        char c = vTexto[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            char fim = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            for (;;) {
+                j = vTexto.find(fim, j);
+                if (j == std::string::npos) {
+                    j = vTexto.size();
+                    break;
+                }
+                // Aspa dobrada dentro da cadeia continua a cadeia.
+                if (fim != ']' && j + 1 < vTexto.size() && vTexto[j + 1] == fim) {
+                    j += 2;
+                    continue;
+                }
+                ++j;
+                break;
+            }
+            r.append(vTexto, i, j - i);
+            i = j;
+        } else if (c == '?' && i + 1 < vTexto.size() && std::isdigit(static_cast<unsigned char>(vTexto[i + 1]))) {
+            size_t j = i + 1;
+            size_t n = 0;
+            while (j < vTexto.size() && std::isdigit(static_cast<unsigned char>(vTexto[j])))
+                n = n * 10 + static_cast<size_t>(vTexto[j++] - '0');
+            r += n >= 1 && n <= vLiterais.size() ? fLiteralSQLite(vLiterais[n - 1]) : std::string("NULL");
+            i = j;
+        } else {
+            r += c;
+            ++i;
+        }
+    }
+    return r;
+}
 
 std::unique_ptr<Motor> fCriarMotorJet() { return std::make_unique<MotorJet>(); }
 
@@ -273,8 +348,9 @@ void MotorJet::pFechar() {
 
 // ---------- comandos ----------
 
-// "no such table" de um vínculo: cria a tabela virtual dele e pede nova preparação.
-bool MotorJet::fCriarVinculoFaltante() {
+// "no such table" de um vínculo ou de uma consulta salva: cria a tabela do vínculo ou põe a consulta no texto, e
+// pede nova preparação.
+bool MotorJet::fCriarFaltante(std::string& vTexto) {
     sqlite3* db = conexao_->Banco;
     const std::string msg = sqlite3_errmsg(db);
     const int codigo = sqlite3_extended_errcode(db);
@@ -282,10 +358,38 @@ bool MotorJet::fCriarVinculoFaltante() {
     if (msg.rfind(prefixo, 0) != 0) return false;
     std::string nome = msg.substr(prefixo.size());
     if (nome.rfind("main.", 0) == 0) nome = nome.substr(5);
-    auto v = MotorJetCatalogo(db).fVinculo(nome);
+    MotorJetCatalogo cat(db);
+    if (auto v = cat.fVinculo(nome)) {
+        pGarantirVinculo(*v);
+        return true;
+    }
+    // Consulta salva citada como tabela: entra no comando como WITH "nome" AS (o SQL dela), como o Jet a lê
+    // por dentro. As consultas que ela cita entram do mesmo jeito no texto dela.
+    auto q = cat.fConsulta(nome);
     // A consulta ao catálogo apagou a mensagem do SQLite: a falha sai com a mensagem original.
-    if (!v) throw ErrosJet::fDoSqlite(codigo, msg, OrigemDb);
-    VinculosOdbc::pGarantir(db, odbc_, *v);
+    if (!q || !fAparado(q->Connect).empty()) throw ErrosJet::fDoSqlite(codigo, msg, OrigemDb);
+    const std::string chave = fMaiusculasAscii(q->Nome);
+    if (std::find(expandindo_.begin(), expandindo_.end(), chave) != expandindo_.end())
+        ErrosJet::pLancar(3102, q->Nome, {}, OrigemDb);
+    FormaJet forma = fFormaJet(q->SQL);
+    std::string corpo;
+    expandindo_.push_back(chave);
+    try {
+        MotorJetCache::Entrada& e = fEntrada(forma.Chave);
+        if (e.Traducao.Tipo != SqlTraduzido::Natureza::Consulta || !e.Comando || sqlite3_column_count(e.Comando) == 0)
+            ErrosJet::pLancar(3078, q->Nome, {}, OrigemDb);
+        corpo = fComLiterais(e.Traducao.Texto, fLiterais(e, forma.Literais));
+    } catch (...) {
+        expandindo_.pop_back();
+        throw;
+    }
+    expandindo_.pop_back();
+    const std::string comum = MotorJetComando::fNome(q->Nome) + " AS (" + corpo + ")";
+    size_t ini = vTexto.find_first_not_of(" \t\r\n");
+    if (ini != std::string::npos && fMaiusculasAscii(vTexto.substr(ini, 5)) == "WITH ")
+        vTexto = vTexto.substr(0, ini) + "WITH " + comum + ", " + vTexto.substr(ini + 5);
+    else
+        vTexto = "WITH " + comum + " " + vTexto;
     return true;
 }
 
@@ -360,10 +464,38 @@ void MotorJet::pLerDefinicaoVinculo(TabelaDef& vDef) {
     }
 }
 
+// Vínculo a outro arquivo deste programa: o Connect que o Jet grava para outro .mdb (";DATABASE=caminho", sem
+// "ODBC;").
+bool MotorJet::fVinculoDeArquivo(const std::string& vConnect) {
+    const std::string c = fMaiusculasAscii(fAparado(vConnect));
+    return c.rfind("ODBC;", 0) != 0 && !fAparado(fParametroConexao(vConnect, "DATABASE")).empty();
+}
+
+// A tabela de um vínculo no SQLite: a virtual sobre o servidor (ODBC) ou, para outro arquivo, o arquivo anexado
+// (senha pelo PWD= do Connect, como na abertura) e uma visão temporária com o nome do vínculo.
+void MotorJet::pGarantirVinculo(const TabelaDef& v) {
+    sqlite3* db = fBanco();
+    if (!fVinculoDeArquivo(v.Connect)) {
+        VinculosOdbc::pGarantir(db, odbc_, v);
+        return;
+    }
+    pAnexarBases({v.Connect});
+    const std::string origem = v.SourceTableName.empty() ? v.Nome : v.SourceTableName;
+    MotorJetComando::pExecutar(db,
+                               "CREATE TEMP VIEW IF NOT EXISTS " + MotorJetComando::fNome(v.Nome) +
+                                   " AS SELECT * FROM " + MotorJetComando::fNome(v.Connect) + "." +
+                                   MotorJetComando::fNome(origem),
+                               OrigemDb);
+}
+
 // Vínculo criado, mudado ou excluído: a tabela virtual e a definição lida do servidor são refeitas no próximo uso.
 void MotorJet::pEsquecerVinculo(const std::string& vNome) {
     cache_.pLimpar();
-    if (conexao_ && conexao_->Banco) VinculosOdbc::pDescartar(conexao_->Banco, vNome);
+    if (conexao_ && conexao_->Banco) {
+        VinculosOdbc::pDescartar(conexao_->Banco, vNome);
+        const std::string visao = "DROP VIEW IF EXISTS temp." + MotorJetComando::fNome(vNome);
+        sqlite3_exec(conexao_->Banco, visao.c_str(), nullptr, nullptr, nullptr);
+    }
     for (auto it = odbc_.Definicoes.begin(); it != odbc_.Definicoes.end();)
         it = fMaiusculasAscii(it->first) == fMaiusculasAscii(vNome) ? odbc_.Definicoes.erase(it) : std::next(it);
 }
@@ -404,7 +536,7 @@ void MotorJet::pConferirComparacoes(const SqlTraduzido& vTraducao, MotorJetCache
         std::vector<CampoDef> campos;
         if (!real.empty()) {
             campos = cat.fCampos(real);
-        } else if (auto v = cat.fVinculo(nome)) {
+        } else if (auto v = cat.fVinculo(nome); v && !fVinculoDeArquivo(v->Connect)) {
             // Vínculo: os tipos do servidor, para a mesma regra do Jet nas comparações.
             try {
                 campos = VinculosOdbc::fDefinicao(odbc_, *v).Campos;
@@ -474,13 +606,14 @@ MotorJetCache::Entrada& MotorJet::fEntrada(const std::string& vChave) {
         sqlite3* db = fBanco();
         pAnexarBases(nova.Traducao.BasesExternas);
         const char* resto = nullptr;
-        const std::string& texto = nova.Traducao.Texto;
+        std::string& texto = nova.Traducao.Texto;
         int rc = SQLITE_OK;
-        // Cada tabela vinculada citada que ainda não tem a sua tabela virtual é criada e o comando preparado de novo.
+        // Cada tabela vinculada citada que ainda não tem a sua tabela virtual é criada, e cada consulta salva
+        // citada entra no texto; o comando é preparado de novo.
         for (int tentativa = 0;; ++tentativa) {
             rc = sqlite3_prepare_v3(db, texto.c_str(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT,
                                     &nova.Comando, &resto);
-            if (rc == SQLITE_OK || tentativa >= 32 || !fCriarVinculoFaltante()) break;
+            if (rc == SQLITE_OK || tentativa >= 32 || !fCriarFaltante(texto)) break;
         }
         if (rc != SQLITE_OK) pErroPreparo(rc);
         // Um segundo comando no mesmo texto o Jet não aceita.
@@ -549,8 +682,10 @@ long MotorJet::fExecutar(const std::string& vSQL) {
         if (sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) ErrosJet::pLancar(3065, {}, {}, OrigemDb);
         // INSERT e UPDATE gravam só valores do tipo de cada coluna (gatilhos desta conexão). Tabela de
         // outra base ([MS ACCESS;DATABASE=...]) fica como está.
+        // Com consultas salvas citadas, o texto começa pelo WITH delas: vale a primeira palavra do comando do Jet.
         const std::string& texto = e.Traducao.Texto;
-        bool grava = texto.rfind("INSERT", 0) == 0 || texto.rfind("UPDATE", 0) == 0;
+        const std::string comando = texto.rfind("WITH ", 0) == 0 ? fMaiusculasAscii(forma.Chave.substr(0, 6)) : texto;
+        bool grava = comando.rfind("INSERT", 0) == 0 || comando.rfind("UPDATE", 0) == 0;
         if (grava && !e.Traducao.Tabela.empty() && e.Traducao.BasesExternas.empty())
             gatilhos_.pGarantir(db, e.Traducao.Tabela);
         Reinicio r{st};
@@ -706,8 +841,9 @@ std::unique_ptr<Recordset> MotorJet::fAbrirNome(const std::string& vNome, int vT
     std::string real;
     bool vinculada = false;
     if (auto v = cat.fVinculo(vNome)) {
-        // Tabela vinculada: a tabela virtual sobre o servidor, aberta como dynaset (o Jet não abre tipo tabela).
-        VinculosOdbc::pGarantir(db, odbc_, *v);
+        // Tabela vinculada: a tabela virtual sobre o servidor (ou a visão sobre o outro arquivo), aberta como dynaset
+        // (o Jet não abre tipo tabela).
+        pGarantirVinculo(*v);
         real = v->Nome;
         vinculada = true;
     } else {
@@ -880,7 +1016,7 @@ std::vector<std::string> MotorJet::fTabelas() {
 std::optional<TabelaDef> MotorJet::fTabela(const std::string& vNome) {
     return fProteger([&] {
         auto t = MotorJetCatalogo(fBanco()).fTabela(vNome);
-        if (t && !fAparado(t->Connect).empty()) {
+        if (t && !fAparado(t->Connect).empty() && !fVinculoDeArquivo(t->Connect)) {
             // Campos e índices de um vínculo vêm do servidor e ficam guardados no arquivo; com o servidor fora do
             // ar valem os guardados, como no Jet (a falha aparece quando a tabela é lida).
             try {
@@ -927,7 +1063,14 @@ void MotorJet::pAtualizarVinculo(const std::string& vTabela) {
         auto v = MotorJetCatalogo(fBanco()).fVinculo(vTabela);
         if (!v) ErrosJet::pLancar(3265, {}, {}, OrigemDb);
         pEsquecerVinculo(v->Nome);
-        VinculosOdbc::fDefinicao(odbc_, *v);
+        if (!fVinculoDeArquivo(v->Connect)) {
+            VinculosOdbc::fDefinicao(odbc_, *v);
+            return;
+        }
+        // Outro arquivo: ele, a senha e a tabela de lá conferidos agora (3024, 3031, 3078), como o RefreshLink.
+        pGarantirVinculo(*v);
+        MotorJetComando c(fBanco(), "SELECT * FROM " + MotorJetComando::fNome(v->Nome) + " LIMIT 0", OrigemDb);
+        c.fLinha();
     });
 }
 void MotorJet::pRenomearCampo(const std::string& vTabela, const std::string& vDe, const std::string& vPara) {
@@ -954,14 +1097,18 @@ std::vector<std::string> MotorJet::fConsultas() {
 std::optional<ConsultaDef> MotorJet::fConsulta(const std::string& vNome) {
     return fProteger([&] { return MotorJetCatalogo(fBanco()).fConsulta(vNome); });
 }
+// Os comandos em cache levam no texto o SQL das consultas que citam: mudou uma, o cache recomeça.
 void MotorJet::pCriarConsulta(const ConsultaDef& vDef) {
     fProteger([&] { MotorJetCatalogo(fBanco()).pCriarConsulta(vDef); });
+    cache_.pLimpar();
 }
 void MotorJet::pAlterarConsulta(const ConsultaDef& vDef) {
     fProteger([&] { MotorJetCatalogo(fBanco()).pAlterarConsulta(vDef); });
+    cache_.pLimpar();
 }
 void MotorJet::pExcluirConsulta(const std::string& vNome) {
     fProteger([&] { MotorJetCatalogo(fBanco()).pExcluirConsulta(vNome); });
+    cache_.pLimpar();
 }
 void MotorJet::pExecutarDefinicao(const DefinicaoJet& vDef) {
     fProteger([&] {
@@ -1024,7 +1171,7 @@ void MotorJet::pIniciarTransacao() {
             for (const auto& nome : cat.fTabelas())
                 if (auto v = cat.fVinculo(nome)) {
                     try {
-                        VinculosOdbc::pGarantir(db, odbc_, *v);
+                        pGarantirVinculo(*v);
                     } catch (const ErroTavix&) {
                         odbc_.UltimosErros.clear();
                     }

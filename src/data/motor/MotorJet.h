@@ -92,8 +92,12 @@ private:
     MotorJetCache::Entrada* fEntradaEditavel(const std::string& vChave, MotorJetCache::Entrada& vBase);
     [[noreturn]] void pErroPreparo(int vCodigo);
     ErroTavix fErroComando(int vCodigo, const std::string& vTabela);
-    bool fCriarVinculoFaltante();
+    // "no such table" ao preparar: cria a tabela virtual do vínculo ou põe a consulta salva no texto (WITH).
+    bool fCriarFaltante(std::string& vTexto);
+    static std::string fComLiterais(const std::string& vTexto, const std::vector<Valor>& vLiterais);
     void pEsquecerVinculo(const std::string& vNome);
+    static bool fVinculoDeArquivo(const std::string& vConnect);
+    void pGarantirVinculo(const TabelaDef& vVinculo);
     void pGuardarDefinicaoVinculo(const TabelaDef& vDef);
     void pLerDefinicaoVinculo(TabelaDef& vDef);
     std::unique_ptr<Recordset> fLer(sqlite3_stmt* vSt, const std::vector<Valor>& vLiterais, int vTipo, bool vComChave,
@@ -117,6 +121,7 @@ private:
     std::vector<std::string> anexadas_;  // bases externas (MS ACCESS;DATABASE=...) já anexadas
     std::vector<ErroMotor> erros_;
     ConexoesOdbc odbc_;
+    std::vector<std::string> expandindo_;  // consultas salvas sendo postas no texto (caixa alta): ciclo = 3102
 };
 
 // Enquanto existe, o cache de páginas da base (quando é deste motor) fica pequeno; no fim volta ao padrão.

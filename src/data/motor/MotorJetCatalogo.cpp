@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 
 #include "comum/Texto.h"
@@ -32,9 +33,11 @@ std::string fPadraoSqlite(const std::string& vValor) {
     if (m == "TRUE" || m == "YES" || m == "ON") return "1";
     if (m == "FALSE" || m == "NO" || m == "OFF") return "0";
     if (m == "NULL") return {};
-    char* fim = nullptr;
-    std::strtod(v.c_str(), &fim);
-    if (fim && *fim == '\0') return v;
+    // Número escrito com ponto (sem o locale do processo): vai como está.
+    double d = 0;
+    const char* ini = v.c_str() + (v[0] == '+' ? 1 : 0);
+    auto r = std::from_chars(ini, v.c_str() + v.size(), d);
+    if (r.ec == std::errc() && r.ptr == v.c_str() + v.size()) return v;
     return "(" + v + ")";
 }
 

@@ -146,6 +146,8 @@ const std::vector<FuncaoJetSQLite>& fFuncoesJetSQLite() {
         }
         for (const char* op : {"JETMAIS", "JETCONCAT", "JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE"})
             r.push_back({op, 2, 2, false});
+        r.push_back({"JETSOMA", 2, -1, false});
+        r.push_back({"JETVEZES", 2, -1, false});
         r.push_back({"JETNUM", 1, 1, false});
         r.push_back({"JETUMREGISTRO", 1, 1, false});
         return r;

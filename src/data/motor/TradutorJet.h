@@ -24,7 +24,10 @@
 //   DATEVALUE 1, TIMEVALUE 1, DATESERIAL 3, DATEADD 3, DATEDIFF 3/4, DATEPART 2,
 //   YEAR 1, MONTH 1, DAY 1, HOUR 1, MINUTE 1, SECOND 1, WEEKDAY 1/2,
 //   ISDATE 1, ISNUMERIC 1 (Null dá 0, não Null), CHOOSE variádica (>= 2),
-//   operadores: JETMAIS 2 ("+" do Jet: soma números, concatena textos, Null propaga),
+//   operadores: JETMAIS 2 ("+" do Jet: soma números, concatena textos, Null propaga), JETSOMA variádica (>= 2;
+//   "+" entre números e "-", como soma do oposto: a + b - c é JETSOMA(a, b, -(c))), JETVEZES variádica (>= 2;
+//   "*") — da esquerda para a direita, com valores de até quatro casas (a moeda) em inteiros escalados, exatos
+//   como SUM e AVG,
 //   JETCONCAT 2 ("&": Null vale "", mas Null & Null = Null), JETDIV 2 ("/", sempre em ponto
 //   flutuante), JETDIVINT 2 ("\"), JETMOD 2 (MOD), JETPOT 2 ("^"),
 //   JETLIKE 2 (Like com * ? # [lista] [!lista], comparação do Jet; Null dá Null),

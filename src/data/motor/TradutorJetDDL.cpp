@@ -1,5 +1,6 @@
 // Tradução da DDL do Jet (CREATE/ALTER/DROP) para o SQLite ou para a definição que o motor executa.
 #include <cstdio>
+#include <charconv>
 
 #include "comum/Erro.h"
 #include "data/motor/TradutorJetInterno.h"
@@ -145,9 +146,10 @@ private:
         else if (a.fPalavra("NULL"))
             r = "NULL";
         else if (a.Tipo == TipoTokenJet::Data) {
+            // Com o ponto decimal, seja qual for o locale do processo.
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%.17g", *fLerDataLiteralJet(a.Texto));
-            r = buf;
+            auto f = std::to_chars(buf, buf + sizeof buf, *fLerDataLiteralJet(a.Texto), std::chars_format::general, 17);
+            r.assign(buf, f.ptr);
         } else {
             pErro(3292, erro);
         }

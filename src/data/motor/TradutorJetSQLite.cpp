@@ -50,7 +50,8 @@ bool fEhTexto(const ExprJet& e);
 
 // Tipo do resultado de uma função já traduzida (pelo nome no SQLite).
 char fResultadoFuncao(const std::string& vNomeSQLite) {
-    static const char* numericas[] = {"JETDIV", "JETDIVINT", "JETMOD", "JETPOT", "JETLIKE", "JETNUM"};
+    static const char* numericas[] = {"JETDIV",  "JETDIVINT", "JETMOD",  "JETPOT",
+                                      "JETLIKE", "JETNUM",    "JETSOMA", "JETVEZES"};
     for (auto* n : numericas)
         if (vNomeSQLite == n) return 'n';
     if (vNomeSQLite == "JETCONCAT") return 't';
@@ -874,14 +875,15 @@ private:
             if (fPrecisaColacao(*a) && fPrecisaColacao(*b)) a = fComColacao(std::move(a));
             return fBin(op, std::move(a), std::move(b));
         }
-        if (op == "AND" || op == "OR" || op == "-" || op == "*") return fBin(op, std::move(a), std::move(b));
+        if (op == "AND" || op == "OR") return fBin(op, std::move(a), std::move(b));
+        if (op == "-" || op == "*") return fConta(op, std::move(a), std::move(b));
         if (op == "+") {
             // Texto somado a número: soma se o texto é número, senão 3464 (o Jet não concatena aí).
             if (fEhTexto(*a) && fEhNumerica(*b))
                 a = fParaNumero(std::move(a));
             else if (fEhTexto(*b) && fEhNumerica(*a))
                 b = fParaNumero(std::move(b));
-            if (fEhNumerica(*a) || fEhNumerica(*b)) return fBin("+", std::move(a), std::move(b));
+            if (fEhNumerica(*a) || fEhNumerica(*b)) return fConta("+", std::move(a), std::move(b));
             if (fEhTexto(*a) && fEhTexto(*b)) return fBin("||", std::move(a), std::move(b));
             std::vector<PExprJet> args;
             args.push_back(std::move(a));
@@ -911,6 +913,22 @@ private:
             }
         }
         throw ErroTavix(3075, "Operador '" + op + "' não suportado na expressão de consulta.", OrigemJet);
+    }
+
+    // "+" entre números, "-" e "*": JETSOMA e JETVEZES, exatas com a moeda. Uma sequência (a + b - c) vira uma
+    // chamada só com os operandos em ordem, o "-" como soma do oposto (o mesmo resultado, também no binário):
+    // chamadas aninhadas estourariam a pilha do analisador do SQLite numa soma longa.
+    static PExprJet fConta(const std::string& vOp, PExprJet a, PExprJet b) {
+        const char* nome = vOp == "*" ? "JETVEZES" : "JETSOMA";
+        if (vOp == "-") b = fMenos(std::move(b));
+        if (a->Tipo == T::Funcao && a->Texto == nome) {
+            a->Filhos.push_back(std::move(b));
+            return a;
+        }
+        std::vector<PExprJet> args;
+        args.push_back(std::move(a));
+        args.push_back(std::move(b));
+        return fFuncao(nome, std::move(args));
     }
 
     static PExprJet fParaNumero(PExprJet a) {

@@ -71,6 +71,37 @@ TEST_F(MotorJetCatalogoTeste, TabelasCamposEIndices) {
     EXPECT_FALSE(motor.fTabela("MSysTavixSenha"));
 }
 
+// Vínculo a outro arquivo deste programa (";DATABASE=caminho;PWD=senha", como o Jet grava o de outro .mdb): lido
+// pelo nome e em comandos; arquivo ausente 3024, senha errada 3031, re-apontado passa a ler o arquivo novo.
+TEST_F(MotorJetCatalogoTeste, VinculoAOutroArquivo) {
+    PastaTemporaria outra;
+    const std::string arq = fCriarArquivo(outra,
+                                          "CREATE TABLE CATEG (CODIGO LONG, NOME TEXT(50) COLLATE JET);"
+                                          "INSERT INTO CATEG VALUES (7, 'Limpeza'), (8, 'Ferragens');",
+                                          "girassol", "Outra.mdb");
+    TabelaDef v;
+    v.Nome = "Categorias de lá";
+    v.Connect = ";DATABASE=/nao/existe/Outra.mdb;PWD=girassol";
+    v.SourceTableName = "CATEG";
+    motor.pCriarTabelaVinculada(v);
+    std::string desc;
+    EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset("[Categorias de lá]", 4); }, &desc), 3024);
+    EXPECT_NE(desc.find("/nao/existe/Outra.mdb"), std::string::npos) << desc;
+    EXPECT_EQ(fNumeroErro([&] { motor.pAtualizarVinculo("Categorias de lá"); }), 3024);
+    motor.pAlterarConnect("Categorias de lá", ";DATABASE=" + arq + ";PWD=errada");
+    EXPECT_EQ(fNumeroErro([&] { motor.pAtualizarVinculo("Categorias de lá"); }), 3031);
+    motor.pAlterarConnect("Categorias de lá", ";DATABASE=" + arq + ";PWD=girassol");
+    motor.pAtualizarVinculo("Categorias de lá");
+    auto rs = motor.fAbrirRecordset("[Categorias de lá]", 4);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    auto j = motor.fAbrirRecordset(
+        "SELECT c.NOME, l.NOME AS DE_LA FROM TABELA_CATEG AS c INNER JOIN [Categorias de lá] AS l "
+        "ON l.CODIGO = c.CODIGO + 6 ORDER BY c.CODIGO",
+        4);
+    ASSERT_EQ(j->RecordCount(), 2);
+    EXPECT_EQ(j->Fields("DE_LA").Value().fTexto(), "Limpeza");
+}
+
 TEST_F(MotorJetCatalogoTeste, TabelaVinculadaExisteNoCatalogoMasNaoAbreAqui) {
     TabelaDef v;
     v.Nome = "TABELA_CONFIG";

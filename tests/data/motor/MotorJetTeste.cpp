@@ -164,6 +164,79 @@ TEST_F(MotorJetTeste, ErrosDoMotorNosNumerosDoDao) {
     EXPECT_TRUE(motor.fErros().empty());
 }
 
+// Consulta salva citada por outra (no FROM, numa junção, em cadeia): lida por dentro como no Jet, com os literais
+// de cada uma; alterada, quem a cita vê o SQL novo. Ciclo, nome ausente e parâmetro dão os erros do Jet.
+TEST_F(MotorJetTeste, ConsultaSalvaSobreOutrasConsultasSalvas) {
+    auto fCriar = [&](const char* n, const char* sql) { motor.pCriarConsulta({n, sql, "", true, 60}); };
+    fCriar("Caros",
+           "SELECT CODIGO, PRECO FROM TABELA_PRO WHERE PRECO > 2 AND DESCRICAO <> 'it''s' "
+           "AND CADASTRO >= #1/1/2023#");
+    fCriar("Caros com nome",
+           "SELECT c.CODIGO, p.DESCRICAO, c.PRECO FROM [Caros] AS c INNER JOIN TABELA_PRO AS p "
+           "ON c.CODIGO = p.CODIGO WHERE p.DESCRICAO <> '?1' ORDER BY c.CODIGO");
+    fCriar("Quantos caros", "SELECT COUNT(*) AS N, SUM(PRECO) AS S FROM [Caros com nome]");
+    auto fLinhas = [&](const std::string& sql) {
+        std::string r;
+        auto rs = motor.fAbrirRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            for (int k = 0; k < rs->fQuantidadeCampos(); ++k)
+                r += (k ? ";" : "") + rs->Fields(k).Value().fTextoOuVazio();
+            r += "|";
+        }
+        return r;
+    };
+    // D4 (3,5, cadastrado em 2023) passa; B2 (10) não tem data; ABC (1,23) é barato; C3 não tem preço.
+    EXPECT_EQ(fLinhas("[Caros com nome]"), "D4;Banana;3,5|");
+    EXPECT_EQ(fLinhas("[Quantos caros]"), "1;3,5|");
+    EXPECT_EQ(fLinhas("SELECT q.N FROM [Quantos caros] AS q WHERE q.N = 1"), "1|");
+    EXPECT_EQ(fLinhas("SELECT CODIGO FROM Caros WHERE CODIGO = 'D4' UNION SELECT CODIGO FROM Caros"), "D4|");
+    motor.pAlterarConsulta({"Caros", "SELECT CODIGO, PRECO FROM TABELA_PRO WHERE PRECO > 1", "", true, 60});
+    EXPECT_EQ(fLinhas("[Quantos caros]"), "3;14,73456|");
+    fCriar("Com parametro", "SELECT CODIGO FROM TABELA_PRO WHERE PRECO > [Preço mínimo:]");
+    fCriar("Sobre parametro", "SELECT * FROM [Com parametro]");
+    fCriar("Ida", "SELECT * FROM Volta");
+    fCriar("Volta", "SELECT * FROM Ida");
+    fCriar("Orfa", "SELECT * FROM Caros INNER JOIN NAO_HA ON Caros.CODIGO = NAO_HA.CODIGO");
+    struct Caso {
+        const char* Sql;
+        long Erro;
+        const char* Trecho;
+    } casos[] = {
+        {"[Sobre parametro]", 3061, "Too few parameters"},
+        {"SELECT * FROM Ida", 3102, "Circular reference caused by 'Ida'"},
+        {"SELECT * FROM [Orfa]", 3078, "'NAO_HA'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Sql);
+        std::string desc;
+        EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset(c.Sql, dao::dbOpenSnapshot); }, &desc), c.Erro);
+        EXPECT_NE(desc.find(c.Trecho), std::string::npos) << desc;
+    }
+    // Uma falha no meio não deixa o motor preso: a consulta certa continua abrindo.
+    EXPECT_EQ(fLinhas("[Quantos caros]"), "3;14,73456|");
+    // Num comando também, e o INSERT continua gravando só valores do tipo da coluna (3464 no texto em LONG).
+    motor.fExecutar("CREATE TABLE COPIA (CODIGO TEXT(20), PRECO CURRENCY, N LONG)");
+    EXPECT_EQ(motor.fExecutar("INSERT INTO COPIA (CODIGO, PRECO) SELECT CODIGO, PRECO FROM Caros"), 3);
+    EXPECT_EQ(fNumeroErro([&] { motor.fExecutar("INSERT INTO COPIA (N) SELECT CODIGO FROM Caros"); }), 3464);
+    EXPECT_EQ(motor.fExecutar("UPDATE COPIA SET N = 1 WHERE CODIGO IN (SELECT CODIGO FROM [Caros com nome])"), 3);
+}
+
+// "!" separa como o ponto (tabela!campo); referência a formulário que não é coluna é um parâmetro (3061), nunca
+// erro de sintaxe.
+TEST_F(MotorJetTeste, ReferenciaComExclamacaoEParametro) {
+    auto rs = motor.fAbrirRecordset("SELECT TABELA_PRO!CODIGO FROM TABELA_PRO WHERE [TABELA_PRO]![PRECO] > 3",
+                                    dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->Fields(0).Value().fTexto(), "B2");
+    for (const char* sql : {"SELECT CODIGO FROM TABELA_PRO WHERE CODIGO = [Forms]![Pedidos]![Codigo]",
+                            "SELECT [Forms]![Pedidos]![Codigo] AS X FROM TABELA_PRO",
+                            "SELECT CODIGO FROM TABELA_PRO WHERE PRECO > Forms!Pedidos!Minimo"}) {
+        SCOPED_TRACE(sql);
+        std::string desc;
+        EXPECT_EQ(fNumeroErro([&] { motor.fAbrirRecordset(sql, dao::dbOpenSnapshot); }, &desc), 3061) << desc;
+    }
+}
+
 // ---------- conjuntos de registros ----------
 
 // Soma e média de moeda exatas como no Jet (inteiros de décimos de milésimo), não o ruído do binário.
@@ -192,6 +265,43 @@ TEST_F(MotorJetTeste, SomaEMediaDeMoedaExatas) {
     auto vazio = motor.fAbrirRecordset("SELECT Sum(C) AS S, Avg(C) AS M FROM CAIXA WHERE L = 99", dao::dbOpenSnapshot);
     EXPECT_TRUE(vazio->Fields("S").Value().IsNull());
     EXPECT_TRUE(vazio->Fields("M").Value().IsNull());
+}
+
+// "+", "-" e "*" com moeda exatos como no Jet (inteiros de décimos de milésimo); o double com mais casas segue o
+// binário de sempre.
+TEST_F(MotorJetTeste, ContasDeMoedaExatas) {
+    motor.fExecutar("CREATE TABLE CONTA (A CURRENCY, B CURRENCY, N LONG, D DOUBLE)");
+    motor.fExecutar("INSERT INTO CONTA (A, B, N, D) VALUES (0.1, 0.2, 3, 0.5)");
+    motor.fExecutar("INSERT INTO CONTA (A, B, N, D) VALUES (64900.09, 42.6, 2, NULL)");
+    struct Caso {
+        const char* Expr;
+        double Linha1, Linha2;  // 0 na linha 2 = Null esperado
+    } casos[] = {
+        {"A + B", 0.3, 64942.69},  // o binário dá 0.30000000000000004 e 64942.689999999995
+        {"B - A", 0.1, -64857.49},      {"(A + B) - A", 0.2, 42.6},           // 0.30000000000000004 - 0.1 no binário
+        {"A * N", 0.3, 129800.18},                                            // 0.30000000000000004
+        {"A * B", 0.02, 2764743.834},                                         // 0.020000000000000004
+        {"A + 1", 1.1, 64901.09},                                             // com inteiro escrito no comando
+        {"A + 0.2 - B", 0.1, 64857.69}, {"D * 3 + 1 / 3", 1.5 + 1.0 / 3, 0},  // com mais de quatro casas: o binário
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Expr);
+        auto rs = motor.fAbrirRecordset(std::string("SELECT ") + c.Expr + " AS R FROM CONTA ORDER BY N DESC",
+                                        dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->EOF_());
+        EXPECT_EQ(rs->Fields("R").Value().fDouble(), c.Linha1);
+        rs->MoveNext();
+        ASSERT_FALSE(rs->EOF_());
+        if (c.Linha2 == 0)
+            EXPECT_TRUE(rs->Fields("R").Value().IsNull());
+        else
+            EXPECT_EQ(rs->Fields("R").Value().fDouble(), c.Linha2);
+    }
+    // Gravada numa coluna de moeda, a conta chega exata; somas parciais também.
+    motor.fExecutar("UPDATE CONTA SET B = A + B WHERE N = 2");
+    auto rs = motor.fAbrirRecordset("SELECT B, B - 0.01 AS M FROM CONTA WHERE N = 2", dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields("B").Value().fMoeda().Bruto(), 649426900);
+    EXPECT_EQ(rs->Fields("M").Value().fDouble(), 64942.68);
 }
 
 TEST_F(MotorJetTeste, SnapshotTipaOsValoresPeloTipoDeclarado) {

@@ -1,6 +1,7 @@
 // Tokenizador, levantamento de literais e efeito das traduções executadas no SQLite.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <set>
 #include <string>
@@ -229,7 +230,10 @@ class TradutorJetExecucao : public ::testing::Test {
 protected:
     teste::BancoMemoria b;
     static std::string fDia(int a, int m, int d, int h = 0, int mi = 0, int s = 0) {
-        return std::to_string(fSerialData(a, m, d, h, mi, s));
+        // Com o ponto decimal (os testes rodam também sob o pt_BR).
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, fSerialData(a, m, d, h, mi, s), std::chars_format::fixed, 6);
+        return std::string(buf, r.ptr);
     }
 };
 

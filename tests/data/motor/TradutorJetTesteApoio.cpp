@@ -1,6 +1,7 @@
 // Apoio dos testes do tradutor Jet: descrição textual de uma tradução e uma base SQLite em memória.
 #include "data/motor/TradutorJetTesteApoio.h"
 
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
@@ -82,12 +83,15 @@ std::string fDescreverLiteral(const Valor& v) {
         return "t:" + std::get<std::string>(b);
     case Valor::Tipo::Inteiro:
         return "n:" + std::to_string(std::get<std::int64_t>(b));
+    // Números com o ponto decimal, seja qual for o locale do processo.
     case Valor::Tipo::Double:
-        std::snprintf(buf, sizeof buf, "n:%.10g", std::get<double>(b));
-        return buf;
+        return "n:" +
+               std::string(
+                   buf, std::to_chars(buf, buf + sizeof buf, std::get<double>(b), std::chars_format::general, 10).ptr);
     case Valor::Tipo::Data:
-        std::snprintf(buf, sizeof buf, "d:%.10g", std::get<DataHora>(b).Serial);
-        return buf;
+        return "d:" + std::string(buf, std::to_chars(buf, buf + sizeof buf, std::get<DataHora>(b).Serial,
+                                                     std::chars_format::general, 10)
+                                           .ptr);
     default:
         return "?";
     }
