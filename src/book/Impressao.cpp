@@ -80,6 +80,10 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
 Impressao::Impressao() : semPainel_(std::make_unique<PainelProgresso>()) {}
 Impressao::~Impressao() = default;
 
+PosicoesNaData Impressao::fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const {
+    return PosicoesNaData(vDataApuracao, vHoje);
+}
+
 Impressao::Resultado Impressao::fExecutar() {
     if (Tarefa) return Tarefa(*this);
     return bSaldoFinal ? Sub_Rel_Inventario_Saldo_Final() : Rel_inventario();
@@ -167,7 +171,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
     // Primeira fase: as posições de cada produto; a paginação vem depois, com a barra de novo do começo.
     painel_->pLegenda("Registro de Inventário - calculando");
     painel_->pRepintar();
-    PosicoesNaData posicoes(P.Data, P.Hoje);
+    PosicoesNaData posicoes = fNovasPosicoes(P.Data, P.Hoje);
     // Quantidades e alíquotas se repetem muito: cada número é formatado uma vez.
     struct QuantidadeImpressa {
         std::string Texto;
@@ -203,8 +207,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
             V += l.Total;
         }
         pAvancarProgresso(*painel_);
-        plataforma().pProcessarEventos();
-        if (ImpressaoCancelada) {
+        if (ImpressaoCancelada.fCancelado()) {
             // Os custos que faltavam, já lidos, ficam gravados como na busca de um em um.
             posicoes.pGravarCustos();
             // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
@@ -264,10 +267,7 @@ Impressao::Resultado Impressao::Rel_inventario() {
                 painel_->pValor(vFolha - 1);
                 painel_->pRepintar();
             },
-            [this] {
-                plataforma().pProcessarEventos();
-                return !ImpressaoCancelada;
-            });
+            [this] { return !ImpressaoCancelada.fCancelado(); });
         if (folhas == 0) {
             cancelouArquivo_ = saida_->fAbandonar(true);
             saida_ = nullptr;

@@ -270,7 +270,7 @@ void Impressao::pCalcularSaldoFinal(SaldoFinal& vSaldo, std::string& vSQL) {
     painel_->pMaximo(total);
 
     const bool resumido = P.Opcoes.SaldoFinalResumido;
-    PosicoesNaData posicoes(P.Data, P.Hoje);
+    PosicoesNaData posicoes = fNovasPosicoes(P.Data, P.Hoje);
     // Com as posições em lote, as últimas compras também vêm numa consulta só (no Access: o texto dela é
     // do Jet; no SQL Server cada uma segue pela busca de um em um).
     {

@@ -193,6 +193,10 @@ std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool
            "ORDER BY TABELA_PRO.CODIGO";
 }
 
+PosicoesNaData TotalizacaoGrupos::fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const {
+    return PosicoesNaData(vDataApuracao, vHoje);
+}
+
 TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
     Totais = {};
     UltimaConsulta.clear();
@@ -227,7 +231,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             totais[g].Grupo = grupos[g].first;
             totais[g].Nulo = grupos[g].second;
         }
-        PosicoesNaData posicoes(Pedido.Data, Pedido.Hoje);
+        PosicoesNaData posicoes = fNovasPosicoes(Pedido.Data, Pedido.Hoje);
         std::vector<long> mov;
         for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
         // Todos os produtos numa consulta (com as posições em lote); as consultas por grupo são a referência.

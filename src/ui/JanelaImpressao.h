@@ -47,6 +47,8 @@ protected:
     void done(int vResultado) override;
 
 private:
+    Impressao::Resultado fExecutarNaThread();
+
     std::unique_ptr<Impressao> relatorio_;
     Objetos_Inicializar* inicializador_ = nullptr;
     Impressao::Resultado resultado_ = Impressao::Resultado::Erro;

@@ -6,6 +6,7 @@
 #include "book/Impressao.h"
 #include "book/PainelProgresso.h"
 #include "book/SaidaTexto.h"
+#include "apoio/PainelTeste.h"
 #include "book/SaidasApoio.h"
 #include "comum/Moeda.h"
 #include "comum/Texto.h"
@@ -213,7 +214,9 @@ TEST_F(LivroImpresso, CancelarParaDepoisDoProdutoSemTotais) {
     imp.Pedido = teste::fPedido(DataLivro, std::nullopt, false, false);
     imp.ParaArquivo = true;
     imp.FluxoSaida = &fluxo;
-    fake_.AoProcessarEventos = [&] { imp.ImpressaoCancelada = true; };
+    teste::PainelTeste painel;
+    painel.AoValor = [&](long) { imp.ImpressaoCancelada.pCancelar(); };
+    imp.Painel = &painel;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Cancelado);
     // As linhas são calculadas antes de qualquer saída: cancelado, nada do livro é escrito.
     EXPECT_TRUE(fluxo.str().empty());

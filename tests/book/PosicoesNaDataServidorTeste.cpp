@@ -20,6 +20,7 @@
 #include "apoio/PlataformaFake.h"
 #include "apoio/ServidorOdbcTeste.h"
 #include "DemoAbertaApoio.h"
+#include "apoio/DeUmEmUm.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
@@ -81,20 +82,22 @@ protected:
     ResultadoExecucao fExecutar(long vProdutos, bool vPorProduto, const std::string& vData, Parte vParte) {
         PastaTemporaria pasta;
         pAbrir(vProdutos, pasta);
-        PosicoesNaData::pForcarPorProduto(vPorProduto);
         ResultadoExecucao e;
         const long long antes = MotorOdbc::fComandosEnviados();
         switch (vParte) {
         case Parte::Posicoes:
-            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
+            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote, vPorProduto);
             break;
         case Parte::Saidas:
-            e.Saidas = teste::fSaidasDaBase(vData, {{2L, true}}, {1L, -1L}, {-1L}, [&] { return fMensagens(); });
+            e.Saidas = teste::fSaidasDaBase(
+                vData, {{2L, true}}, {1L, -1L}, {-1L}, [&] { return fMensagens(); }, vPorProduto);
             break;
         case Parte::Livro: {
             // O livro impresso inteiro (cabeçalho, termos), como o operador o pede.
             std::ostringstream fluxo;
-            Impressao imp;
+            std::unique_ptr<Impressao> executor =
+                vPorProduto ? std::make_unique<teste::ImpressaoDeUmEmUm>() : std::make_unique<Impressao>();
+            Impressao& imp = *executor;
             imp.Pedido = teste::fPedido(vData, 1L);
             imp.ParaArquivo = true;
             imp.NomeArquivo = "livro.txt";
