@@ -611,7 +611,11 @@ void Principal::Botao_Totalizar_Grupos_Click() {
 
     TotalizacaoGrupos t;
     t.Pedido = fPedido(Execucao::Grupos);
-    const auto resultado = t.fTotalizar();
+    // Os totais são calculados numa thread de trabalho, com a sua conexão; a janela segue atendendo os eventos.
+    PainelProgresso semPainel;
+    TrabalhoEmSegundoPlano trabalho(semPainel);
+    auto resultado = TotalizacaoGrupos::Resultado::Erro;
+    trabalho.pRodar([&] { resultado = t.fTotalizar(); });
     totaisGrupos_ = t.Totais;
     if (resultado == TotalizacaoGrupos::Resultado::Concluido)
         for (const auto& l : TotalizacaoGrupos::fLinhasLista(totaisGrupos_)) List1->addItem(QString::fromStdString(l));

@@ -271,7 +271,6 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                     const auto& daUnidade = produtos[u - inicio];
                     for (size_t i = 0; i < daUnidade.size(); ++i)
                         somar(daUnidade[i].Grupo, daUnidade[i].Codigo, daUnidade[i].Estoque, daUnidade[i].Custo);
-                    plataforma().pProcessarEventos();
                     continue;
                 }
                 for (size_t g = 0; g < grupos.size(); ++g) {
@@ -283,7 +282,6 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                               rs->fValor("CUSTO_MEDIO").fMoeda());
                     }
                     if (rs) rs->Close();
-                    plataforma().pProcessarEventos();
                 }
             }
             // As posições das unidades já somadas saem da memória (salvo as de uma unidade que ainda vem).
