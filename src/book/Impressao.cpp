@@ -80,6 +80,10 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
 Impressao::Impressao() : semPainel_(std::make_unique<PainelProgresso>()) {}
 Impressao::~Impressao() = default;
 
+std::unique_ptr<SaidaTexto> Impressao::fNovaSaida(const std::string& vNomeArquivo) const {
+    return std::make_unique<SaidaTexto>(vNomeArquivo);
+}
+
 PosicoesNaData Impressao::fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const {
     return PosicoesNaData(vDataApuracao, vHoje);
 }
@@ -215,7 +219,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
                 cancelouArquivo_ = ImpressoraLivro->fGravaArquivo();
                 ImpressoraLivro->KillDoc();
             } else {
-                cancelouArquivo_ = ParaArquivo && !FluxoSaida;
+                cancelouArquivo_ = ParaArquivo;
             }
             return false;
         }
@@ -244,9 +248,8 @@ Impressao::Resultado Impressao::Rel_inventario() {
 
         // A saída, escolhida uma vez.
         if (ParaArquivo) {
-            arquivo =
-                FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
-            render = std::make_unique<LivroTexto>(*arquivo, Pedido, !FluxoSaida);
+            arquivo = fNovaSaida(NomeArquivo);
+            render = std::make_unique<LivroTexto>(*arquivo, Pedido, arquivo->fNoArquivo());
         } else {
             const std::string uf = TermosLivro::fUF();
             Impressora* impressora = ImpressoraLivro ? ImpressoraLivro : plataforma().fImpressora();

@@ -126,8 +126,6 @@ public:
     bool bSaldoFinal = false;
     // O arquivo escolhido no diálogo de salvar.
     std::string NomeArquivo;
-    // Testes: escreve o livro ou o CSV neste fluxo em vez do arquivo.
-    std::ostream* FluxoSaida = nullptr;
     // Impressora do livro; nula = a impressora padrão da plataforma.
     Impressora* ImpressoraLivro = nullptr;
     // Janela que mostra legenda e progresso (nula = nenhuma).
@@ -164,6 +162,8 @@ public:
 protected:
     // As posições na data de uma execução: a busca de uma vez. Quem compara ou mede troca pela de um em um.
     virtual PosicoesNaData fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const;
+    // O texto do livro ou do CSV: o arquivo vNomeArquivo (gravado num temporário, posto no lugar no fim).
+    virtual std::unique_ptr<SaidaTexto> fNovaSaida(const std::string& vNomeArquivo) const;
 
 private:
     // O cálculo em si; falhas sobem com o texto SQL da consulta dos produtos em vSQL.

@@ -9,6 +9,7 @@
 
 #include "apoio/BaseTeste.h"
 #include "apoio/DeUmEmUm.h"
+#include "apoio/EmFluxo.h"
 #include "apoio/PedidoTeste.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
@@ -101,18 +102,18 @@ std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<
                           const std::vector<long>& vGrupos, const std::vector<long>& vSaldos,
                           const std::function<std::string()>& vMensagens, bool vDeUmEmUm) {
     std::string r;
-    auto fExecutor = [vDeUmEmUm]() -> std::unique_ptr<Impressao> {
-        if (vDeUmEmUm) return std::make_unique<ImpressaoDeUmEmUm>();
-        return std::make_unique<Impressao>();
+    auto fExecutor = [vDeUmEmUm]() -> std::unique_ptr<EmFluxo<Impressao>> {
+        if (vDeUmEmUm) return std::make_unique<DeUmEmUm<EmFluxo<Impressao>>>();
+        return std::make_unique<EmFluxo<Impressao>>();
     };
     for (const auto& [un, icms] : vLivros) {
         std::ostringstream fluxo;
         auto executor = fExecutor();
-        Impressao& imp = *executor;
+        EmFluxo<Impressao>& imp = *executor;
         imp.Pedido = fPedido(vData, un, icms);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << vMensagens();
         r += "== livro " + std::to_string(un) + "\n" + fluxo.str();
     }
@@ -128,12 +129,12 @@ std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<
     for (long un : vSaldos) {
         std::ostringstream fluxo;
         auto executor = fExecutor();
-        Impressao& imp = *executor;
+        EmFluxo<Impressao>& imp = *executor;
         imp.Pedido = fPedido(vData, un);
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
         imp.NomeArquivo = "saldo.csv";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << vMensagens();
         r += "== saldo final " + std::to_string(un) + "\n" + fluxo.str();
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/EmFluxo.h"
 #include "apoio/BaseTeste.h"
 #include "apoio/ConsultaArquivo.h"
 #include "apoio/DemoEmCache.h"
@@ -95,13 +96,14 @@ protected:
         case Parte::Livro: {
             // O livro impresso inteiro (cabeçalho, termos), como o operador o pede.
             std::ostringstream fluxo;
-            std::unique_ptr<Impressao> executor =
-                vPorProduto ? std::make_unique<teste::ImpressaoDeUmEmUm>() : std::make_unique<Impressao>();
-            Impressao& imp = *executor;
+            std::unique_ptr<teste::EmFluxo<Impressao>> executor =
+                vPorProduto ? std::make_unique<teste::DeUmEmUm<teste::EmFluxo<Impressao>>>()
+                            : std::make_unique<teste::EmFluxo<Impressao>>();
+            teste::EmFluxo<Impressao>& imp = *executor;
             imp.Pedido = teste::fPedido(vData, 1L);
             imp.ParaArquivo = true;
             imp.NomeArquivo = "livro.txt";
-            imp.FluxoSaida = &fluxo;
+            imp.Fluxo = &fluxo;
             EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
             e.Saidas = fluxo.str();
             break;
@@ -160,11 +162,11 @@ TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
     pAbrir(40, pasta);
     servidor_->Sql("ALTER TABLE TABELA_MOV RENAME TO TABELA_MOV_FORA");
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido(Datas[1], 1L);
     imp.ParaArquivo = true;
     imp.NomeArquivo = "livro.txt";
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
     EXPECT_TRUE(fluxo.str().empty());
     ASSERT_FALSE(fake_.Mensagens.empty());

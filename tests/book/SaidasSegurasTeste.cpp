@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "apoio/EmFluxo.h"
 #include "book/Impressao.h"
 #include "book/PosicoesNaData.h"
 #include "apoio/DeUmEmUm.h"
@@ -197,11 +198,11 @@ TEST_F(SaidasSeguras, ErroNaUltimaCompraContaEMudaAMensagem) {
     base_.Sql("DROP TABLE TABELA_FOR;");
     pAbrir();
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido("31/12/2024");
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido);
     EXPECT_EQ(imp.ErrosInformados, 1);
     ASSERT_FALSE(fake_.Mensagens.empty());
