@@ -44,7 +44,6 @@ public:
     // Tira da memória as posições lidas de uma unidade (os custos pendentes ficam).
     void pDescartar(long vUnidade) { tabelas_.erase(vUnidade); }
 
-
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, const std::vector<long>& vUnidades,
