@@ -58,12 +58,12 @@ public:
     static void pTraduzirQt();
 
     // A prévia fecha aceita só depois de imprimir (o botão de imprimir do Qt): a confirmação é a dos outros
-    // caminhos de impressão, com o nome do arquivo quando a saída foi um PDF.
+    // caminhos de impressão, com o nome do arquivo quando a saída foi um PDF. Pedida no meio de uma montagem,
+    // espera o fim dela.
     void done(int vResultado) override;
 
 protected:
     void showEvent(QShowEvent* vEvento) override;
-    void done(int vResultado) override;
 
 private:
     void pPintar(QPrinter* vPrinter);
