@@ -109,6 +109,8 @@ JanelaPrevia::JanelaPrevia(QWidget* vPai, const std::string& vTitulo, std::funct
 JanelaPrevia::~JanelaPrevia() = default;
 
 void JanelaPrevia::pPintar(QPrinter* vPrinter) {
+    // Uma montagem em curso (na thread de trabalho) não recomeça por cima dela: um pedido no meio é ignorado.
+    if (pintando_) return;
     ++pinturas_;
     pintouInteira_ = false;
     pintando_ = true;

@@ -389,7 +389,13 @@ TEST_F(PrincipalTeste, ImprimirDaPreviaConfirmaComONomeDoPdf) {
     bool aceitar = true, dialogoVisto = false;
     // Na prévia aberta: o PDF de saída, o botão "Imprimir" do Qt e o diálogo de imprimir respondido.
     p.AoMostrarPrevia = [&](JanelaPrevia& j) {
-        QTimer::singleShot(0, &j, [&] {
+        // A montagem roda numa thread de trabalho com o laço da janela girando: o roteiro começa quando ela
+        // termina (ou depois de 10 s).
+        auto* espera = new QTimer(&j);
+        espera->start(5);
+        QObject::connect(espera, &QTimer::timeout, &j, [&, espera, tiques = 0]() mutable {
+            if (j.fPaginas() == 0 && ++tiques < 2000) return;
+            espera->stop();
             j.printer()->setOutputFileName(QString::fromStdString(pdf));
             QTimer::singleShot(0, [&] {
                 auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
