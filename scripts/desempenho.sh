@@ -16,7 +16,11 @@ rodadas="${RODADAS:-3}"
 pasta="${PASTA:-/tmp/tavix-desempenho}"
 bin="${TAVIX_BUILD:-$raiz/build}"
 livro="$bin/src/livro-inventario"
-for f in "$livro" "$bin/tools/tavix-demo" "$bin/tools/tavix-sql"; do
+# A busca de um em um (POR_PRODUTO=1) é medida pelo programa de referência dos testes.
+referencia="$bin/tests/tavix-livro-referencia"
+exigidos=("$livro" "$bin/tools/tavix-demo" "$bin/tools/tavix-sql")
+[ "${POR_PRODUTO:-0}" = 1 ] && exigidos+=("$referencia")
+for f in "${exigidos[@]}"; do
   [ -x "$f" ] || { echo "Falta $f: compile antes (scripts/compilar.sh)." >&2; exit 1; }
 done
 command -v /usr/bin/time >/dev/null || { echo "Falta /usr/bin/time (pacote time)." >&2; exit 1; }
@@ -107,7 +111,7 @@ lote() { (cd "$pasta" && "$livro" --lote --usuario 1 --data "$data" "$@"); }
 # Na data de hoje nenhuma posição vem do histórico: os totais por grupo só leem os valores atuais.
 hoje() { (cd "$pasta" && "$livro" --lote --usuario 1 --data "$(date +%d/%m/%Y)" "$@"); }
 export -f lote hoje
-export livro pasta data
+export livro pasta data referencia
 
 : > "$pasta/medidas"
 # A primeira execução numa base nova roda antes o reparo único dos saldos de inventário (uma vez por base,
@@ -127,7 +131,7 @@ for ((r = 1; r <= rodadas; r++)); do
   medir saldo_csv bash -c 'lote --unidade 1 --csv estoque.csv'
   medir grupos_hoje bash -c 'hoje --unidade 1 --grupos'
   if [ "${POR_PRODUTO:-0}" = 1 ]; then
-    medir livro_texto_por_produto bash -c 'TAVIX_POSICOES_POR_PRODUTO=1 lote --unidade 1 --texto livro_ref.txt'
+    medir livro_texto_por_produto bash -c 'cd "$pasta" && "$referencia" "$data" 1 livro_ref.txt'
   fi
 done
 if [ "${POR_PRODUTO:-0}" = 1 ]; then

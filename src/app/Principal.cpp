@@ -41,6 +41,7 @@
 #include "ui/FimPendente.h"
 #include "ui/ImpressoraSistema.h"
 #include "ui/JanelaImpressao.h"
+#include "ui/TrabalhoEmSegundoPlano.h"
 #include "ui/JanelaPrevia.h"
 #include "ui/PlataformaQt.h"
 #include "ui/Twips.h"
@@ -610,7 +611,11 @@ void Principal::Botao_Totalizar_Grupos_Click() {
 
     TotalizacaoGrupos t;
     t.Pedido = fPedido(Execucao::Grupos);
-    const auto resultado = t.fTotalizar();
+    // Os totais são calculados numa thread de trabalho, com a sua conexão; a janela segue atendendo os eventos.
+    PainelProgresso semPainel;
+    TrabalhoEmSegundoPlano trabalho(semPainel);
+    auto resultado = TotalizacaoGrupos::Resultado::Erro;
+    trabalho.pRodar([&] { resultado = t.fTotalizar(); });
     totaisGrupos_ = t.Totais;
     if (resultado == TotalizacaoGrupos::Resultado::Concluido)
         for (const auto& l : TotalizacaoGrupos::fLinhasLista(totaisGrupos_)) List1->addItem(QString::fromStdString(l));
@@ -688,11 +693,18 @@ void Principal::Botao_Previa_Livro_Click() {
         r.Pedido = pedido;
         r.ParaArquivo = false;
         r.ImpressoraLivro = &vImpressora;
-        if (janela) {
-            r.Painel = &janela->fPainel();
-            janela->fPainel().Cancelada = &r.ImpressaoCancelada;
+        PainelProgresso semPainel;
+        // A montagem roda numa thread de trabalho, com a sua conexão; o painel da prévia recebe o andamento.
+        TrabalhoEmSegundoPlano trabalho(janela ? static_cast<PainelProgresso&>(janela->fPainel()) : semPainel);
+        r.Painel = &trabalho;
+        if (janela) janela->fPainel().Cancelada = &r.ImpressaoCancelada;
+        bool ok = false;
+        try {
+            trabalho.pRodar([&] { ok = r.fExecutar() == Impressao::Resultado::Concluido; });
+        } catch (...) {
+            if (janela) janela->fPainel().Cancelada = nullptr;
+            throw;
         }
-        const bool ok = r.fExecutar() == Impressao::Resultado::Concluido;
         if (janela) janela->fPainel().Cancelada = nullptr;
         return ok;
     });

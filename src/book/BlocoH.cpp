@@ -512,6 +512,10 @@ std::string fListar(const std::vector<std::string>& vItens, size_t vLimite, cons
 
 }  // namespace
 
+std::unique_ptr<SaidaTexto> BlocoH::fNovaSaida(const std::string& vNomeArquivo) const {
+    return std::make_unique<SaidaTexto>(vNomeArquivo);
+}
+
 BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
     Avisos.clear();
     Impedimentos.clear();
@@ -554,7 +558,7 @@ BlocoH::Resultado BlocoH::fGerar(Impressao& vLivro) {
                                    Botoes::OK, Icone::Critico);
             return Resultado::Erro;
         }
-        auto saida = FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
+        const std::unique_ptr<SaidaTexto> saida = fNovaSaida(NomeArquivo);
         saida->pCodificacao(SaidaTexto::Codificacao::Latin1);
         for (const auto& l : linhas) saida->pLinha(l);
         saida->pFechar();

@@ -1,6 +1,7 @@
 // Inventário para a EFD ICMS/IPI: as unidades (0190), os itens (0200) e o Bloco H do livro calculado.
 #pragma once
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,13 +19,12 @@ struct ProdutoEFD {
 class BlocoH {
 public:
     using Resultado = Impressao::Resultado;
+    virtual ~BlocoH() = default;
 
     // "01" a "05" (MOT_INV). De "03" a "05" cada H010 leva o seu H020; no "02", só os itens da lista.
     // O "06" não é gravado: o H030 pede valores de ICMS-ST que a suíte não guarda.
     std::string Motivo = "01";
     std::string NomeArquivo;
-    // Testes: o arquivo neste fluxo em vez do disco.
-    std::ostream* FluxoSaida = nullptr;
     // Motivo 02: arquivo com os códigos de produto ou NCMs dos itens cuja tributação mudou, um por linha.
     std::string ArquivoItensH020;
     // A mesma lista já lida (o arquivo, quando dado, a substitui).
@@ -65,6 +65,10 @@ public:
     static std::string fCampo(const std::string& vTexto, bool* vExato = nullptr);
     // Descrição da unidade de medida para o 0190 (a sigla quando não é conhecida).
     static std::string fDescricaoUnidade(const std::string& vUnidade);
+
+protected:
+    // O arquivo: vNomeArquivo, gravado num temporário e posto no lugar no fim.
+    virtual std::unique_ptr<SaidaTexto> fNovaSaida(const std::string& vNomeArquivo) const;
 };
 
 }  // namespace tavix

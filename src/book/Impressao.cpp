@@ -80,6 +80,14 @@ std::vector<size_t> fCarregarPorDescricao(Camada_BaseDados& bd, const std::strin
 Impressao::Impressao() : semPainel_(std::make_unique<PainelProgresso>()) {}
 Impressao::~Impressao() = default;
 
+std::unique_ptr<SaidaTexto> Impressao::fNovaSaida(const std::string& vNomeArquivo) const {
+    return std::make_unique<SaidaTexto>(vNomeArquivo);
+}
+
+PosicoesNaData Impressao::fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const {
+    return PosicoesNaData(vDataApuracao, vHoje);
+}
+
 Impressao::Resultado Impressao::fExecutar() {
     if (Tarefa) return Tarefa(*this);
     return bSaldoFinal ? Sub_Rel_Inventario_Saldo_Final() : Rel_inventario();
@@ -167,7 +175,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
     // Primeira fase: as posições de cada produto; a paginação vem depois, com a barra de novo do começo.
     painel_->pLegenda("Registro de Inventário - calculando");
     painel_->pRepintar();
-    PosicoesNaData posicoes(P.Data, P.Hoje);
+    PosicoesNaData posicoes = fNovasPosicoes(P.Data, P.Hoje);
     // Quantidades e alíquotas se repetem muito: cada número é formatado uma vez.
     struct QuantidadeImpressa {
         std::string Texto;
@@ -203,8 +211,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
             V += l.Total;
         }
         pAvancarProgresso(*painel_);
-        plataforma().pProcessarEventos();
-        if (ImpressaoCancelada) {
+        if (ImpressaoCancelada.fCancelado()) {
             // Os custos que faltavam, já lidos, ficam gravados como na busca de um em um.
             posicoes.pGravarCustos();
             // Nada saiu ainda: o arquivo não é criado e o trabalho de impressão é abandonado.
@@ -212,7 +219,7 @@ bool Impressao::fCalcularLinhas(CalculoLivro& vCalculo, std::string& sql) {
                 cancelouArquivo_ = ImpressoraLivro->fGravaArquivo();
                 ImpressoraLivro->KillDoc();
             } else {
-                cancelouArquivo_ = ParaArquivo && !FluxoSaida;
+                cancelouArquivo_ = ParaArquivo;
             }
             return false;
         }
@@ -241,9 +248,8 @@ Impressao::Resultado Impressao::Rel_inventario() {
 
         // A saída, escolhida uma vez.
         if (ParaArquivo) {
-            arquivo =
-                FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
-            render = std::make_unique<LivroTexto>(*arquivo, Pedido, !FluxoSaida);
+            arquivo = fNovaSaida(NomeArquivo);
+            render = std::make_unique<LivroTexto>(*arquivo, Pedido, arquivo->fNoArquivo());
         } else {
             const std::string uf = TermosLivro::fUF();
             Impressora* impressora = ImpressoraLivro ? ImpressoraLivro : plataforma().fImpressora();
@@ -264,10 +270,7 @@ Impressao::Resultado Impressao::Rel_inventario() {
                 painel_->pValor(vFolha - 1);
                 painel_->pRepintar();
             },
-            [this] {
-                plataforma().pProcessarEventos();
-                return !ImpressaoCancelada;
-            });
+            [this] { return !ImpressaoCancelada.fCancelado(); });
         if (folhas == 0) {
             cancelouArquivo_ = saida_->fAbandonar(true);
             saida_ = nullptr;

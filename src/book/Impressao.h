@@ -12,6 +12,7 @@
 
 #include "book/PedidoLivro.h"
 #include "book/SaldoFinal.h"
+#include "book/TokenCancelamento.h"
 #include "comum/Blocos.h"
 #include "comum/Moeda.h"
 #include "comum/Valor.h"
@@ -24,6 +25,7 @@ class SaidaTexto;
 class EstoquePDO;
 class ErroTavix;
 class RenderLivro;
+class PosicoesNaData;
 
 // Uma linha de produto do livro, já calculada e formatada (a mesma para o texto e para a impressora).
 struct LinhaLivro {
@@ -114,7 +116,7 @@ public:
     enum class Resultado { Concluido, Cancelado, Erro };
 
     Impressao();
-    ~Impressao();
+    virtual ~Impressao();
     Impressao(const Impressao&) = delete;
     Impressao& operator=(const Impressao&) = delete;
 
@@ -124,8 +126,6 @@ public:
     bool bSaldoFinal = false;
     // O arquivo escolhido no diálogo de salvar.
     std::string NomeArquivo;
-    // Testes: escreve o livro ou o CSV neste fluxo em vez do arquivo.
-    std::ostream* FluxoSaida = nullptr;
     // Impressora do livro; nula = a impressora padrão da plataforma.
     Impressora* ImpressoraLivro = nullptr;
     // Janela que mostra legenda e progresso (nula = nenhuma).
@@ -134,7 +134,8 @@ public:
     std::function<Resultado(Impressao&)> Tarefa;
 
     // ---- estado da execução ----
-    bool ImpressaoCancelada = false;
+    // O operador confirmou o cancelamento (a janela pede de outra thread; o cálculo confere a cada produto).
+    TokenCancelamento ImpressaoCancelada;
     // Erros mostrados que não pararam a execução (a última compra do saldo final).
     long ErrosInformados = 0;
 
@@ -157,6 +158,12 @@ public:
     // Consultas montadas (expostas para conferência do texto SQL).
     static std::string fSQLProdutosLivro(const PedidoLivro& vPedido);
     static std::string fSQLSaldoFinal(const PedidoLivro& vPedido);
+
+protected:
+    // As posições na data de uma execução: a busca de uma vez. Quem compara ou mede troca pela de um em um.
+    virtual PosicoesNaData fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const;
+    // O texto do livro ou do CSV: o arquivo vNomeArquivo (gravado num temporário, posto no lugar no fim).
+    virtual std::unique_ptr<SaidaTexto> fNovaSaida(const std::string& vNomeArquivo) const;
 
 private:
     // O cálculo em si; falhas sobem com o texto SQL da consulta dos produtos em vSQL.

@@ -270,7 +270,7 @@ void Impressao::pCalcularSaldoFinal(SaldoFinal& vSaldo, std::string& vSQL) {
     painel_->pMaximo(total);
 
     const bool resumido = P.Opcoes.SaldoFinalResumido;
-    PosicoesNaData posicoes(P.Data, P.Hoje);
+    PosicoesNaData posicoes = fNovasPosicoes(P.Data, P.Hoje);
     // Com as posições em lote, as últimas compras também vêm numa consulta só (no Access: o texto dela é
     // do Jet; no SQL Server cada uma segue pela busca de um em um).
     {
@@ -345,8 +345,7 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         // O arquivo sai do saldo calculado; é sempre substituído: ao menos a linha de cabeçalho, mesmo sem
         // produto com saldo.
         const bool resumido = P.Opcoes.SaldoFinalResumido;
-        auto arquivo =
-            FluxoSaida ? std::make_unique<SaidaTexto>(*FluxoSaida) : std::make_unique<SaidaTexto>(NomeArquivo);
+        const std::unique_ptr<SaidaTexto> arquivo = fNovaSaida(NomeArquivo);
         arquivo->pLinha(LayoutSaldoFinal::fCabecalho());
         for (const auto& l : calculado.Linhas) arquivo->pLinha(LayoutSaldoFinal::fLinha(l, resumido, P.Data));
         arquivo->pFechar();
@@ -360,7 +359,8 @@ Impressao::Resultado Impressao::Sub_Rel_Inventario_Saldo_Final() {
         else
             // Num arquivo, a mensagem diz qual (o operador pode ter mudado a pasta no diálogo).
             plataforma().fMensagem(std::string("Operação finalizada com sucesso.") +
-                                       (FluxoSaida ? std::string() : "\n" + NomeArquivo + "\n" + "foi salvo."),
+                                       (arquivo->fNoArquivo() ? "\n" + NomeArquivo + "\n" + "foi salvo."
+                                                              : std::string()),
                                    Botoes::OK, Icone::Informacao);
         return Resultado::Concluido;
     } catch (const ErroTavix& e) {

@@ -18,11 +18,6 @@ namespace {
 
 const char* const LocalBusca = "Livro.pBuscaUltimaMovimentacao";
 
-bool& fForcarPorProduto() {
-    static bool forcar = false;
-    return forcar;
-}
-
 void pMostrarErro(const ErroTavix& vErro, const std::string& vLocal, const std::string& vSQL) {
     std::string texto =
         "Ocorreu o erro " + std::to_string(vErro.Numero()) + " - " + vErro.Descricao() + "\r\n" + vLocal + "\r\n";
@@ -46,7 +41,11 @@ std::string fSubconsulta(const std::string& vLiteral, long vUnidade, bool vDepoi
 
 }  // namespace
 
-void PosicoesNaData::pForcarPorProduto(bool vForcar) { fForcarPorProduto() = vForcar; }
+PosicoesNaData PosicoesNaData::fDeUmEmUm(const std::string& vDataApuracao, double vHoje) {
+    PosicoesNaData p(vDataApuracao, vHoje);
+    p.emLote_ = false;
+    return p;
+}
 
 std::string PosicoesNaData::fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData) {
     return fSQLPosicoes(vBase, std::vector<long>{vUnidade}, vData);
@@ -87,9 +86,6 @@ PosicoesNaData::PosicoesNaData(const std::string& vDataApuracao, double vHoje)
     : dataApuracao_(vDataApuracao), fimDoDia_(fFimDoDia(vDataApuracao)), hoje_(vHoje) {
     // Na data de hoje ou depois, os valores atuais já são a resposta (nenhuma consulta).
     hojeOuDepois_ = Valor(fimDoDia_).fDataSerial() >= hoje_;
-    // TAVIX_POSICOES_POR_PRODUTO=1 mede a busca de um em um (scripts/desempenho.sh).
-    const auto porProduto = plataforma().fAmbiente("TAVIX_POSICOES_POR_PRODUTO");
-    emLote_ = !fForcarPorProduto() && !(porProduto && *porProduto == "1");
 }
 
 void PosicoesNaData::pPreparar(const std::vector<long>& vUnidades) {

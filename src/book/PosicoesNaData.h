@@ -16,12 +16,15 @@ namespace tavix {
 // Uma consulta para até quatro unidades traz, para cada produto, o último movimento até o fim do dia e o
 // primeiro depois dele (no SQL Server, o mesmo texto em T-SQL, de passagem); a regra de
 // pBuscaUltimaMovimentacao é aplicada a essas linhas aqui, em memória. Quando pedido, cada produto segue pela
-// busca de um em um (fPosicaoProduto). Os custos que faltavam nos movimentos usados são gravados juntos por
+// busca de um em um (fDeUmEmUm). Os custos que faltavam nos movimentos usados são gravados juntos por
 // pGravarCustos.
 class PosicoesNaData {
 public:
     // vDataApuracao: "dd/mm/yyyy"; vHoje: o dia de hoje do pedido (número de dia).
     PosicoesNaData(const std::string& vDataApuracao, double vHoje);
+    // Cada produto pela busca de um em um (fPosicaoProduto): a referência com que as comparações e a medição de
+    // desempenho conferem a busca de uma vez.
+    static PosicoesNaData fDeUmEmUm(const std::string& vDataApuracao, double vHoje);
 
     // Mesma regra e mesmos argumentos de fPosicaoProduto.
     PosicaoProduto fPosicao(const std::string& vCodigo, long vUnidadeMov, double vQuantidadeAtual, Moeda vCustoAtual,
@@ -40,9 +43,6 @@ public:
     void pPreparar(const std::vector<long>& vUnidades);
     // Tira da memória as posições lidas de uma unidade (os custos pendentes ficam).
     void pDescartar(long vUnidade) { tabelas_.erase(vUnidade); }
-
-    // Força a busca de um em um (referência das comparações e da medição de desempenho).
-    static void pForcarPorProduto(bool vForcar);
 
     // Texto da consulta das posições de uma unidade (-1 = todas), no dialeto da base.
     static std::string fSQLPosicoes(const Camada_BaseDados& vBase, long vUnidade, const std::string& vData);

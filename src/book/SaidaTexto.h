@@ -34,6 +34,8 @@ public:
     void pAbandonar();
     void pCodificacao(Codificacao vCodificacao) { codificacao_ = vCodificacao; }
     long long fBytesEscritos() const { return escritos_; }
+    // Verdadeiro quando grava um arquivo (o temporário que pFechar põe no lugar), não um fluxo dado.
+    bool fNoArquivo() const { return static_cast<bool>(destino_); }
 
 private:
     void pEscrever(const std::string& vBytes);

@@ -193,6 +193,10 @@ std::string TotalizacaoGrupos::fSQLProdutosGrupo(const std::string& vGrupo, bool
            "ORDER BY TABELA_PRO.CODIGO";
 }
 
+PosicoesNaData TotalizacaoGrupos::fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const {
+    return PosicoesNaData(vDataApuracao, vHoje);
+}
+
 TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
     Totais = {};
     UltimaConsulta.clear();
@@ -227,7 +231,7 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
             totais[g].Grupo = grupos[g].first;
             totais[g].Nulo = grupos[g].second;
         }
-        PosicoesNaData posicoes(Pedido.Data, Pedido.Hoje);
+        PosicoesNaData posicoes = fNovasPosicoes(Pedido.Data, Pedido.Hoje);
         std::vector<long> mov;
         for (const auto& u : unidades) mov.push_back(Pedido.fUnidadeMovimentos(u));
         // Todos os produtos numa consulta (com as posições em lote); as consultas por grupo são a referência.
@@ -267,7 +271,6 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                     const auto& daUnidade = produtos[u - inicio];
                     for (size_t i = 0; i < daUnidade.size(); ++i)
                         somar(daUnidade[i].Grupo, daUnidade[i].Codigo, daUnidade[i].Estoque, daUnidade[i].Custo);
-                    plataforma().pProcessarEventos();
                     continue;
                 }
                 for (size_t g = 0; g < grupos.size(); ++g) {
@@ -279,7 +282,6 @@ TotalizacaoGrupos::Resultado TotalizacaoGrupos::fTotalizar() {
                               rs->fValor("CUSTO_MEDIO").fMoeda());
                     }
                     if (rs) rs->Close();
-                    plataforma().pProcessarEventos();
                 }
             }
             // As posições das unidades já somadas saem da memória (salvo as de uma unidade que ainda vem).

@@ -11,6 +11,7 @@
 namespace tavix {
 
 class Impressora;
+class PosicoesNaData;
 
 // O total de um grupo: a quantidade e o valor na data (valor = soma de quantidade × custo em centavos).
 struct TotalGrupo {
@@ -32,6 +33,7 @@ struct TotaisGrupos {
 class TotalizacaoGrupos {
 public:
     enum class Resultado { Concluido, Erro };
+    virtual ~TotalizacaoGrupos() = default;
 
     // ---- linhas da lista (63 caracteres) ----
     static std::string fLinhaCabecalho();
@@ -61,6 +63,10 @@ public:
     // avisa e não imprime. Erros de impressão: 482 pergunta se tenta de novo (até três vezes); os demais
     // avisam e param.
     static Resultado pImprimir(Impressora& vImpressora, const TotaisGrupos& vTotais, PedidoLivro vPedido);
+
+protected:
+    // As posições na data: a busca de uma vez. Quem compara ou mede troca pela de um em um.
+    virtual PosicoesNaData fNovasPosicoes(const std::string& vDataApuracao, double vHoje) const;
 };
 
 }  // namespace tavix

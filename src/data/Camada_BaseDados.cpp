@@ -6,6 +6,8 @@ namespace tavix {
 namespace {
 
 std::unique_ptr<Camada_BaseDados> gInstancia;
+// A conexão própria de uma thread de trabalho: nela, BaseDados() é esta e não a do programa.
+thread_local Camada_BaseDados* tDaThread = nullptr;
 
 }  // namespace
 
@@ -32,11 +34,25 @@ void Camada_BaseDados::pFecharBanco() {
 
 bool Camada_BaseDados::fSouInstanciaDoPrograma() const { return gInstancia.get() == this; }
 
+std::unique_ptr<Camada_BaseDados> Camada_BaseDados::fNovaConexao() const {
+    auto b = std::make_unique<Camada_BaseDados>();
+    // A base já definida (no SQL Server, a mesma cópia local, sem copiar de novo), com quem chama tratando as
+    // falhas: uma thread de trabalho não encerra o programa.
+    std::string local = BancoDados_Local;
+    b->BASE_Definir(local, BancoDados_Senha, true, false, false, false, false, false);
+    // A unidade escolhida na janela já foi para esta instância; a nova segue com a mesma.
+    b->MinhaUN = MinhaUN;
+    return b;
+}
+
 Camada_BaseDados& BaseDados() {
+    if (tDaThread) return *tDaThread;
     if (!gInstancia) gInstancia = std::make_unique<Camada_BaseDados>();
     return *gInstancia;
 }
 
 void pLiberarBaseDados() { gInstancia.reset(); }
+
+void pDefinirBaseDaThread(Camada_BaseDados* vBase) { tDaThread = vBase; }
 
 }  // namespace tavix

@@ -65,6 +65,9 @@ public:
                       bool vCopiarSQLParaTemp, bool vTenhoDadosBancoOriginal, bool vTrocarSenha,
                       bool vSQLServerNaoExcluirTemporario = false, bool vForcarUtilizacaoSQLServerLocal = false);
     void BASE_Refresh();
+    // Outra conexão à mesma base definida, para uma thread de trabalho (uma conexão não passa de uma thread a
+    // outra). Falha: ErroTavix ao chamador.
+    std::unique_ptr<Camada_BaseDados> fNovaConexao() const;
     bool fDefinida() const { return static_cast<bool>(motor_) && motor_->fAberto(); }
     Motor* fMotor() { return motor_.get(); }  // BancoDados
     void Outros_Buscar_Dados_CFG();
@@ -301,5 +304,8 @@ private:
 Camada_BaseDados& BaseDados();
 // Libera a instância do programa (Atualizar_6x7, fim do programa).
 void pLiberarBaseDados();
+// Na thread que chama, BaseDados() passa a ser vBase (nulo volta à do programa): a thread de trabalho do livro
+// usa a sua própria conexão em todo o cálculo.
+void pDefinirBaseDaThread(Camada_BaseDados* vBase);
 
 }  // namespace tavix

@@ -11,6 +11,8 @@ namespace tavix {
 
 namespace {
 Plataforma* instalada = nullptr;
+// A de uma thread de trabalho (mensagens levadas à thread da janela).
+thread_local Plataforma* daThread = nullptr;
 
 Plataforma& fPlataformaLote() {
     static PlataformaPosix lote;
@@ -18,7 +20,12 @@ Plataforma& fPlataformaLote() {
 }
 }  // namespace
 
-Plataforma& plataforma() { return instalada ? *instalada : fPlataformaLote(); }
+Plataforma& plataforma() {
+    if (daThread) return *daThread;
+    return instalada ? *instalada : fPlataformaLote();
+}
+
+void pDefinirPlataformaDaThread(Plataforma* vPlataforma) { daThread = vPlataforma; }
 
 void pDefinirPlataforma(Plataforma* vPlataforma) { instalada = vPlataforma; }
 

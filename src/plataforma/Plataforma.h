@@ -62,6 +62,9 @@ public:
 // vale a de lote (PlataformaPosix). Nulo volta a ela.
 Plataforma& plataforma();
 void pDefinirPlataforma(Plataforma* vPlataforma);
+// Na thread que chama, plataforma() passa a ser vPlataforma (nulo volta à instalada): uma thread de trabalho
+// não abre caixas nem roda eventos por conta própria.
+void pDefinirPlataformaDaThread(Plataforma* vPlataforma);
 // A instalada por pDefinirPlataforma (nulo = nenhuma).
 Plataforma* fPlataformaInstalada();
 

@@ -13,6 +13,7 @@
 #include "ui/Conducao.h"
 #include "ui/FimPendente.h"
 #include "ui/Objetos_Inicializar.h"
+#include "ui/TrabalhoEmSegundoPlano.h"
 #include "ui/Twips.h"
 
 namespace tavix {
@@ -81,7 +82,7 @@ JanelaImpressao::JanelaImpressao(QWidget* vPai) : QDialog(vPai), relatorio_(std:
     inicializador_ = new Objetos_Inicializar(this);
     inicializador_->Inicializar(this, false, false, false, false, false);
     ProgressBar->setRange(0, 1);
-    relatorio_->ImpressaoCancelada = false;
+    relatorio_->ImpressaoCancelada.pLimpar();
     relatorio_->Painel = this;
 }
 
@@ -121,9 +122,25 @@ void JanelaImpressao::pValor(long vValor) {
 }
 
 void JanelaImpressao::Botao_cancela_Click() {
-    relatorio_->ImpressaoCancelada = false;
+    // A execução segue na thread de trabalho enquanto a pergunta está na tela; o pedido vale no próximo produto.
+    relatorio_->ImpressaoCancelada.pLimpar();
     if (plataforma().fMensagem("Cancelar a impressão ? ", Botoes::SimNao, Icone::Critico) == Resposta::Sim)
-        relatorio_->ImpressaoCancelada = true;
+        relatorio_->ImpressaoCancelada.pCancelar();
+}
+
+Impressao::Resultado JanelaImpressao::fExecutarNaThread() {
+    // A execução roda fora da thread da janela, com a sua conexão; o andamento volta por sinais ao painel.
+    PainelProgresso* painel = relatorio_->Painel ? relatorio_->Painel : this;
+    TrabalhoEmSegundoPlano trabalho(*painel);
+    relatorio_->Painel = &trabalho;
+    struct Volta {
+        Impressao& r;
+        PainelProgresso* p;
+        ~Volta() { r.Painel = p; }
+    } volta{*relatorio_, painel};
+    Impressao::Resultado r = Impressao::Resultado::Erro;
+    trabalho.pRodar([&] { r = relatorio_->fExecutar(); });
+    return r;
 }
 
 void JanelaImpressao::Form_Activate() {
@@ -133,14 +150,14 @@ void JanelaImpressao::Form_Activate() {
     auto& p = plataforma();
     p.pPonteiro(Ponteiro::Ampulheta);
     try {
-        resultado_ = relatorio_->fExecutar();
+        resultado_ = fExecutarNaThread();
     } catch (const ErroTavix& e) {
         // Falhas fora do relatório em si (a execução trata as suas).
         if (e.Numero() == 482) {
             while (p.fMensagem("Ocorreu erro na impressão. Tentar novamente ?", Botoes::RepetirCancelar,
                                Icone::Pergunta) == Resposta::Repetir) {
                 try {
-                    resultado_ = relatorio_->fExecutar();
+                    resultado_ = fExecutarNaThread();
                     break;
                 } catch (const ErroTavix& e2) {
                     if (e2.Numero() != 482) break;
@@ -189,7 +206,7 @@ void JanelaImpressao::reject() {
 }
 
 void JanelaImpressao::done(int vResultado) {
-    if (relatorio_->ImpressaoCancelada)
+    if (relatorio_->ImpressaoCancelada.fCancelado())
         pProtegido("Impressao.Form_Unload",
                    [this] { plataforma().fMensagem(relatorio_->fMensagemCancelamento(), Botoes::OK, Icone::Nenhum); });
     QDialog::done(vResultado);

@@ -30,10 +30,6 @@ public:
     QProgressBar* ProgressBar = nullptr;
     QPushButton* Botao_cancela = nullptr;
 
-    // Tratadores (públicos para os testes).
-    void Form_Activate();
-    void Botao_cancela_Click();
-
     // PainelProgresso
     void pLegenda(const std::string& vTexto) override;
     void pRepintar() override;
@@ -47,6 +43,11 @@ protected:
     void done(int vResultado) override;
 
 private:
+    // Tratadores: os testes os alcançam pelos próprios eventos (mostrar a janela, clicar em Botao_cancela).
+    void Form_Activate();
+    void Botao_cancela_Click();
+    Impressao::Resultado fExecutarNaThread();
+
     std::unique_ptr<Impressao> relatorio_;
     Objetos_Inicializar* inicializador_ = nullptr;
     Impressao::Resultado resultado_ = Impressao::Resultado::Erro;

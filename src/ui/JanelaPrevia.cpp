@@ -53,8 +53,8 @@ QProgressDialog& PainelPrevia::fAbrir() {
         dialogo_ = std::make_unique<QProgressDialog>("Montando a prévia...", "Cancelar", 0, 0, pai_);
         dialogo_->setObjectName("MontagemPrevia");
         dialogo_->setWindowTitle("Visualizar impressão");
-        // Sem modalidade: setValue não roda o laço de eventos no meio da pintura da prévia (o cancelar é visto
-        // nos eventos que a execução deixa correr a cada produto e a cada página).
+        // Sem modalidade: setValue não roda um laço de eventos próprio; o da janela gira enquanto a execução
+        // pinta na thread de trabalho, e o cancelar vale no próximo produto ou na próxima página.
         dialogo_->setWindowModality(Qt::NonModal);
         dialogo_->setAutoClose(false);
         dialogo_->setAutoReset(false);
@@ -62,7 +62,7 @@ QProgressDialog& PainelPrevia::fAbrir() {
         dialogo_->setMinimumWidth(420);
         QObject::connect(dialogo_.get(), &QProgressDialog::canceled, dialogo_.get(), [this] {
             cancelou_ = true;
-            if (Cancelada) *Cancelada = true;
+            if (Cancelada) Cancelada->pCancelar();
         });
         dialogo_->show();
     }
@@ -109,8 +109,11 @@ JanelaPrevia::JanelaPrevia(QWidget* vPai, const std::string& vTitulo, std::funct
 JanelaPrevia::~JanelaPrevia() = default;
 
 void JanelaPrevia::pPintar(QPrinter* vPrinter) {
+    // Uma montagem em curso (na thread de trabalho) não recomeça por cima dela: um pedido no meio é ignorado.
+    if (pintando_) return;
     ++pinturas_;
     pintouInteira_ = false;
+    pintando_ = true;
     // O diálogo de imprimir pode trocar a resolução: as medidas do livro são sempre em twips.
     if (vPrinter->resolution() != 1440) vPrinter->setResolution(1440);
     // Imprimindo (não é a pintura da prévia) para um PDF: um trabalho que não chegou ao fim não deixa arquivo.
@@ -143,11 +146,25 @@ void JanelaPrevia::pPintar(QPrinter* vPrinter) {
         plataforma().fMensagem(fTextoOcorreuErro(e) + "\nJanelaPrevia.Pintar", Botoes::OK, Icone::Critico);
     }
     painel_.pTerminar();
+    pintando_ = false;
+    if (fecharDepois_) {
+        const int r = *fecharDepois_;
+        fecharDepois_.reset();
+        QTimer::singleShot(0, this, [this, r] { done(r); });
+        return;
+    }
     // Montagem cancelada: a prévia não fica aberta pela metade.
     if (painel_.fCancelou()) QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void JanelaPrevia::done(int vResultado) {
+    // Fechada no meio da montagem (a primeira vem de dentro do show(), antes de o exec() ter o seu laço): a
+    // montagem para e a janela fecha depois dela; fechar já deixaria o exec() esperando uma janela escondida.
+    if (pintando_) {
+        fecharDepois_ = vResultado;
+        if (painel_.Cancelada) painel_.Cancelada->pCancelar();
+        return;
+    }
     QPrintPreviewDialog::done(vResultado);
     if (vResultado != QDialog::Accepted || !pintouInteira_) return;
     pintouInteira_ = false;

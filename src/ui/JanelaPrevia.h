@@ -5,9 +5,11 @@
 #include <QProgressDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "book/PainelProgresso.h"
+#include "book/TokenCancelamento.h"
 
 class QPrinter;
 
@@ -21,7 +23,7 @@ public:
     explicit PainelPrevia(QWidget* vPai) : pai_(vPai) {}
     ~PainelPrevia() override;
     // O sinal de cancelamento da execução que o painel acompanha.
-    bool* Cancelada = nullptr;
+    TokenCancelamento* Cancelada = nullptr;
     bool fCancelou() const { return cancelou_; }
     QProgressDialog* fDialogo() const { return dialogo_.get(); }
 
@@ -56,7 +58,8 @@ public:
     static void pTraduzirQt();
 
     // A prévia fecha aceita só depois de imprimir (o botão de imprimir do Qt): a confirmação é a dos outros
-    // caminhos de impressão, com o nome do arquivo quando a saída foi um PDF.
+    // caminhos de impressão, com o nome do arquivo quando a saída foi um PDF. Pedida no meio de uma montagem,
+    // espera o fim dela.
     void done(int vResultado) override;
 
 protected:
@@ -64,6 +67,11 @@ protected:
 
 private:
     void pPintar(QPrinter* vPrinter);
+
+    // A montagem em curso (o laço de eventos gira enquanto ela roda na thread de trabalho) e o fechamento pedido
+    // no meio dela.
+    bool pintando_ = false;
+    std::optional<int> fecharDepois_;
 
     std::unique_ptr<QPrinter> printer_;
     PainelPrevia painel_{this};

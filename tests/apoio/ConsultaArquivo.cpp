@@ -1,12 +1,15 @@
 #include "apoio/ConsultaArquivo.h"
 
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "apoio/BaseTeste.h"
+#include "apoio/DeUmEmUm.h"
+#include "apoio/EmFluxo.h"
 #include "apoio/PedidoTeste.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
@@ -39,10 +42,11 @@ std::string fConsultaArquivo(const std::string& vArquivo, const std::string& vSQ
     return r;
 }
 
-std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote) {
+std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote, bool vDeUmEmUm) {
     std::vector<std::string> r;
     const std::string D = fFimDoDia(vData);
-    PosicoesNaData posicoes(vData, plataforma().fHoje());
+    PosicoesNaData posicoes = vDeUmEmUm ? PosicoesNaData::fDeUmEmUm(vData, plataforma().fHoje())
+                                        : PosicoesNaData(vData, plataforma().fHoje());
     vEmLote = posicoes.fEmLote();
     auto linha = [&](const std::string& vCodigo, long vUn, const PosicaoProduto& p) {
         std::ostringstream l;
@@ -96,20 +100,27 @@ void pConferirCasosDaRegra(const std::string& vArquivo, const std::string& vAteP
 
 std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<long, bool>>& vLivros,
                           const std::vector<long>& vGrupos, const std::vector<long>& vSaldos,
-                          const std::function<std::string()>& vMensagens) {
+                          const std::function<std::string()>& vMensagens, bool vDeUmEmUm) {
     std::string r;
+    auto fExecutor = [vDeUmEmUm]() -> std::unique_ptr<EmFluxo<Impressao>> {
+        if (vDeUmEmUm) return std::make_unique<DeUmEmUm<EmFluxo<Impressao>>>();
+        return std::make_unique<EmFluxo<Impressao>>();
+    };
     for (const auto& [un, icms] : vLivros) {
         std::ostringstream fluxo;
-        Impressao imp;
+        auto executor = fExecutor();
+        EmFluxo<Impressao>& imp = *executor;
         imp.Pedido = fPedido(vData, un, icms);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << vMensagens();
         r += "== livro " + std::to_string(un) + "\n" + fluxo.str();
     }
     for (long un : vGrupos) {
-        TotalizacaoGrupos t;
+        std::unique_ptr<TotalizacaoGrupos> executor =
+            vDeUmEmUm ? std::make_unique<TotalizacaoDeUmEmUm>() : std::make_unique<TotalizacaoGrupos>();
+        TotalizacaoGrupos& t = *executor;
         t.Pedido = fPedido(vData, un, false, true, Execucao::Grupos);
         EXPECT_EQ(t.fTotalizar(), TotalizacaoGrupos::Resultado::Concluido) << vMensagens();
         r += "== grupos " + std::to_string(un) + "\n";
@@ -117,12 +128,13 @@ std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<
     }
     for (long un : vSaldos) {
         std::ostringstream fluxo;
-        Impressao imp;
+        auto executor = fExecutor();
+        EmFluxo<Impressao>& imp = *executor;
         imp.Pedido = fPedido(vData, un);
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
         imp.NomeArquivo = "saldo.csv";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << vMensagens();
         r += "== saldo final " + std::to_string(un) + "\n" + fluxo.str();
     }

@@ -13,7 +13,8 @@ std::string fConsultaArquivo(const std::string& vArquivo, const std::string& vSQ
 
 // Posição na data de cada linha do estoque por unidade e de cada produto sem unidade (-1), pela base global e
 // pelo caminho que estiver valendo: "código|unidade|quantidade|custo". Grava os custos que faltavam.
-std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote);
+// vDeUmEmUm: pela busca de um em um (a referência).
+std::vector<std::string> fPosicoesDaBase(const std::string& vData, bool& vEmLote, bool vDeUmEmUm = false);
 
 // Datas que cobrem a regra numa demonstração gerada até 30/11/2026: antes de todo movimento, no meio do
 // histórico (com PDO em aberto), no último dia e hoje (10/12/2026).
@@ -26,9 +27,9 @@ void pConferirCasosDaRegra(const std::string& vArquivo, const std::string& vAteP
 
 // O livro em texto (unidade, com ICMS?), os totais por grupo das unidades dadas e o saldo final das unidades
 // dadas, pela base global, num só texto com um título por saída; um resultado que não seja "concluído" falha o
-// teste com o texto de vMensagens().
+// teste com o texto de vMensagens(). vDeUmEmUm: pela busca de um em um (a referência).
 std::string fSaidasDaBase(const std::string& vData, const std::vector<std::pair<long, bool>>& vLivros,
                           const std::vector<long>& vGrupos, const std::vector<long>& vSaldos,
-                          const std::function<std::string()>& vMensagens);
+                          const std::function<std::string()>& vMensagens, bool vDeUmEmUm = false);
 
 }  // namespace tavix::teste

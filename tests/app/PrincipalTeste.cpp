@@ -259,11 +259,17 @@ TEST_F(PrincipalTeste, PreviaDoLivroEDaTotalizacaoEmPortugues) {
     p.AoMostrarPrevia = [&](JanelaPrevia& j) {
         titulo = j.windowTitle().toStdString();
         for (auto* a : j.findChildren<QAction*>()) acoes << a->text();
-        QTimer::singleShot(0, &j, [&] {
+        // A montagem roda numa thread de trabalho, com o laço da janela girando: as páginas são lidas quando ela
+        // termina (ou desiste depois de 10 s).
+        auto* espera = new QTimer(&j);
+        QObject::connect(espera, &QTimer::timeout, &j, [&, espera, tiques = 0]() mutable {
+            if (j.fPaginas() == 0 && ++tiques < 2000) return;
+            espera->stop();
             paginas = j.fPaginas();
             pinturas = j.fPinturas();
             j.reject();
         });
+        espera->start(5);
     };
     p.Botao_Previa_Livro_Click();
     EXPECT_EQ(titulo, "Visualizar impressão - Registro de Inventário");
@@ -383,7 +389,13 @@ TEST_F(PrincipalTeste, ImprimirDaPreviaConfirmaComONomeDoPdf) {
     bool aceitar = true, dialogoVisto = false;
     // Na prévia aberta: o PDF de saída, o botão "Imprimir" do Qt e o diálogo de imprimir respondido.
     p.AoMostrarPrevia = [&](JanelaPrevia& j) {
-        QTimer::singleShot(0, &j, [&] {
+        // A montagem roda numa thread de trabalho com o laço da janela girando: o roteiro começa quando ela
+        // termina (ou depois de 10 s).
+        auto* espera = new QTimer(&j);
+        espera->start(5);
+        QObject::connect(espera, &QTimer::timeout, &j, [&, espera, tiques = 0]() mutable {
+            if (j.fPaginas() == 0 && ++tiques < 2000) return;
+            espera->stop();
             j.printer()->setOutputFileName(QString::fromStdString(pdf));
             QTimer::singleShot(0, [&] {
                 auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());

@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "apoio/EmFluxo.h"
 #include "apoio/LeitorEFD.h"
 #include "book/BlocoH.h"
 #include "book/Impressao.h"
@@ -62,18 +63,18 @@ protected:
             "WHERE CODIGO = 'P009'");
     }
 
-    std::string fArquivo(const std::string& vMotivo, BlocoH* vBloco = nullptr,
+    std::string fArquivo(const std::string& vMotivo, teste::EmFluxo<BlocoH>* vBloco = nullptr,
                          Impressao::Resultado vEsperado = Impressao::Resultado::Concluido,
                          const char* vData = DataLivro) {
         std::ostringstream fluxo;
         Impressao livro;
         livro.Pedido = teste::fPedido(vData);
         livro.ParaArquivo = true;
-        BlocoH local;
-        BlocoH& b = vBloco ? *vBloco : local;
+        teste::EmFluxo<BlocoH> local;
+        teste::EmFluxo<BlocoH>& b = vBloco ? *vBloco : local;
         b.Motivo = vMotivo;
         b.NomeArquivo = "inventario.txt";
-        b.FluxoSaida = &fluxo;
+        b.Fluxo = &fluxo;
         EXPECT_EQ(b.fGerar(livro), vEsperado) << fMensagens();
         return fluxo.str();
     }
@@ -85,11 +86,11 @@ protected:
     std::map<std::string, LinhaTexto> fLivro(std::string& vTotal) {
         std::ostringstream fluxo;
         teste::Opcoes().CodigoNoArquivo = true;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido(DataLivro, std::nullopt, false, false);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         teste::Opcoes().CodigoNoArquivo = false;
         std::map<std::string, LinhaTexto> r;
@@ -113,7 +114,7 @@ protected:
 TEST_F(InventarioEFD, ArquivoEsperadoMotivo01) {
     pProdutos();
     pAbrir();
-    BlocoH b;
+    teste::EmFluxo<BlocoH> b;
     b.ContaContabil = "1.1.4.01";
     const std::string t = fArquivo("01", &b);
     teste::pConferirEsperado("efd_inventario_motivo_01.txt", t);
@@ -127,7 +128,7 @@ TEST_F(InventarioEFD, ArquivoEsperadoMotivo01) {
 TEST_F(InventarioEFD, ArquivoEsperadoMotivo02ComH020SoDosItensDaLista) {
     pProdutos();
     pAbrir();
-    BlocoH b;
+    teste::EmFluxo<BlocoH> b;
     // Por código, por NCM com pontos, um sem CST no cadastro e um que não está no inventário.
     b.ItensH020 = {"P002", "P012", "8471.30.12", "P009", "XYZ"};
     const std::string t = fArquivo("02", &b);
@@ -181,7 +182,7 @@ TEST_F(InventarioEFD, SemEstoqueEInventarioZeradoComDataEMotivo) {
 TEST_F(InventarioEFD, AvisosPeloNomeEArquivoGravado) {
     pProdutos();
     pAbrir();
-    BlocoH b;
+    teste::EmFluxo<BlocoH> b;
     const std::string t = fArquivo("01", &b);
     std::string avisos;
     for (const auto& a : b.Avisos) avisos += a + "\n";
@@ -201,7 +202,7 @@ TEST_F(InventarioEFD, AvisosPeloNomeEArquivoGravado) {
     EXPECT_NE(msg.find("ARROZ TIPO 1 5KG"), std::string::npos);
     EXPECT_NE(t.find("|H010|PRODUTO-CODIGO-20CHR|UN|12,000|"), std::string::npos);
     // Com um limite, a mensagem lista os primeiros e conta o resto.
-    BlocoH curto;
+    teste::EmFluxo<BlocoH> curto;
     curto.AvisosNaMensagem = 1;
     fArquivo("01", &curto);
     const std::string m = fake_.Mensagens.back().Texto;
@@ -351,7 +352,7 @@ TEST_P(CadastroHostil, ArquivoValidoOuParadaComOsProdutos) {
     base_.Sql(Empresa("NULL"));
     for (const auto& s : c.Sql) base_.Sql(s);
     pAbrir();
-    BlocoH b;
+    teste::EmFluxo<BlocoH> b;
     b.ItensH020 = c.Lista;
     b.ContaContabil = c.Conta;
     const std::string t =

@@ -1,5 +1,5 @@
 // Apoio dos testes que abrem uma cópia da demonstração como a base do programa: relógio depois do último
-// movimento, base global com unidades, mensagens guardadas e a busca das posições de volta ao lote no fim.
+// movimento, base global com unidades e mensagens guardadas.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,10 +19,7 @@ namespace tavix::teste {
 
 class DemoAberta : public ::testing::Test {
 protected:
-    void TearDown() override {
-        PosicoesNaData::pForcarPorProduto(false);
-        pFechar();
-    }
+    void TearDown() override { pFechar(); }
 
     // O Tavix.mdb da pasta como a base do programa.
     void pAbrirBase(const PastaTemporaria& vPasta) {

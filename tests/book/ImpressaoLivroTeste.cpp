@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "apoio/EmFluxo.h"
 #include "book/Impressao.h"
 #include "book/PainelProgresso.h"
 #include "book/SaidaTexto.h"
+#include "apoio/PainelTeste.h"
 #include "book/SaidasApoio.h"
 #include "comum/Moeda.h"
 #include "comum/Texto.h"
@@ -50,11 +52,11 @@ protected:
     std::string fLivroTexto(bool vCabecalho, bool vICMS,
                             Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido(DataLivro, std::nullopt, vICMS, vCabecalho);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), vEsperado) << fMensagens();
         return fluxo.str();
     }
@@ -179,10 +181,10 @@ TEST_F(LivroImpresso, EmpresaDaUnidadeTemPreferencia) {
     base_.Sql("INSERT INTO TABELA_ESTOQUE_UN (CODIGO, UNIDADE_NEGOCIO, UN_ESTOQUE) VALUES ('P1', 2, 5);");
     pAbrir(true);
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido(DataLivro, 2);
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     EXPECT_EQ(fluxo.str().rfind("EMPRESA  : FILIAL DOIS ", 0), 0u);
     // A quantidade vem do estoque da unidade.
@@ -194,10 +196,10 @@ TEST_F(LivroImpresso, DiscoCheioParaORelatorioComOErro61) {
     pAbrir();
     teste::BufferCheio cheio(700);
     std::ostream fluxo(&cheio);
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido(DataLivro);
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
     ASSERT_EQ(fake_.Mensagens.size(), 1u);
     EXPECT_EQ(fake_.Mensagens[0].Texto.rfind("Ocorreu o erro 61 - ", 0), 0u) << fake_.Mensagens[0].Texto;
@@ -209,11 +211,13 @@ TEST_F(LivroImpresso, CancelarParaDepoisDoProdutoSemTotais) {
     pProdutosPadrao();
     pAbrir();
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido(DataLivro, std::nullopt, false, false);
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
-    fake_.AoProcessarEventos = [&] { imp.ImpressaoCancelada = true; };
+    imp.Fluxo = &fluxo;
+    teste::PainelTeste painel;
+    painel.AoValor = [&](long) { imp.ImpressaoCancelada.pCancelar(); };
+    imp.Painel = &painel;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Cancelado);
     // As linhas são calculadas antes de qualquer saída: cancelado, nada do livro é escrito.
     EXPECT_TRUE(fluxo.str().empty());

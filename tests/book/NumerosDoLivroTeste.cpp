@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "apoio/EmFluxo.h"
 #include "book/Impressao.h"
 #include "book/LayoutLivroTexto.h"
 #include "book/SaidasApoio.h"
@@ -64,11 +65,11 @@ class NumerosDoLivroBase : public teste::BaseSaidas {
 protected:
     std::string fLivroTexto() {
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido("31/12/2024", std::nullopt, true, false);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         return fluxo.str();
     }
@@ -80,11 +81,11 @@ protected:
     }
     std::string fCSV(std::optional<long> vUnidade) {
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido("31/12/2024", vUnidade);
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         return fluxo.str();
     }
@@ -192,11 +193,11 @@ TEST_F(NumerosDoLivroBase, UnidadeSemRegistroProprioEAvisada) {
     for (long u : {1L, 2L}) {
         fake_.Mensagens.clear();
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido("31/12/2024", u);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         livro[u] = fluxo.str();
         const std::string aviso =

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/EmFluxo.h"
 #include "apoio/BaseTeste.h"
 #include "apoio/ConsultaArquivo.h"
 #include "apoio/DemoEmCache.h"
@@ -20,6 +21,7 @@
 #include "apoio/PlataformaFake.h"
 #include "apoio/ServidorOdbcTeste.h"
 #include "DemoAbertaApoio.h"
+#include "apoio/DeUmEmUm.h"
 #include "book/Impressao.h"
 #include "book/Livro.h"
 #include "book/PosicoesNaData.h"
@@ -81,24 +83,27 @@ protected:
     ResultadoExecucao fExecutar(long vProdutos, bool vPorProduto, const std::string& vData, Parte vParte) {
         PastaTemporaria pasta;
         pAbrir(vProdutos, pasta);
-        PosicoesNaData::pForcarPorProduto(vPorProduto);
         ResultadoExecucao e;
         const long long antes = MotorOdbc::fComandosEnviados();
         switch (vParte) {
         case Parte::Posicoes:
-            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
+            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote, vPorProduto);
             break;
         case Parte::Saidas:
-            e.Saidas = teste::fSaidasDaBase(vData, {{2L, true}}, {1L, -1L}, {-1L}, [&] { return fMensagens(); });
+            e.Saidas = teste::fSaidasDaBase(
+                vData, {{2L, true}}, {1L, -1L}, {-1L}, [&] { return fMensagens(); }, vPorProduto);
             break;
         case Parte::Livro: {
             // O livro impresso inteiro (cabeçalho, termos), como o operador o pede.
             std::ostringstream fluxo;
-            Impressao imp;
+            std::unique_ptr<teste::EmFluxo<Impressao>> executor =
+                vPorProduto ? std::make_unique<teste::DeUmEmUm<teste::EmFluxo<Impressao>>>()
+                            : std::make_unique<teste::EmFluxo<Impressao>>();
+            teste::EmFluxo<Impressao>& imp = *executor;
             imp.Pedido = teste::fPedido(vData, 1L);
             imp.ParaArquivo = true;
             imp.NomeArquivo = "livro.txt";
-            imp.FluxoSaida = &fluxo;
+            imp.Fluxo = &fluxo;
             EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
             e.Saidas = fluxo.str();
             break;
@@ -157,11 +162,11 @@ TEST_F(PosicoesNaDataServidor, FalhaDoServidorNaLeituraDasPosicoesEhMostrada) {
     pAbrir(40, pasta);
     servidor_->Sql("ALTER TABLE TABELA_MOV RENAME TO TABELA_MOV_FORA");
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido(Datas[1], 1L);
     imp.ParaArquivo = true;
     imp.NomeArquivo = "livro.txt";
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Erro);
     EXPECT_TRUE(fluxo.str().empty());
     ASSERT_FALSE(fake_.Mensagens.empty());

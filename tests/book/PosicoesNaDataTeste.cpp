@@ -59,13 +59,12 @@ protected:
     ResultadoExecucao fExecutar(bool vPorProduto, const std::string& vData, bool vSaidas) {
         PastaTemporaria pasta;
         pAbrir(pasta);
-        PosicoesNaData::pForcarPorProduto(vPorProduto);
         ResultadoExecucao e;
         if (vSaidas)
-            e.Saidas = teste::fSaidasDaBase(vData, {{1L, false}, {2L, true}}, {1L, -1L}, {3L, -1L},
-                                            [&] { return fMensagens(); });
+            e.Saidas = teste::fSaidasDaBase(
+                vData, {{1L, false}, {2L, true}}, {1L, -1L}, {3L, -1L}, [&] { return fMensagens(); }, vPorProduto);
         else
-            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote);
+            e.Posicoes = teste::fPosicoesDaBase(vData, e.EmLote, vPorProduto);
         pFechar();
         e.Custos =
             teste::fConsultaArquivo((pasta.Caminho() / "Tavix.mdb").string(),

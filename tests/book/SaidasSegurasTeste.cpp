@@ -6,8 +6,11 @@
 #include <csignal>
 #include <filesystem>
 
+#include "apoio/EmFluxo.h"
 #include "book/Impressao.h"
 #include "book/PosicoesNaData.h"
+#include "apoio/DeUmEmUm.h"
+#include "apoio/PainelTeste.h"
 #include "book/SaidasApoio.h"
 #include "fileops/ArquivoSaida.h"
 #include "fileops/ImpressoraPdf.h"
@@ -55,11 +58,15 @@ protected:
             base_.Sql(Produto("'P" + std::to_string(100 + i) + "'", "'1234.56.78'",
                               "'PRODUTO NUMERO " + std::to_string(i) + "'", "'UN'", "2.5", std::to_string(i), "18"));
     }
-    Impressao::Resultado fLivroEm(const std::string& vCaminho) {
-        Impressao imp;
+    // vPainel: o andamento do cálculo, pela busca de um em um (a que pode falhar no meio do livro).
+    Impressao::Resultado fLivroEm(const std::string& vCaminho, PainelProgresso* vPainel = nullptr) {
+        std::unique_ptr<Impressao> executor =
+            vPainel ? std::make_unique<teste::ImpressaoDeUmEmUm>() : std::make_unique<Impressao>();
+        Impressao& imp = *executor;
         imp.Pedido = teste::fPedido("31/12/2024");
         imp.ParaArquivo = true;
         imp.NomeArquivo = vCaminho;
+        imp.Painel = vPainel;
         return imp.fExecutar();
     }
 };
@@ -136,19 +143,16 @@ TEST_F(SaidasSeguras, FalhaNaPosicaoNoMeioDoLivroNaoDeixaArquivo) {
     pProdutos(5);
     base_.Sql(Mov("P101", 1, "10/12/2024 10:00:00", 1, 1, 1, "1", "1", "2.5"));
     pAbrir();
-    // A busca de um produto por vez (a da base SQL Server) é a que pode falhar no meio do livro.
-    PosicoesNaData::pForcarPorProduto(true);
-    struct Volta {
-        ~Volta() { PosicoesNaData::pForcarPorProduto(false); }
-    } volta;
+    // A busca de um produto por vez (a de um código fora da consulta de uma vez) é a que pode falhar no meio do
+    // livro.
     // Depois do primeiro produto, outra estação apaga a tabela de movimentos.
-    int eventos = 0;
-    fake_.AoProcessarEventos = [&] {
-        if (++eventos == 3) base_.Sql("DROP TABLE TABELA_MOV;");
+    teste::PainelTeste painel;
+    painel.AoValor = [&](long vFeitos) {
+        if (vFeitos == 1) base_.Sql("DROP TABLE TABELA_MOV;");
     };
     const std::string caminho = base_.Pasta() + "/livro.txt";
     const auto arquivos = fArquivosDaPasta(base_.Pasta());
-    EXPECT_EQ(fLivroEm(caminho), Impressao::Resultado::Erro);
+    EXPECT_EQ(fLivroEm(caminho, &painel), Impressao::Resultado::Erro);
     EXPECT_FALSE(fs::exists(caminho));
     EXPECT_EQ(fArquivosDaPasta(base_.Pasta()), arquivos);
     // Uma mensagem só, a da busca; nenhum "sucesso".
@@ -180,7 +184,9 @@ TEST_F(SaidasSeguras, CancelarNaoDeixaArquivoEDizIsso) {
     imp.Pedido = teste::fPedido("31/12/2024");
     imp.ParaArquivo = true;
     imp.NomeArquivo = caminho;
-    fake_.AoProcessarEventos = [&] { imp.ImpressaoCancelada = true; };
+    teste::PainelTeste painel;
+    painel.AoValor = [&](long) { imp.ImpressaoCancelada.pCancelar(); };
+    imp.Painel = &painel;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Cancelado);
     EXPECT_EQ(teste::fLerArquivo(caminho), "ANTIGO");
     EXPECT_EQ(imp.fMensagemCancelamento(), "Impressão cancelada pelo usuário!\nNenhum arquivo foi gravado.");
@@ -192,11 +198,11 @@ TEST_F(SaidasSeguras, ErroNaUltimaCompraContaEMudaAMensagem) {
     base_.Sql("DROP TABLE TABELA_FOR;");
     pAbrir();
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido("31/12/2024");
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido);
     EXPECT_EQ(imp.ErrosInformados, 1);
     ASSERT_FALSE(fake_.Mensagens.empty());

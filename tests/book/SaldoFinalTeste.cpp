@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "apoio/EmFluxo.h"
 #include "book/Impressao.h"
 #include "book/LayoutSaldoFinal.h"
 #include "book/SaidasApoio.h"
@@ -50,12 +51,12 @@ protected:
 
     std::string fExportar(Impressao::Resultado vEsperado = Impressao::Resultado::Concluido) {
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido("31/12/2024");
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
         imp.NomeArquivo = "estoque.csv";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), vEsperado) << fMensagens();
         return fluxo.str();
     }
@@ -133,11 +134,11 @@ TEST_F(SaldoFinal, TodasAsUnidadesSomaAsPosicoesDasUnidades) {
     base_.Sql(Mov("P1", 1, "05/12/2024 10:00:00", 1, 1, 1, "1", "1", "2"));
     pAbrir(true);
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido("31/12/2024", -1);
     imp.bSaldoFinal = true;
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     // Unidade 1: saldo 1 do movimento até a data; unidade 2: sem movimento, o estoque atual 7.
     EXPECT_NE(fluxo.str().find("\r\nP1;X;1;;;8;;;;;;\r\n"), std::string::npos) << fluxo.str();

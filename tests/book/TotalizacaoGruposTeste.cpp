@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "apoio/DeUmEmUm.h"
 #include "book/PosicoesNaData.h"
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
@@ -157,11 +158,11 @@ TEST_F(Grupos, TodasEmVariasConsultasIgualABuscaDeUmEmUm) {
     pAbrir(true);
     std::vector<std::string> linhas[2];
     for (const bool porProduto : {false, true}) {
-        PosicoesNaData::pForcarPorProduto(porProduto);
-        TotalizacaoGrupos t;
+        std::unique_ptr<TotalizacaoGrupos> executor =
+            porProduto ? std::make_unique<teste::TotalizacaoDeUmEmUm>() : std::make_unique<TotalizacaoGrupos>();
+        TotalizacaoGrupos& t = *executor;
         t.Pedido = teste::fPedido("31/12/2024", -1, false, true, Execucao::Grupos);
         const auto r = t.fTotalizar();
-        PosicoesNaData::pForcarPorProduto(false);
         ASSERT_EQ(r, TotalizacaoGrupos::Resultado::Concluido) << fMensagens();
         linhas[porProduto] = TotalizacaoGrupos::fLinhasLista(t.Totais);
         if (!porProduto) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "apoio/EmFluxo.h"
 #include "book/Impressao.h"
 #include "book/SaidasApoio.h"
 #include "book/TotalizacaoGrupos.h"
@@ -64,21 +65,21 @@ class ValoresGrandes : public teste::BaseSaidas {
 protected:
     std::string fTexto(bool vICMS = false) {
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido(Data, std::nullopt, vICMS);
         imp.ParaArquivo = true;
         imp.NomeArquivo = "livro.txt";
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         return fluxo.str();
     }
     std::string fCSV(std::optional<long> vUnidade = std::nullopt) {
         std::ostringstream fluxo;
-        Impressao imp;
+        teste::EmFluxo<Impressao> imp;
         imp.Pedido = teste::fPedido(Data, vUnidade);
         imp.bSaldoFinal = true;
         imp.ParaArquivo = true;
-        imp.FluxoSaida = &fluxo;
+        imp.Fluxo = &fluxo;
         EXPECT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
         return fDeCp1252(fluxo.str());
     }
@@ -339,10 +340,10 @@ TEST_F(ValoresGrandes, LivroGruposECSVConcordamNasQuantidades) {
 
     // Livro da unidade 1.
     std::ostringstream fluxo;
-    Impressao imp;
+    teste::EmFluxo<Impressao> imp;
     imp.Pedido = teste::fPedido(Data, 1);
     imp.ParaArquivo = true;
-    imp.FluxoSaida = &fluxo;
+    imp.Fluxo = &fluxo;
     ASSERT_EQ(imp.fExecutar(), Impressao::Resultado::Concluido) << fMensagens();
     const std::string livro = fDeCp1252(fluxo.str());
     EXPECT_NE(livro.find("ANTES DE TUDO"), std::string::npos);
