@@ -15,6 +15,7 @@
 #include "apoio/DemoEmCache.h"
 #include "apoio/PedidoTeste.h"
 #include "apoio/PlataformaFake.h"
+#include "book/DemoAbertaApoio.h"
 #include "book/Impressao.h"
 #include "comum/Globais.h"
 #include "config/ClassPermissoes.h"
@@ -34,7 +35,7 @@ std::string fLer(const std::string& vCaminho) {
 }
 
 // A demonstração de 20 000 produtos em 3 unidades (a mesma do lote), aberta como a base do programa.
-class LivroNaThread : public ::testing::Test {
+class LivroNaThread : public teste::DemoAberta {
 protected:
     static void SetUpTestSuite() {
         origem_ = std::make_unique<teste::PastaTemporaria>();
@@ -44,25 +45,7 @@ protected:
 
     void SetUp() override {
         fs::copy_file(origem_->Caminho() / "Tavix.mdb", pasta_.Caminho() / "Tavix.mdb");
-        fake_.Agora = 46365.5;  // 10/12/2026 12:00, depois do último movimento
-        fake_.PastaAtual = pasta_.Texto();
-        instalada_ = std::make_unique<PlataformaInstalada>(fake_);
-        Global_() = EstadoGlobal{};
-        std::string arquivo = pasta_.Texto() + "/Tavix.mdb";
-        BaseDados().BASE_Definir(arquivo, ";pwd=cascavel", true, false, false, false);
-        ConfigBase().UsaUN = true;
-    }
-    void TearDown() override {
-        pLiberarConfigBase();
-        pLiberarPermissoes();
-        pLiberarBaseDados();
-        instalada_.reset();
-        Global_() = EstadoGlobal{};
-    }
-    std::string fMensagens() const {
-        std::string r;
-        for (const auto& m : fake_.Mensagens) r += m.Texto + "\n";
-        return r;
+        pAbrirBase(pasta_);
     }
     void pPedirLivro(JanelaImpressao& vJanela, const std::string& vArquivo) {
         auto& r = vJanela.Relatorio();
@@ -73,8 +56,6 @@ protected:
 
     static std::unique_ptr<teste::PastaTemporaria> origem_;
     teste::PastaTemporaria pasta_;
-    PlataformaFake fake_;
-    std::unique_ptr<PlataformaInstalada> instalada_;
 };
 
 std::unique_ptr<teste::PastaTemporaria> LivroNaThread::origem_;
